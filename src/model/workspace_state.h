@@ -1,0 +1,98 @@
+#pragma once
+
+#include "model/json.h"
+#include "validation/validation.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace norel {
+
+using ZoneId = std::int64_t;
+
+// One zone as the workspace holds it. Documents and issue lists are shared,
+// immutable values: an edit copies only the zone that changes.
+struct LoadedZone {
+    Json config;                              // the zone's registry entry
+    std::shared_ptr<const Json> data;         // the zone document; null when not loaded
+    std::shared_ptr<const IssueList> errors;  // never null; empty when not loaded
+    bool isLoaded = false;
+    std::optional<std::string> loadError;     // set only when the zone is not loaded
+};
+
+using LoadedZonePtr = std::shared_ptr<const LoadedZone>;
+
+// Ordered map from zone id to loaded zone, in registry order.
+class LoadedZones {
+public:
+    using Entry = std::pair<ZoneId, LoadedZonePtr>;
+
+    const LoadedZone* find(ZoneId id) const {
+        for (const auto& [key, zone] : m_entries)
+            if (key == id) return zone.get();
+        return nullptr;
+    }
+    bool contains(ZoneId id) const { return find(id) != nullptr; }
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+    std::vector<Entry>& entries() { return m_entries; }
+    const std::vector<Entry>& entries() const { return m_entries; }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+// The project's issues: the zones' own lists in map order, shared rather than
+// copied, so rebuilding it costs one pointer per zone.
+class IssueCollection {
+public:
+    std::vector<std::shared_ptr<const IssueList>> parts;
+
+    std::size_t size() const {
+        std::size_t n = 0;
+        for (const auto& p : parts) n += p->size();
+        return n;
+    }
+    bool empty() const { return size() == 0; }
+    template <typename F>
+    void forEach(F&& f) const {
+        for (const auto& p : parts)
+            for (const auto& issue : *p) f(issue);
+    }
+    IssueList flatten() const {
+        IssueList all;
+        forEach([&](const ValidationIssue& i) { all.push_back(i); });
+        return all;
+    }
+};
+
+struct Selection {
+    std::string type;             // "zones-config", "zone", "lights", "light-presets", ...
+    std::optional<ZoneId> zoneId; // absent for "zones-config"
+    bool operator==(const Selection&) const = default;
+};
+
+struct WorkspaceState {
+    std::string currentView = "welcome"; // "welcome" or "editor"
+    std::optional<std::string> projectPath;
+    std::shared_ptr<const Json> zonesConfig; // null when no project is open
+    LoadedZones loadedZones;
+    IssueCollection allErrors;
+    std::set<ZoneId> expandedZones;
+    std::optional<Selection> selectedItem;
+    std::optional<std::string> error;
+    std::optional<std::string> toast;
+    bool showErrorPanel = false;
+    bool hasUnsavedChanges = false;
+    IssueCounts totalErrors;
+};
+
+} // namespace norel
