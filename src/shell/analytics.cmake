@@ -1,0 +1,1 @@
+# target_sources(norel_host PRIVATE ...) for the analytics transport

@@ -1,0 +1,1 @@
+# add_library(norel_host STATIC ...) with the host services

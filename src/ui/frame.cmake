@@ -1,0 +1,1 @@
+# add_library(norel_ui STATIC ...): catalogue, theme, frame, welcome, registry panel

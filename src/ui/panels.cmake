@@ -1,0 +1,1 @@
+# target_sources(norel_ui PRIVATE ...): zone and device panels, shared widgets
