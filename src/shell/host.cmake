@@ -1,1 +1,1 @@
-# add_library(norel_host STATIC ...) with the host services
+# target_sources(norel_host PRIVATE ...) with the host services

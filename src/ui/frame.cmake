@@ -1,1 +1,1 @@
-# add_library(norel_ui STATIC ...): catalogue, theme, frame, welcome, registry panel
+# target_sources(norel_ui PRIVATE ...): root view, frame, welcome, registry panel

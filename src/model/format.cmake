@@ -1,0 +1,1 @@
+# target_sources(norel_core PRIVATE document_text.cpp ...)

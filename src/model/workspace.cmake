@@ -1,0 +1,1 @@
+# target_sources(norel_core PRIVATE workspace.cpp device_operations.cpp)

@@ -1,0 +1,1 @@
+# target_sources(norel_ui PRIVATE ...): catalogue, theme, language toggle, resources
