@@ -1,1 +1,3 @@
-# target_sources(norel_ui PRIVATE ...): zone and device panels, shared widgets
+# Zone and device panels, and the widgets they share.
+target_sources(norel_ui PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/zone_panel_factory.cpp)
