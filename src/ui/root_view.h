@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace norel {
+class HostServices;
+class Scheduler;
+class EventReporter;
+class Workspace;
+class DeviceOperations;
+} // namespace norel
+
+namespace norel::ui {
+
+class WelcomeScreen;
+class EditorView;
+
+// The top of the user interface: owns the project workspace and the device
+// operations bound to it for the life of the window, and shows either the
+// welcome screen or the editor, re-synced in place on every workspace change.
+//
+// Object names that tests look widgets up by:
+//   rootView, welcomeScreen, editorView
+//   Welcome: welcomeLanguage (toggle), welcomeLogo, welcomeTitle, welcomeSubtitle,
+//            openProjectButton, newProjectButton, welcomeError
+//   Sidebar: sidebar, sidebarTitle, errorBadgeButton (its badges errorBadgeCount,
+//            warningBadgeCount), sidebarContent (scroll area), treeRootRow,
+//            treeEmpty (muted text of an empty registry),
+//            treeZoneRow_<id> (label treeZoneLabel, icon treeZoneIcon, badges
+//            zoneErrorBadge, zoneWarningBadge, zoneLoadErrorBadge),
+//            treeDevice_<id>_<type> (type as selected: lights, light-presets, ...;
+//            children treeItemIcon, treeItemLabel), treeError_<id>
+//   Header:  mainHeader, headerTitle, headerPath, headerLanguage, homeButton,
+//            unsavedIndicator, saveButton
+//   Content: mainContent (scroll area), noSelection, zoneNotFound, panelPlaceholder,
+//            zoneRegistryPanel
+//   Registry panel: registrySummary (title registrySummaryTitle, line
+//            registrySummaryText), registryError, zoneCard_<index> (children
+//            zoneCardTitle, zoneIdField, zoneIdError, zoneNameField,
+//            zoneFilenameField, zoneIconField, zoneDeleteButton, deleteWarning,
+//            deleteWarningText, deleteCancelButton, deleteConfirmButton),
+//            addZoneButton, newZoneCard (newZoneName, newZoneFilePreview,
+//            newZoneIcon, newZoneCancel, createZoneButton)
+//   Error panel: errorPanel, errorPanelTitle, errorPanelClose, errorItem_<index>
+//            (children errorPath, errorMessage)
+//   Toast:   toast
+class RootView : public QWidget {
+    Q_OBJECT
+public:
+    RootView(norel::HostServices& host, norel::Scheduler& scheduler, norel::EventReporter& reporter,
+             QWidget* parent = nullptr);
+    ~RootView() override;
+
+    norel::Workspace& workspace();
+    norel::DeviceOperations& devices();
+
+signals:
+    // Emitted once, at the first show event, for the launch report.
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void sync();
+
+    norel::HostServices& m_host;
+    std::unique_ptr<norel::Workspace> m_workspace;
+    std::unique_ptr<norel::DeviceOperations> m_devices;
+    int m_subscription = -1;
+    bool m_shown = false;
+    WelcomeScreen* m_welcome = nullptr;
+    EditorView* m_editor = nullptr;
+};
+
+} // namespace norel::ui
