@@ -1,0 +1,212 @@
+#include "analytics/usage_reporter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+namespace norel {
+
+namespace {
+
+constexpr const char* initialisedLine = "[Firebase] ✅ Analytics initialisé";
+constexpr const char* unsupportedLine = "[Firebase] ⚠️ Analytics non supporté sur cette plateforme";
+constexpr const char* initialiseErrorPrefix = "[Firebase] ⚠️ Erreur d'initialisation (non bloquant):";
+constexpr const char* eventLinePrefix = "[Firebase] 📊 Event: ";
+constexpr const char* eventErrorPrefix = "[Firebase] ⚠️ Erreur event ";
+constexpr const char* firstLaunchErrorPrefix = "[Firebase] ⚠️ Erreur first launch:";
+
+constexpr const char* appVersionParam = "app_version";
+constexpr const char* timestampParam = "timestamp";
+constexpr const char* platformParam = "platform";
+constexpr const char* languageParam = "language";
+
+// The text of whatever was thrown, for the warning lines.
+std::string describeCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "erreur inconnue";
+    }
+}
+
+// The own parameters as one JSON object, in their order; empty when none.
+std::string renderParams(const EventParams& params) {
+    if (params.empty())
+        return {};
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : params) {
+        if (const auto* text = std::get_if<std::string>(&value))
+            object[key] = *text;
+        else
+            object[key] = std::get<std::int64_t>(value);
+    }
+    // Replace rather than throw on text that is not valid UTF-8.
+    return " " + object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+} // namespace
+
+struct UsageReporter::State {
+    enum class Phase { NotStarted, Testing, Ready, Off };
+    Phase phase = Phase::NotStarted;
+    std::unique_ptr<AnalyticsClient> client;
+};
+
+UsageReporter::UsageReporter(LogSink& log, Clock clock)
+    : m_log(log), m_clock(std::move(clock)), m_state(std::make_shared<State>()) {
+    if (!m_clock)
+        m_clock = [] { return std::chrono::system_clock::now(); };
+}
+
+UsageReporter::~UsageReporter() = default;
+
+void UsageReporter::info(const std::string& line) noexcept {
+    try {
+        m_log.info(line);
+    } catch (...) {
+        // A failing log sink must not turn reporting into a failure.
+    }
+}
+
+void UsageReporter::warning(const std::string& line) noexcept {
+    try {
+        m_log.warning(line);
+    } catch (...) {
+    }
+}
+
+bool UsageReporter::isInitialised() const {
+    return m_state->phase == State::Phase::Ready;
+}
+
+void UsageReporter::initialise(AnalyticsPlatform& platform, const AnalyticsConfig& config) {
+    if (m_state->phase != State::Phase::NotStarted)
+        return;
+    m_state->phase = State::Phase::Testing;
+
+    std::weak_ptr<State> weakState = m_state;
+    // The platform may answer more than once by mistake; only the first
+    // answer counts.
+    auto answered = std::make_shared<bool>(false);
+    auto onAnswer = [this, weakState, answered, &platform, config](bool supported) {
+        auto state = weakState.lock();
+        if (!state || *answered)
+            return;
+        *answered = true;
+        try {
+            if (!supported) {
+                state->phase = State::Phase::Off;
+                info(unsupportedLine);
+                return;
+            }
+            auto client = platform.createClient(config);
+            if (!client) {
+                state->phase = State::Phase::Off;
+                warning(std::string(initialiseErrorPrefix) + " aucun client créé");
+                return;
+            }
+            state->client = std::move(client);
+            state->phase = State::Phase::Ready;
+            info(initialisedLine);
+        } catch (...) {
+            state->phase = State::Phase::Off;
+            warning(std::string(initialiseErrorPrefix) + " " + describeCurrentException());
+        }
+    };
+
+    try {
+        platform.isSupported(onAnswer);
+    } catch (...) {
+        const std::string error = describeCurrentException();
+        // An answer already given stands; the throw is still reported.
+        if (!*answered) {
+            *answered = true;
+            m_state->phase = State::Phase::Off;
+        }
+        warning(std::string(initialiseErrorPrefix) + " " + error);
+    }
+}
+
+void UsageReporter::report(const std::string& name, const EventParams& params) {
+    if (m_state->phase != State::Phase::Ready)
+        return;
+    try {
+        EventParams sent;
+        sent.reserve(params.size() + 2);
+        for (const auto& param : params)
+            if (param.first != appVersionParam && param.first != timestampParam)
+                sent.push_back(param);
+        sent.emplace_back(appVersionParam, std::string(appVersion));
+        sent.emplace_back(timestampParam, formatTimestamp(m_clock()));
+
+        m_state->client->logEvent(name, sent);
+        info(eventLinePrefix + name + renderParams(params));
+    } catch (...) {
+        warning(eventErrorPrefix + name + ": " + describeCurrentException());
+    }
+}
+
+void UsageReporter::runLaunchReport(PreferenceStore& store, const std::string& platformName,
+                                    const std::string& language) {
+    if (m_launchReported)
+        return;
+    m_launchReported = true;
+    const EventParams params{{platformParam, platformName}, {languageParam, language}};
+    try {
+        const auto marker = store.get(firstLaunchMarkerKey);
+        if (!marker.ok()) {
+            warning(std::string(firstLaunchErrorPrefix) + " " + marker.error());
+            return;
+        }
+        if (!marker.value() || marker.value()->empty()) {
+            report("first_launch", params);
+            const auto written = store.set(firstLaunchMarkerKey, "true");
+            if (!written.ok()) {
+                warning(std::string(firstLaunchErrorPrefix) + " " + written.error());
+                return;
+            }
+        }
+        report("app_launch", params);
+    } catch (...) {
+        warning(std::string(firstLaunchErrorPrefix) + " " + describeCurrentException());
+    }
+}
+
+std::string UsageReporter::platformNameFromDescription(std::string_view description) {
+    std::string lower(description);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    if (lower.find("mac") != std::string::npos)
+        return "macOS";
+    if (lower.find("win") != std::string::npos)
+        return "Windows";
+    if (lower.find("linux") != std::string::npos)
+        return "Linux";
+    return "Unknown";
+}
+
+std::string UsageReporter::languageOrUnknown(std::string_view languageTag) {
+    return languageTag.empty() ? std::string("unknown") : std::string(languageTag);
+}
+
+std::string UsageReporter::formatTimestamp(std::chrono::system_clock::time_point moment) {
+    using namespace std::chrono;
+    const auto ms = floor<milliseconds>(moment);
+    const auto day = floor<days>(ms);
+    const year_month_day date{day};
+    const hh_mm_ss<milliseconds> time{ms - day};
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
+    return text;
+}
+
+} // namespace norel

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "analytics/analytics_client.h"
+#include "model/platform.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace norel {
+
+// Usage reporting: hands the product's usage events to the analytics client
+// once the platform has said it can work here, and turns every failure into a
+// warning line. Nothing here throws out or waits; everything runs on the UI
+// thread.
+class UsageReporter : public EventReporter {
+  public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    // The application version that every event carries; changed together
+    // with the application identity's version.
+    static constexpr const char* appVersion = "1.0.0";
+    static constexpr const char* firstLaunchMarkerKey = "norel_first_launch_tracked";
+
+    // `clock` gives the moment of each report (the system clock when empty).
+    explicit UsageReporter(LogSink& log, Clock clock = {});
+    ~UsageReporter() override;
+    UsageReporter(const UsageReporter&) = delete;
+    UsageReporter& operator=(const UsageReporter&) = delete;
+
+    // Starts the platform's support test and, if it passes, creates the
+    // client. Only the first call does anything; events reported before the
+    // test has answered are dropped. The platform must outlive the pending
+    // test (its answer is ignored once this reporter is gone).
+    void initialise(AnalyticsPlatform& platform, const AnalyticsConfig& config);
+
+    // True once the client exists.
+    bool isInitialised() const;
+
+    // Hands the event to the client with `app_version` and `timestamp` added
+    // after the own parameters (replacing own ones of the same name).
+    void report(const std::string& name, const EventParams& params = {}) override;
+
+    // `first_launch` while the installation's marker is absent (then the
+    // marker is written), then `app_launch`. Runs once per reporter; later
+    // calls do nothing.
+    void runLaunchReport(PreferenceStore& store, const std::string& platformName,
+                         const std::string& language);
+
+    // "macOS", "Windows", "Linux" or "Unknown" from a description of the
+    // running system, tested in that order on the lower-cased text.
+    static std::string platformNameFromDescription(std::string_view description);
+
+    // The language tag as given, or "unknown" when the system gives none.
+    static std::string languageOrUnknown(std::string_view languageTag);
+
+    // The moment in UTC, ISO 8601 with milliseconds: 2024-05-01T09:30:00.000Z.
+    static std::string formatTimestamp(std::chrono::system_clock::time_point moment);
+
+  private:
+    struct State;
+    void info(const std::string& line) noexcept;
+    void warning(const std::string& line) noexcept;
+
+    LogSink& m_log;
+    Clock m_clock;
+    // Shared with the pending support-test answer, which holds it weakly so
+    // that an answer arriving after this reporter is gone does nothing.
+    std::shared_ptr<State> m_state;
+    bool m_launchReported = false;
+};
+
+} // namespace norel
