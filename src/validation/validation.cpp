@@ -1,0 +1,331 @@
+#include "validation/validation.h"
+
+#include "model/keys.h"
+#include "validation/value_tests.h"
+
+#include <array>
+#include <charconv>
+#include <span>
+
+namespace norel {
+
+namespace {
+
+constexpr std::string_view errorSeverity = "error";
+constexpr std::string_view warningSeverity = "warning";
+constexpr std::string_view pathSeparator = " > ";
+
+// One join rule: the join is read at commands > group > field.
+struct JoinRule {
+    std::string_view suffix;
+    std::string_view field;
+    std::string_view group;
+    bool error;
+    std::string_view message;
+};
+
+// A kind of device held in a list of `devices` whose records carry a name and
+// a `commands` object.
+struct DeviceKind {
+    std::string_view listKey;
+    std::string_view idPart;
+    std::string_view pathSegment;
+    std::string_view fallbackWord;
+    std::span<const JoinRule> joins;
+};
+
+constexpr std::string_view nameMissing = "Nom manquant";
+
+constexpr JoinRule lightJoins[] = {
+    {"-power_on", key::powerOn, key::digital, true, "ID Crestron 'power_on' manquant"},
+    {"-power_off", key::powerOff, key::digital, true, "ID Crestron 'power_off' manquant"},
+    {"-intensity", key::intensity, key::ushort, false, "ID Crestron 'intensity' manquant"},
+};
+constexpr JoinRule rgbJoins[] = {
+    {"-red", key::red, key::ushort, true, "Lumière RGB : ID 'red' manquant"},
+    {"-green", key::green, key::ushort, true, "Lumière RGB : ID 'green' manquant"},
+    {"-blue", key::blue, key::ushort, true, "Lumière RGB : ID 'blue' manquant"},
+};
+constexpr JoinRule blindJoins[] = {
+    {"-up", key::up, key::digital, true, "ID Crestron 'up' manquant"},
+    {"-stop", key::stop, key::digital, true, "ID Crestron 'stop' manquant"},
+    {"-down", key::down, key::digital, true, "ID Crestron 'down' manquant"},
+};
+constexpr JoinRule audioJoins[] = {
+    {"-volume", key::volume, key::ushort, true, "ID Crestron 'volume' manquant"},
+};
+constexpr JoinRule videoJoins[] = {
+    {"-source_select", key::sourceSelect, key::ushort, true, "ID Crestron 'source_select' manquant"},
+};
+constexpr JoinRule hvacJoins[] = {
+    {"-setpoint", key::setpointTemperature, key::ushort, true, "ID Crestron 'setpoint_temperature' manquant"},
+};
+constexpr JoinRule globalJoins[] = {
+    {"-power_on", key::powerOn, key::digital, false, "ID Crestron 'power_on' global manquant"},
+    {"-power_off", key::powerOff, key::digital, false, "ID Crestron 'power_off' global manquant"},
+};
+
+constexpr DeviceKind lightKind{key::lights, "-light-", "Lights", "Lumière #", lightJoins};
+constexpr DeviceKind blindKind{key::blinds, "-blind-", "Blinds", "Store #", blindJoins};
+constexpr DeviceKind audioKind{key::audioZones, "-audio-", "Audio", "Audio #", audioJoins};
+constexpr DeviceKind videoKind{key::videoZones, "-video-", "Video", "Video #", videoJoins};
+constexpr DeviceKind hvacKind{key::hvac, "-hvac-", "HVAC", "HVAC #", hvacJoins};
+
+constexpr std::string_view presetListKey = key::lightPresets;
+constexpr std::string_view presetIdPart = "-preset-";
+constexpr std::string_view presetPathSegment = "Presets";
+constexpr std::string_view presetFallbackWord = "Preset #";
+constexpr std::string_view sourceIdPart = "-source-";
+constexpr std::string_view sourceFallbackWord = "Source #";
+constexpr std::string_view globalIdPart = "-global";
+constexpr std::string_view globalPathSegment = "Global";
+
+void appendDecimal(std::string& out, std::size_t value) {
+    std::array<char, 24> digits{};
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    (void)ec; // 24 characters always hold a size_t
+    out.append(digits.data(), end);
+}
+
+std::string joined(std::string_view a, std::string_view b) {
+    std::string out;
+    out.reserve(a.size() + b.size());
+    out.append(a).append(b);
+    return out;
+}
+
+// The id prefix and path shared by every issue of one device or source.
+struct Location {
+    std::string idPrefix;
+    std::string path;
+};
+
+Location childLocation(const Location& parent, std::string_view idPart, std::size_t index,
+                       std::string_view pathSegment, const std::string& displayed) {
+    Location out;
+    out.idPrefix.reserve(parent.idPrefix.size() + idPart.size() + 20);
+    out.idPrefix.append(parent.idPrefix).append(idPart);
+    appendDecimal(out.idPrefix, index);
+    const bool hasSegment = !pathSegment.empty();
+    out.path.reserve(parent.path.size() + pathSegment.size() + displayed.size() +
+                     (hasSegment ? 2 : 1) * pathSeparator.size());
+    out.path.append(parent.path);
+    if (hasSegment)
+        out.path.append(pathSeparator).append(pathSegment);
+    out.path.append(pathSeparator).append(displayed);
+    return out;
+}
+
+// Walks one document; every check returns false when the document has a shape
+// that cannot be validated, which ends the walk.
+class Validator {
+  public:
+    Validator(std::string_view zoneName, std::string_view zoneFilename, IssueList& out)
+        : m_zone{std::string(zoneFilename), std::string(zoneName)}, m_zoneFilename(zoneFilename),
+          m_issues(out) {}
+
+    bool run(const Json& document) {
+        if (document.is_null())
+            return false;
+        if (!checkZone(document))
+            return false;
+        const Json* devices = values::member(document, key::devices);
+        if (values::isFalsy(devices))
+            return true;
+        return checkDevices(*devices);
+    }
+
+  private:
+    void add(const Location& at, std::string_view suffix, std::string_view field, bool error,
+             std::string_view message) {
+        ValidationIssue& issue = m_issues.emplace_back();
+        issue.id = joined(at.idPrefix, suffix);
+        issue.path = at.path;
+        issue.field = field;
+        issue.message = message;
+        issue.severity = error ? errorSeverity : warningSeverity;
+        issue.zoneFilename = m_zoneFilename;
+    }
+
+    // Applies the text test; false when the value can be read by no test.
+    bool checkText(const Location& at, const Json& record, std::string_view member, std::string_view suffix,
+                   bool error, std::string_view message) {
+        switch (values::textTest(values::member(record, member))) {
+        case values::TextVerdict::present:
+            return true;
+        case values::TextVerdict::missing:
+            add(at, suffix, member, error, message);
+            return true;
+        case values::TextVerdict::unreadable:
+            break;
+        }
+        return false;
+    }
+
+    void checkJoins(const Location& at, const Json& record, std::span<const JoinRule> rules) {
+        const Json* commands = values::member(record, key::commands);
+        for (const JoinRule& rule : rules) {
+            const Json* group = commands ? values::member(*commands, rule.group) : nullptr;
+            const Json* join = group ? values::member(*group, rule.field) : nullptr;
+            if (values::joinMissing(join))
+                add(at, rule.suffix, rule.field, rule.error, rule.message);
+        }
+    }
+
+    bool checkZone(const Json& document) {
+        if (!checkText(m_zone, document, key::roomName, "-room_name", true, "Nom de la pièce manquant"))
+            return false;
+        const Json* wsUrl = values::member(document, key::wsUrl);
+        switch (values::textTest(wsUrl)) {
+        case values::TextVerdict::missing:
+            add(m_zone, "-ws_url", key::wsUrl, true, "URL WebSocket manquante");
+            break;
+        case values::TextVerdict::present:
+            if (!isWebSocketUrl(wsUrl->get_ref<const std::string&>()))
+                add(m_zone, "-ws_url-invalid", key::wsUrl, false,
+                    "URL WebSocket invalide (doit commencer par ws:// ou wss://)");
+            break;
+        case values::TextVerdict::unreadable:
+            return false;
+        }
+        if (values::presenceMissing(values::member(document, key::zoneId)))
+            add(m_zone, "-zone_id", key::zoneId, true, "ID de zone manquant");
+        return true;
+    }
+
+    // The list of a device kind: nullptr when it is to be skipped, false when
+    // it is neither a list nor a value that skips it.
+    static bool deviceList(const Json& devices, std::string_view listKey, const Json::array_t*& list) {
+        list = nullptr;
+        const Json* value = values::member(devices, listKey);
+        if (values::isFalsy(value))
+            return true;
+        if (!value->is_array())
+            return false;
+        list = &value->get_ref<const Json::array_t&>();
+        return true;
+    }
+
+    bool checkDevices(const Json& devices) {
+        for (const DeviceKind* kind : {&lightKind, &blindKind, &audioKind, &videoKind, &hvacKind}) {
+            const Json::array_t* list = nullptr;
+            if (!deviceList(devices, kind->listKey, list))
+                return false;
+            if (list && !checkKind(*kind, *list))
+                return false;
+        }
+        const Json::array_t* presets = nullptr;
+        if (!deviceList(devices, presetListKey, presets))
+            return false;
+        if (presets) {
+            for (std::size_t i = 0; i < presets->size(); ++i) {
+                if (!checkPreset((*presets)[i], i))
+                    return false;
+            }
+        }
+        const Json* global = values::member(devices, key::global);
+        if (!values::isFalsy(global)) {
+            const Location at{joined(m_zone.idPrefix, globalIdPart),
+                              std::string(m_zone.path).append(pathSeparator).append(globalPathSegment)};
+            checkJoins(at, *global, globalJoins);
+        }
+        return true;
+    }
+
+    bool checkKind(const DeviceKind& kind, const Json::array_t& list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& record = list[i];
+            if (record.is_null())
+                return false;
+            const Location at = childLocation(m_zone, kind.idPart, i, kind.pathSegment,
+                                              displayName(record, kind.fallbackWord, i));
+            if (!checkText(at, record, key::name, "-name", false, nameMissing))
+                return false;
+            checkJoins(at, record, kind.joins);
+            if (&kind == &lightKind && !values::isFalsy(values::member(record, key::isRgb)))
+                checkJoins(at, record, rgbJoins);
+            if (&kind == &videoKind && !checkSources(at, record))
+                return false;
+        }
+        return true;
+    }
+
+    bool checkSources(const Location& videoZone, const Json& record) {
+        const Json* sources = values::member(record, key::sources);
+        if (values::isFalsy(sources))
+            return true;
+        if (sources->is_string())
+            return false; // a non-empty text; the empty one is falsy
+        if (!sources->is_array())
+            return true; // no other shape holds sources: there are none to check
+        const auto& list = sources->get_ref<const Json::array_t&>();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& source = list[i];
+            if (source.is_null())
+                return false;
+            const Location at =
+                childLocation(videoZone, sourceIdPart, i, {}, displayName(source, sourceFallbackWord, i));
+            if (values::presenceMissing(values::member(source, key::id)))
+                add(at, "-id", key::id, true, "ID de source manquant");
+            if (!checkText(at, source, key::name, "-name", false, "Nom de source manquant"))
+                return false;
+        }
+        return true;
+    }
+
+    bool checkPreset(const Json& record, std::size_t index) {
+        if (record.is_null())
+            return false;
+        const Location at = childLocation(m_zone, presetIdPart, index, presetPathSegment,
+                                          displayName(record, presetFallbackWord, index));
+        if (!checkText(at, record, key::name, "-name", false, "Nom du preset manquant"))
+            return false;
+        if (values::presenceMissing(values::member(record, key::joinId)))
+            add(at, "-join_id", key::joinId, true, "ID Crestron 'join_id' manquant");
+        return checkText(at, record, key::icon, "-icon", false, "Icône SF Symbol manquante");
+    }
+
+    const Location m_zone;
+    const std::string_view m_zoneFilename;
+    IssueList& m_issues;
+};
+
+} // namespace
+
+std::optional<IssueList> validateZone(std::string_view zoneName, std::string_view zoneFilename,
+                                      const Json& document) {
+    IssueList issues;
+    Validator validator(zoneName, zoneFilename, issues);
+    if (!validator.run(document))
+        return std::nullopt;
+    return issues;
+}
+
+IssueCounts countIssues(const IssueList& issues) {
+    IssueCounts counts;
+    for (const ValidationIssue& issue : issues) {
+        if (issue.severity == errorSeverity)
+            ++counts.errors;
+        else if (issue.severity == warningSeverity)
+            ++counts.warnings;
+    }
+    return counts;
+}
+
+bool isWebSocketUrl(std::string_view text) {
+    return text.starts_with("ws://") || text.starts_with("wss://");
+}
+
+std::string displayName(const Json& record, std::string_view fallbackWord, std::size_t index) {
+    const Json* name = values::member(record, key::name);
+    if (name && name->is_string() && !name->get_ref<const std::string&>().empty())
+        return name->get_ref<const std::string&>();
+    // Any other name, including a non-text one that validation refuses, falls back.
+    std::string out;
+    out.reserve(fallbackWord.size() + 20);
+    out.append(fallbackWord);
+    appendDecimal(out, index + 1);
+    return out;
+}
+
+} // namespace norel
