@@ -1,3 +1,4 @@
+#include "model/record_makers.h"
 #include "validation_test_support.h"
 
 #include <algorithm>
@@ -110,6 +111,31 @@ TEST(ValidateZone, NewZoneDocumentGivesTheMissingAddressAndTheTwoGlobalWarnings)
                 ElementsAre("Salon-ws_url", "Salon-global-power_on", "Salon-global-power_off"));
     EXPECT_EQ(issues[0].message, "URL WebSocket manquante");
     EXPECT_EQ(countIssues(issues), (IssueCounts{1, 2}));
+}
+
+TEST(ValidateZone, MadeZoneDocumentAndRecordsGiveOnlyTheirMissingJoins) {
+    Json document = makeZoneDocument(3, "Salon");
+    EXPECT_THAT(idsOf(validate(document)),
+                ElementsAre("Salon-ws_url", "Salon-global-power_on", "Salon-global-power_off"));
+
+    // Every made record is walkable and named: only its joins are missing.
+    document["ws_url"] = "ws://hub";
+    Json& devices = document["devices"];
+    devices["lights"] = Json::array({makeLight(), makeRgbLight()});
+    devices["blinds"] = Json::array({makeBlind()});
+    devices["audio_zones"] = Json::array({makeAudioZone()});
+    Json video = makeVideoZone();
+    video["sources"] = Json::array({makeVideoSource(1)});
+    devices["video_zones"] = Json::array({video});
+    devices["hvac"] = Json::array({makeHVAC()});
+    devices["light_presets"] = Json::array({makeLightPreset()});
+    EXPECT_THAT(idsOf(validate(document)),
+                ElementsAre("Salon-light-0-power_on", "Salon-light-0-power_off", "Salon-light-0-intensity",
+                            "Salon-light-1-power_on", "Salon-light-1-power_off", "Salon-light-1-intensity",
+                            "Salon-light-1-red", "Salon-light-1-green", "Salon-light-1-blue",
+                            "Salon-blind-0-up", "Salon-blind-0-stop", "Salon-blind-0-down",
+                            "Salon-audio-0-volume", "Salon-video-0-source_select", "Salon-hvac-0-setpoint",
+                            "Salon-preset-0-join_id", "Salon-global-power_on", "Salon-global-power_off"));
 }
 
 TEST(ValidateZone, ZoneNameAndFilenameComeFromTheArgumentsNotTheDocument) {
