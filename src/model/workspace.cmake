@@ -1,1 +1,4 @@
-# target_sources(norel_core PRIVATE workspace.cpp device_operations.cpp)
+# workspace and device operations
+target_sources(norel_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/workspace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/device_operations.cpp)
