@@ -366,7 +366,7 @@ void QtHostServices::renameFile(const std::string& from, const std::string& to,
 }
 
 void QtHostServices::openExternal(const std::string& address) {
-    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    const QUrl url(QString::fromStdString(address));
     if (!isAllowedExternalAddress(url))
         return;
     // A refusal by the system is not reported: nobody waits for the answer.

@@ -248,6 +248,11 @@ TEST_F(HostServicesTest, PermissionFailuresUseTheOpenAndRemoveForms) {
     EXPECT_EQ(errorOf(remove(registry)),
               "failed to remove path: " + registry + " with error: " + osReason(EACCES));
     EXPECT_TRUE(leftoverTempFiles().empty());
+
+    // A folder that cannot be searched cannot tell whether the file is there.
+    ASSERT_EQ(::chmod(m_project.c_str(), 0600), 0);
+    EXPECT_EQ(errorOf(exists(registry)),
+              "failed to get metadata of path: " + registry + " with error: " + osReason(EACCES));
 }
 
 TEST_F(HostServicesTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
