@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-
 #include <memory>
 
 namespace norel {
@@ -48,7 +47,7 @@ class EditorView;
 //   Toast:   toast
 class RootView : public QWidget {
     Q_OBJECT
-public:
+  public:
     RootView(norel::HostServices& host, norel::Scheduler& scheduler, norel::EventReporter& reporter,
              QWidget* parent = nullptr);
     ~RootView() override;
@@ -56,14 +55,14 @@ public:
     norel::Workspace& workspace();
     norel::DeviceOperations& devices();
 
-signals:
+  signals:
     // Emitted once, at the first show event, for the launch report.
     void firstShown();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void sync();
 
     norel::HostServices& m_host;

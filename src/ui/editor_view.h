@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFrame>
+
+namespace norel {
+class Workspace;
+class DeviceOperations;
+class HostServices;
+} // namespace norel
+
+namespace norel::ui {
+
+class Sidebar;
+class MainHeader;
+class ContentRouter;
+class ErrorPanel;
+class Toast;
+
+// The editor: sidebar | main panel (header above the content) | error panel
+// when shown, with the toast floating above them.
+class EditorView : public QFrame {
+    Q_OBJECT
+  public:
+    EditorView(Workspace& workspace, DeviceOperations& devices, HostServices& host,
+               QWidget* parent = nullptr);
+
+    void sync();
+
+    ContentRouter* router() const { return m_router; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    Workspace& m_workspace;
+    Sidebar* m_sidebar;
+    MainHeader* m_header;
+    ContentRouter* m_router;
+    ErrorPanel* m_errorPanel;
+    Toast* m_toast;
+};
+
+} // namespace norel::ui

@@ -1,0 +1,117 @@
+#include "ui/main_header.h"
+
+#include "model/keys.h"
+#include "model/workspace.h"
+#include "ui/frame_support.h"
+#include "ui/frame_texts.h"
+#include "ui/language_toggle.h"
+#include "ui/text_catalogue.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+namespace {
+
+struct KindTitle {
+    const char* type;
+    const char* prefix;
+};
+
+const KindTitle kKindTitles[] = {
+    {"lights", "💡 Lumières - "}, {"light-presets", "🎨 Presets - "}, {"blinds", "🪟 Stores - "},
+    {"audio", "🔊 Audio - "},     {"video", "📺 Vidéo - "},           {"hvac", "❄️ HVAC - "},
+    {"global", "⚡ Global - "},
+};
+
+} // namespace
+
+QString panelTitle(const WorkspaceState& state) {
+    if (!state.selectedItem)
+        return QString::fromUtf8(text::noSelectionTitle);
+    const Selection& selection = *state.selectedItem;
+    if (selection.type == "zones-config")
+        return QString::fromUtf8(text::registryTitle);
+
+    QString zoneName;
+    if (selection.zoneId)
+        if (const LoadedZone* zone = state.loadedZones.find(*selection.zoneId))
+            zoneName = memberText(zone->config, key::name);
+    if (selection.type == "zone")
+        return zoneName.isEmpty() ? QString::fromUtf8(text::zoneTitle) : zoneName;
+    for (const KindTitle& kind : kKindTitles)
+        if (selection.type == kind.type)
+            return QString::fromUtf8(kind.prefix) + zoneName;
+    return QString::fromUtf8(text::noSelectionTitle);
+}
+
+MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
+    setObjectName(QStringLiteral("mainHeader"));
+    setRoles(this, {QStringLiteral("main-header")});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* titleBlock = new QVBoxLayout;
+    titleBlock->setSpacing(2);
+    m_title =
+        makeLabel(QString(), {QStringLiteral("main-header-title")}, QStringLiteral("headerTitle"), this);
+    m_path = makeLabel(QString(), {QStringLiteral("main-header-path")}, QStringLiteral("headerPath"), this);
+    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    titleBlock->addWidget(m_title);
+    titleBlock->addWidget(m_path);
+    layout->addLayout(titleBlock, 1);
+
+    auto* actions = new QFrame(this);
+    actions->setObjectName(QStringLiteral("headerActions"));
+    setRoles(actions, {QStringLiteral("header-actions")});
+    auto* actionsLayout = new QHBoxLayout(actions);
+    actionsLayout->setContentsMargins(0, 0, 0, 0);
+    actionsLayout->setSpacing(16);
+
+    m_language = new LanguageToggleButton(actions);
+    m_language->setObjectName(QStringLiteral("headerLanguage"));
+    actionsLayout->addWidget(m_language);
+
+    m_home = new QPushButton(actions);
+    m_home->setObjectName(QStringLiteral("homeButton"));
+    setRoles(m_home, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
+    m_home->setCursor(Qt::PointingHandCursor);
+    connect(m_home, &QPushButton::clicked, this, [this] { m_workspace.goToWelcome(); });
+    actionsLayout->addWidget(m_home);
+
+    m_unsaved = makeLabel(QString(), {QStringLiteral("unsaved-indicator")},
+                          QStringLiteral("unsavedIndicator"), actions);
+    startPulse(m_unsaved);
+    actionsLayout->addWidget(m_unsaved);
+
+    m_save = new QPushButton(actions);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    setRoles(m_save, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
+    m_save->setCursor(Qt::PointingHandCursor);
+    connect(m_save, &QPushButton::clicked, this, [this] { m_workspace.saveProject(); });
+    actionsLayout->addWidget(m_save);
+
+    layout->addWidget(actions, 0, Qt::AlignVCenter);
+}
+
+void MainHeader::sync() {
+    const WorkspaceState& state = m_workspace.state();
+    setTextIfDifferent(m_title, panelTitle(state));
+    setTextIfDifferent(m_path, state.projectPath ? qs(*state.projectPath) : QString());
+
+    const bool unsaved = state.hasUnsavedChanges;
+    setTextIfDifferent(m_home, t("header.home"));
+    setToolTipIfDifferent(m_home, t("header.home"));
+    setVisibleIfDifferent(m_home, !unsaved);
+    setTextIfDifferent(m_unsaved, t("header.unsavedChanges"));
+    setVisibleIfDifferent(m_unsaved, unsaved);
+    setTextIfDifferent(m_save, t("header.save"));
+    setRolesIfDifferent(m_save, {QStringLiteral("btn"),
+                                 unsaved ? QStringLiteral("btn-primary") : QStringLiteral("btn-secondary")});
+}
+
+} // namespace norel::ui

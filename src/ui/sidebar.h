@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QScrollArea;
+
+namespace norel {
+class Workspace;
+}
+
+namespace norel::ui {
+
+class ClickableFrame;
+class NavigationTree;
+
+// The fixed-width left column: the title, the issue badge button that opens
+// and closes the error panel, and the scrolling navigation tree.
+class Sidebar : public QFrame {
+    Q_OBJECT
+  public:
+    Sidebar(Workspace& workspace, QWidget* parent = nullptr);
+
+    void sync();
+
+  private:
+    Workspace& m_workspace;
+    QLabel* m_title;
+    ClickableFrame* m_badgeButton;
+    QLabel* m_errorCount;
+    QLabel* m_warningCount;
+    QScrollArea* m_scroll;
+    NavigationTree* m_tree;
+};
+
+} // namespace norel::ui
