@@ -3,7 +3,9 @@
 #include "model/product.h"
 
 #include <QDateTime>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
@@ -69,6 +71,11 @@ Ga4Client::Ga4Client(QString measurementId, Ga4Options options, std::shared_ptr<
     if (m_pageLoadId == 0)
         m_pageLoadId = 1;
     m_lastEventMs = nowMs();
+    // A collector on this machine is reached directly, whatever proxy the
+    // environment names.
+    const QHostAddress host(m_options.endpoint.host());
+    if (m_options.endpoint.host() == QLatin1String("localhost") || (!host.isNull() && host.isLoopback()))
+        m_network->setProxy(QNetworkProxy::NoProxy);
     loadOrCreateClientId();
 }
 
