@@ -1,0 +1,396 @@
+#include "model/record_makers.h"
+#include "workspace_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace norel::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr char kOpenTitle[] = "Sélectionner un dossier de projet Norel";
+constexpr char kCreateTitle[] = "Sélectionner un dossier pour le nouveau projet";
+
+TEST_F(WorkspaceTest, OpenLoadsEveryZoneInRegistryOrderAndShowsTheRegistry) {
+    writeRegistry(Json::array({entry(2, "Cuisine", "Cuisine"), entry(1, "Salon", "Salon")}));
+    writeZone("Cuisine", zoneDocument(2, "Cuisine"));
+    Json salon = zoneDocument(1, "Salon");
+    salon["ws_url"] = "";
+    writeZone("Salon", salon);
+
+    int notifications = 0;
+    workspace.subscribe([&] { ++notifications; });
+    bool done = false;
+    workspace.openProject([&] { done = true; });
+
+    EXPECT_TRUE(done);
+    EXPECT_EQ(host.calls().front().path, kOpenTitle);
+    EXPECT_EQ(state().currentView, "editor");
+    EXPECT_EQ(state().projectPath, dir.path());
+    EXPECT_EQ(state().selectedItem, (Selection{"zones-config", std::nullopt}));
+    EXPECT_THAT(loadedIds(), ElementsAre(2, 1));
+    EXPECT_TRUE(zone(2).isLoaded);
+    EXPECT_EQ(*zone(2).data, zoneDocument(2, "Cuisine"));
+    EXPECT_EQ(zone(2).config, entry(2, "Cuisine", "Cuisine"));
+    EXPECT_TRUE(zone(2).errors->empty());
+    ASSERT_EQ(zone(1).errors->size(), 1u);
+    EXPECT_EQ(zone(1).errors->front().message, "URL WebSocket manquante");
+    EXPECT_EQ(state().allErrors.size(), 1u);
+    EXPECT_EQ(state().totalErrors, (IssueCounts{1, 0}));
+    EXPECT_EQ(workspace.getZoneErrorCount(1), (IssueCounts{1, 0}));
+    EXPECT_EQ(workspace.getZoneErrorCount(99), (IssueCounts{0, 0}));
+    EXPECT_FALSE(state().hasUnsavedChanges);
+    EXPECT_THAT(reporter.names(), ElementsAre("project_opened"));
+    // Once when the editor shows, once when the zones are in.
+    EXPECT_EQ(notifications, 2);
+    EXPECT_FALSE(workspace.isBusy());
+}
+
+TEST_F(WorkspaceTest, OpenShowsTheEditorBeforeTheZonesHaveLoaded) {
+    writeThreeZones();
+    host.setHolding(true);
+    workspace.openProject();
+    while (state().currentView != "editor" && host.releaseNext()) {
+    }
+    EXPECT_EQ(state().zonesConfig->at("zones").size(), 3u);
+    EXPECT_TRUE(state().loadedZones.empty());
+    EXPECT_TRUE(workspace.isBusy());
+    EXPECT_TRUE(reporter.events.empty());
+    host.releaseAll();
+    EXPECT_EQ(state().loadedZones.size(), 3u);
+    EXPECT_THAT(reporter.names(), ElementsAre("project_opened"));
+}
+
+TEST_F(WorkspaceTest, OpenWithAnEmptyRegistryShowsAnEmptyEditor) {
+    writeRegistry(Json::array());
+    open();
+    EXPECT_EQ(state().currentView, "editor");
+    EXPECT_TRUE(state().loadedZones.empty());
+    EXPECT_EQ(state().selectedItem->type, "zones-config");
+}
+
+TEST_F(WorkspaceTest, CancellingTheChooserChangesNothing) {
+    host.setChooserAnswer(std::nullopt);
+    int notifications = 0;
+    workspace.subscribe([&] { ++notifications; });
+    workspace.openProject();
+    workspace.createProject();
+    EXPECT_EQ(state().currentView, "welcome");
+    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(host.count(Call::FileExists), 0u);
+    EXPECT_TRUE(reporter.events.empty());
+}
+
+TEST_F(WorkspaceTest, OpenReadsARegistryWithAByteOrderMark) {
+    dir.write("zones.config.json", "\xEF\xBB\xBF{\"zones\": []}");
+    open();
+    EXPECT_EQ(state().currentView, "editor");
+}
+
+struct OpenFailure {
+    const char* what;
+    std::optional<std::string> registryText; // nullopt: no registry in the folder
+    std::optional<Call> failing;
+    const char* message;
+};
+
+class OpenFailureTest : public WorkspaceTest, public ::testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(OpenFailureTest, KeepsTheWelcomeScreenWithTheMessage) {
+    const OpenFailure& failure = GetParam();
+    if (failure.registryText)
+        dir.write("zones.config.json", *failure.registryText);
+    if (failure.failing)
+        host.failOn(*failure.failing, "", "boom");
+    workspace.openProject();
+    EXPECT_EQ(state().error, failure.message);
+    EXPECT_EQ(state().currentView, "welcome");
+    EXPECT_FALSE(state().projectPath);
+    EXPECT_FALSE(state().zonesConfig);
+    EXPECT_TRUE(reporter.events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenFailureTest,
+    ::testing::Values(
+        OpenFailure{"NoRegistry", std::nullopt, std::nullopt,
+                    "Ce dossier ne contient pas de fichier zones.config.json"},
+        OpenFailure{"NotJson", "{\"zones\": [],}", std::nullopt,
+                    "Le fichier zones.config.json contient du JSON invalide"},
+        OpenFailure{"NoZonesArray", "{\"zones\": {}}", std::nullopt,
+                    "Le fichier zones.config.json contient du JSON invalide"},
+        OpenFailure{"NotAnObject", "[]", std::nullopt,
+                    "Le fichier zones.config.json contient du JSON invalide"},
+        OpenFailure{"ChooserFails", "{\"zones\": []}", Call::ChooseFolder,
+                    "Erreur lors de l'ouverture : boom"},
+        OpenFailure{"ExistsFails", "{\"zones\": []}", Call::FileExists, "Erreur lors de l'ouverture : boom"},
+        OpenFailure{"ReadFails", "{\"zones\": []}", Call::ReadTextFile, "Erreur lors de l'ouverture : boom"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(WorkspaceTest, ZonesThatFailToLoadKeepTheirLoadErrorAndTheOthersLoad) {
+    writeRegistry(Json::array({entry(1, "Absent", "Absent"), entry(2, "Broken", "Broken"),
+                               entry(3, "Unwalkable", "Unwalkable"), entry(4, "Unreadable", "Unreadable"),
+                               entry(5, "Unknown", "Unknown"), entry(6, "Fine", "Fine")}));
+    dir.write("Broken.json", "{\"zone_id\": 2,");
+    dir.write("Unwalkable.json", "{\"zone_id\": 3, \"room_name\": 5}");
+    writeZone("Unreadable", zoneDocument(4, "x"));
+    writeZone("Fine", zoneDocument(6, "Fine"));
+    host.failOn(Call::ReadTextFile, "/Unreadable.json", "read boom");
+    host.failOn(Call::FileExists, "/Unknown.json", "exists boom");
+    open();
+
+    const std::pair<ZoneId, const char*> expected[] = {{1, "Fichier Absent.json introuvable"},
+                                                       {2, "JSON invalide dans Broken.json"},
+                                                       {3, "JSON invalide dans Unwalkable.json"},
+                                                       {4, "Erreur de lecture: read boom"},
+                                                       {5, "Erreur de lecture: exists boom"}};
+    for (const auto& [id, message] : expected) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(zone(id).isLoaded);
+        EXPECT_FALSE(zone(id).data);
+        EXPECT_TRUE(zone(id).errors && zone(id).errors->empty());
+        EXPECT_EQ(zone(id).loadError, message);
+    }
+    EXPECT_TRUE(zone(6).isLoaded);
+    EXPECT_FALSE(zone(6).loadError);
+    EXPECT_EQ(state().currentView, "editor");
+    EXPECT_FALSE(state().error);
+    EXPECT_EQ(workspace.getZoneDevices(1), nullptr);
+    ASSERT_NE(workspace.getZoneDevices(6), nullptr);
+    EXPECT_TRUE(workspace.getZoneDevices(6)->contains("lights"));
+}
+
+TEST_F(WorkspaceTest, OpenClearsAnEarlierErrorLine) {
+    workspace.openProject(); // no registry yet
+    ASSERT_TRUE(state().error);
+    writeRegistry(Json::array());
+    workspace.openProject();
+    EXPECT_FALSE(state().error);
+}
+
+// Two entries of one id: the workspace finds the first; the second is shown
+// with a load error and never written, so neither file gets the other's document.
+TEST_F(WorkspaceTest, DuplicateIdsLoadTheFirstEntryAndNeverCrossWrite) {
+    writeRegistry(Json::array({entry(1, "Salon", "Salon"), entry(1, "Cuisine", "Cuisine")}));
+    writeZone("Salon", zoneDocument(1, "Salon"));
+    writeZone("Cuisine", zoneDocument(1, "Cuisine"));
+    const std::string cuisineText = dir.read("Cuisine.json");
+    open();
+
+    ASSERT_EQ(state().loadedZones.size(), 2u);
+    EXPECT_EQ(state().loadedZones.entries()[0].first, 1);
+    EXPECT_EQ(state().loadedZones.entries()[1].first, 1);
+    EXPECT_EQ(zone(1).config["name"], "Salon");
+    EXPECT_TRUE(zone(1).isLoaded);
+    const LoadedZone& second = *state().loadedZones.entries()[1].second;
+    EXPECT_EQ(second.config["name"], "Cuisine");
+    EXPECT_FALSE(second.isLoaded);
+    EXPECT_EQ(second.loadError, "ID 1 en double : zone non chargée");
+
+    operations.addLight(1);
+    workspace.saveProject();
+    EXPECT_EQ(dir.read("Cuisine.json"), cuisineText);
+    EXPECT_EQ(readFile("Salon.json")["room_name"], "Salon");
+    EXPECT_EQ(readFile("Salon.json")["devices"]["lights"].size(), 1u);
+    // Both entries stay in the registry.
+    EXPECT_EQ(readFile("zones.config.json")["zones"].size(), 2u);
+}
+
+TEST_F(WorkspaceTest, EntriesNamingOneFileLoadOnlyTheFirst) {
+    writeRegistry(Json::array({entry(1, "Salon", "Salon"), entry(2, "salon", "salon")}));
+    writeZone("Salon", zoneDocument(1, "Salon"));
+    writeZone("salon", zoneDocument(2, "salon"));
+    const std::string second = dir.read("salon.json");
+    open();
+    EXPECT_TRUE(zone(1).isLoaded);
+    EXPECT_FALSE(zone(2).isLoaded);
+    EXPECT_EQ(zone(2).loadError, "Fichier salon.json déjà utilisé par une autre zone");
+    workspace.saveProject();
+    EXPECT_EQ(dir.read("salon.json"), second);
+}
+
+TEST_F(WorkspaceTest, MalformedEntriesNeverCrashAndStayInTheRegistry) {
+    const Json zones = Json::parse(R"([
+        5, "text", null, [],
+        {"name": "no id", "filename": "A"},
+        {"id": "7", "filename": "B"},
+        {"id": 2.5, "filename": "C"},
+        {"id": 2, "name": "no filename"},
+        {"id": 3, "name": "not text", "filename": 12},
+        {"id": 4, "name": "outside", "filename": "../outside"},
+        {"id": 6.0, "name": "Ok", "filename": "Ok", "extra": true}
+    ])");
+    const Json registry = writeRegistry(zones);
+    writeZone("Ok", zoneDocument(6, "Ok"));
+    open();
+
+    EXPECT_EQ(state().currentView, "editor");
+    EXPECT_THAT(loadedIds(), ElementsAre(2, 3, 4, 6));
+    for (ZoneId id : {2, 3, 4}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(zone(id).isLoaded);
+        EXPECT_EQ(zone(id).loadError, "Entrée invalide dans zones.config.json : nom de fichier manquant");
+    }
+    EXPECT_TRUE(zone(6).isLoaded);
+    for (const auto& call : host.calls())
+        EXPECT_EQ(call.path.find("outside"), std::string::npos);
+
+    // Saving writes the registry back with every entry as it was.
+    workspace.saveProject();
+    EXPECT_EQ(readFile("zones.config.json"), Json::parse(writeDocument(registry)));
+    // Ids of malformed entries take no part in numbering.
+    workspace.addZone("Bureau", "house.fill");
+    EXPECT_EQ(registryZones().back()["id"], 7);
+    // Renaming or deleting an entry whose filename cannot be used touches no file.
+    workspace.updateZoneConfig(4, "name", "Dehors");
+    EXPECT_EQ(zone(4).config["filename"], "Dehors");
+    workspace.deleteZone(2);
+    EXPECT_FALSE(state().loadedZones.contains(2));
+    EXPECT_FALSE(state().error);
+}
+
+TEST_F(WorkspaceTest, CreateWritesTheEmptyRegistryAndShowsTheEditor) {
+    workspace.openProject(); // sets an error line: no registry here
+    ASSERT_TRUE(state().error);
+    workspace.createProject();
+    EXPECT_EQ(host.calls()[host.calls().size() - 3].path, kCreateTitle);
+    EXPECT_EQ(dir.read("zones.config.json"), "{\n  \"zones\": []\n}");
+    EXPECT_EQ(state().currentView, "editor");
+    EXPECT_EQ(state().projectPath, dir.path());
+    EXPECT_EQ(*state().zonesConfig, makeZoneRegistry());
+    EXPECT_EQ(state().selectedItem->type, "zones-config");
+    EXPECT_FALSE(state().error);
+    EXPECT_THAT(reporter.names(), ElementsAre("project_created"));
+}
+
+TEST_F(WorkspaceTest, CreateIgnoresOtherFilesInTheFolder) {
+    dir.write("notes.txt", "hello");
+    workspace.createProject();
+    EXPECT_EQ(state().currentView, "editor");
+    EXPECT_EQ(dir.read("notes.txt"), "hello");
+}
+
+struct CreateFailure {
+    const char* what;
+    bool registryPresent;
+    std::optional<Call> failing;
+    const char* message;
+};
+
+class CreateFailureTest : public WorkspaceTest, public ::testing::WithParamInterface<CreateFailure> {};
+
+TEST_P(CreateFailureTest, KeepsTheWelcomeScreenWithTheMessage) {
+    const CreateFailure& failure = GetParam();
+    if (failure.registryPresent)
+        dir.write("zones.config.json", "{\"zones\": [1]}");
+    if (failure.failing)
+        host.failOn(*failure.failing, "", "boom");
+    workspace.createProject();
+    EXPECT_EQ(state().error, failure.message);
+    EXPECT_EQ(state().currentView, "welcome");
+    EXPECT_FALSE(state().projectPath);
+    if (failure.registryPresent) {
+        EXPECT_EQ(dir.read("zones.config.json"), "{\"zones\": [1]}");
+    }
+    EXPECT_TRUE(reporter.events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreateFailureTest,
+    ::testing::Values(
+        CreateFailure{"RegistryPresent", true, std::nullopt,
+                      "Ce dossier contient déjà un projet Norel (zones.config.json existe)"},
+        CreateFailure{"ChooserFails", false, Call::ChooseFolder, "Erreur lors de la création : boom"},
+        CreateFailure{"ExistsFails", false, Call::FileExists, "Erreur lors de la création : boom"},
+        CreateFailure{"WriteFails", false, Call::WriteTextFile, "Erreur lors de la création : boom"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(WorkspaceTest, GoToWelcomeForgetsTheProject) {
+    writeThreeZones();
+    open();
+    workspace.toggleZone(2);
+    workspace.selectItem(Selection{"lights", 2});
+    workspace.setShowErrorPanel(true);
+    operations.addLight(2);
+    workspace.updateZoneConfig(1, "id", 2); // sets the error line
+    ASSERT_TRUE(state().error);
+
+    workspace.goToWelcome();
+    EXPECT_EQ(state().currentView, "welcome");
+    EXPECT_FALSE(state().projectPath);
+    EXPECT_FALSE(state().zonesConfig);
+    EXPECT_TRUE(state().loadedZones.empty());
+    EXPECT_TRUE(state().allErrors.empty());
+    EXPECT_EQ(state().totalErrors, (IssueCounts{0, 0}));
+    EXPECT_TRUE(state().expandedZones.empty());
+    EXPECT_FALSE(state().selectedItem);
+    EXPECT_FALSE(state().error);
+    EXPECT_FALSE(state().showErrorPanel);
+    EXPECT_FALSE(state().hasUnsavedChanges);
+    // Nothing works on a closed project.
+    workspace.saveProject();
+    workspace.addZone("Bureau", "");
+    EXPECT_EQ(host.count(Call::WriteTextFile), 0u);
+}
+
+TEST_F(WorkspaceTest, NavigationStateFollowsItsOperations) {
+    writeThreeZones();
+    open();
+    workspace.toggleZone(1);
+    workspace.toggleZone(3);
+    workspace.toggleZone(1);
+    EXPECT_EQ(state().expandedZones, (std::set<ZoneId>{3}));
+    workspace.selectItem(Selection{"video", 3});
+    EXPECT_EQ(state().selectedItem, (Selection{"video", 3}));
+    workspace.setShowErrorPanel(true);
+    EXPECT_TRUE(state().showErrorPanel);
+    EXPECT_FALSE(state().hasUnsavedChanges);
+}
+
+TEST_F(WorkspaceTest, IsZoneIdUniqueLooksAtTheRegistry) {
+    EXPECT_TRUE(workspace.isZoneIdUnique(1, 2)); // no registry open
+    writeThreeZones();
+    open();
+    EXPECT_FALSE(workspace.isZoneIdUnique(2, 1));
+    EXPECT_TRUE(workspace.isZoneIdUnique(2, 2));
+    EXPECT_TRUE(workspace.isZoneIdUnique(4, 1));
+    EXPECT_TRUE(workspace.isZoneIdUnique(0, 1));
+}
+
+TEST_F(WorkspaceTest, UpdateZoneDataSetsTopLevelMembersAndRevalidates) {
+    writeThreeZones();
+    open();
+    workspace.updateZoneData(1, "ws_url", "");
+    workspace.updateZoneData(1, "notes", "new member");
+    const Json& data = *zone(1).data;
+    EXPECT_EQ(data["ws_url"], "");
+    std::vector<std::string> keys;
+    for (auto it = data.begin(); it != data.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_THAT(keys, ElementsAre("zone_id", "room_name", "ws_url", "devices", "notes"));
+    ASSERT_EQ(zone(1).errors->size(), 1u);
+    EXPECT_EQ(zone(1).errors->front().id, "Salon-ws_url");
+    EXPECT_EQ(state().totalErrors, (IssueCounts{1, 0}));
+    EXPECT_TRUE(state().hasUnsavedChanges);
+}
+
+TEST_F(WorkspaceTest, UpdateZoneDataOnAZoneWithoutDocumentOnlySetsTheFlag) {
+    writeRegistry(Json::array({entry(1, "Absent", "Absent")}));
+    open();
+    workspace.updateZoneData(1, "room_name", "x");
+    workspace.updateZoneData(42, "room_name", "x");
+    EXPECT_FALSE(zone(1).data);
+    EXPECT_TRUE(state().hasUnsavedChanges);
+}
+
+TEST_F(WorkspaceTest, UpdateZoneDataKeepsADocumentThatValidationCouldNotWalk) {
+    writeThreeZones();
+    open();
+    const Json before = *zone(1).data;
+    workspace.updateZoneData(1, "room_name", 5);
+    EXPECT_EQ(*zone(1).data, before);
+    EXPECT_TRUE(state().hasUnsavedChanges);
+}
+
+} // namespace
+} // namespace norel::test

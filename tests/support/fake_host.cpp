@@ -1,0 +1,187 @@
+#include "support/fake_host.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace norel::test {
+
+namespace {
+
+std::string foldCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool endsWith(const std::string& text, const std::string& ending) {
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// The operating system's description, as the real host reports it.
+std::string reason(int error) {
+    return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")";
+}
+std::string reason(const std::error_code& error) {
+    return error.message() + " (os error " + std::to_string(error.value()) + ")";
+}
+
+bool existsAt(const std::string& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+} // namespace
+
+void FakeHost::failOn(Call call, std::string pathEnding, std::string error) {
+    m_failures.push_back({call, std::move(pathEnding), std::move(error)});
+}
+
+std::size_t FakeHost::count(Call call) const {
+    return static_cast<std::size_t>(
+        std::count_if(m_calls.begin(), m_calls.end(), [&](const Record& r) { return r.call == call; }));
+}
+
+bool FakeHost::releaseNext() {
+    if (m_held.empty())
+        return false;
+    auto work = std::move(m_held.front());
+    m_held.pop_front();
+    work();
+    return true;
+}
+
+void FakeHost::releaseAll() {
+    while (releaseNext()) {
+    }
+}
+
+void FakeHost::perform(std::function<void()> work) {
+    if (m_holding)
+        m_held.push_back(std::move(work));
+    else
+        work();
+}
+
+const FakeHost::Failure* FakeHost::failureFor(Call call, const std::string& path) const {
+    for (const auto& failure : m_failures)
+        if (failure.call == call && endsWith(path, failure.pathEnding))
+            return &failure;
+    return nullptr;
+}
+
+std::string FakeHost::resolve(const std::string& path) const {
+    if (!m_caseInsensitive || existsAt(path))
+        return path;
+    const fs::path requested(path);
+    const std::string wanted = foldCase(requested.filename().string());
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(requested.parent_path(), error))
+        if (foldCase(entry.path().filename().string()) == wanted)
+            return entry.path().string();
+    return path;
+}
+
+void FakeHost::chooseFolder(const std::string& title,
+                            std::function<void(Result<std::optional<std::string>>)> done) {
+    m_calls.push_back({Call::ChooseFolder, title, {}});
+    perform([this, title, done = std::move(done)] {
+        if (const Failure* failure = failureFor(Call::ChooseFolder, title))
+            return done(Result<std::optional<std::string>>::failure(failure->error));
+        done(Result<std::optional<std::string>>::success(m_chooserAnswer));
+    });
+}
+
+void FakeHost::fileExists(const std::string& path, std::function<void(Result<bool>)> done) {
+    m_calls.push_back({Call::FileExists, path, {}});
+    perform([this, path, done = std::move(done)] {
+        if (const Failure* failure = failureFor(Call::FileExists, path))
+            return done(Result<bool>::failure(failure->error));
+        done(Result<bool>::success(existsAt(resolve(path))));
+    });
+}
+
+void FakeHost::readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) {
+    m_calls.push_back({Call::ReadTextFile, path, {}});
+    perform([this, path, done = std::move(done)] {
+        if (const Failure* failure = failureFor(Call::ReadTextFile, path))
+            return done(Result<std::string>::failure(failure->error));
+        std::ifstream in(resolve(path), std::ios::binary);
+        if (!in)
+            return done(Result<std::string>::failure("failed to open file at path: " + path +
+                                                     " with error: " + reason(errno)));
+        done(Result<std::string>::success(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
+    });
+}
+
+void FakeHost::writeTextFile(const std::string& path, const std::string& text,
+                             std::function<void(Result<Unit>)> done) {
+    m_calls.push_back({Call::WriteTextFile, path, {}});
+    perform([this, path, text, done = std::move(done)] {
+        if (const Failure* failure = failureFor(Call::WriteTextFile, path))
+            return done(Result<Unit>::failure(failure->error));
+        std::ofstream out(resolve(path), std::ios::binary | std::ios::trunc);
+        if (!out)
+            return done(Result<Unit>::failure("failed to open file at path: " + path +
+                                              " with error: " + reason(errno)));
+        out << text;
+        out.close();
+        if (!out)
+            return done(Result<Unit>::failure("failed to write bytes to file at path: " + path +
+                                              " with error: " + reason(errno)));
+        done(Result<Unit>::success({}));
+    });
+}
+
+void FakeHost::removeFile(const std::string& path, std::function<void(Result<Unit>)> done) {
+    m_calls.push_back({Call::RemoveFile, path, {}});
+    perform([this, path, done = std::move(done)] {
+        if (const Failure* failure = failureFor(Call::RemoveFile, path))
+            return done(Result<Unit>::failure(failure->error));
+        const std::string actual = resolve(path);
+        if (!existsAt(actual))
+            return done(Result<Unit>::failure("failed to get metadata of path: " + path +
+                                              " with error: " + reason(ENOENT)));
+        std::error_code error;
+        fs::remove(actual, error);
+        if (error)
+            return done(
+                Result<Unit>::failure("failed to remove path: " + path + " with error: " + reason(error)));
+        done(Result<Unit>::success({}));
+    });
+}
+
+void FakeHost::renameFile(const std::string& from, const std::string& to,
+                          std::function<void(Result<Unit>)> done) {
+    m_calls.push_back({Call::RenameFile, from, to});
+    perform([this, from, to, done = std::move(done)] {
+        if (const Failure* failure = failureFor(Call::RenameFile, from))
+            return done(Result<Unit>::failure(failure->error));
+        const std::string source = resolve(from);
+        std::error_code error;
+        if (m_caseInsensitive) {
+            // Another entry that the target names without regard to case is
+            // replaced, as the disk would do.
+            const std::string existing = resolve(to);
+            if (existing != source && existing != to && existsAt(existing))
+                fs::remove(existing, error);
+        }
+        if (!error)
+            fs::rename(source, to, error);
+        if (error)
+            return done(
+                Result<Unit>::failure("failed to rename path: " + from + " with error: " + reason(error)));
+        done(Result<Unit>::success({}));
+    });
+}
+
+} // namespace norel::test

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "model/platform.h"
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norel::test {
+
+// Host services over the real file system (use it on a TempDir), for tests.
+//
+// By default every call does its work and answers before it returns. A test
+// can also:
+//   - script the folder chooser (setChooserAnswer; nullopt means "cancel");
+//   - make calls fail with a given error text (failOn);
+//   - hold calls (setHolding(true)): nothing happens until the test releases
+//     them, oldest first; the file operation itself happens at release, so a
+//     held call has not touched the disk yet;
+//   - ignore letter case (setCaseInsensitive(true)), like the usual macOS disk:
+//     a path names the existing entry whose name matches it without regard to
+//     ASCII case, a write to such a path keeps the entry's stored case, and a
+//     rename that changes only case renames the entry in place.
+// Every call is recorded in calls(). No folder grants are checked.
+class FakeHost : public HostServices {
+  public:
+    enum class Call { ChooseFolder, FileExists, ReadTextFile, WriteTextFile, RemoveFile, RenameFile };
+
+    struct Record {
+        Call call;
+        std::string path;   // the chooser's title for ChooseFolder; the source for RenameFile
+        std::string target; // RenameFile only
+    };
+
+    // What every later chooser request answers: a folder path, or nullopt to cancel.
+    void setChooserAnswer(std::optional<std::string> folder) { m_chooserAnswer = std::move(folder); }
+
+    // Every later call of that kind whose path ends with `pathEnding` (any path
+    // when empty; the source path for renames) fails with `error`, until cleared.
+    void failOn(Call call, std::string pathEnding, std::string error);
+    void clearFailures() { m_failures.clear(); }
+
+    void setHolding(bool hold) { m_holding = hold; }
+    std::size_t heldCount() const { return m_held.size(); }
+    // Does and answers the oldest held call; false when none is held.
+    bool releaseNext();
+    // Releases until nothing is held, including calls made while releasing.
+    void releaseAll();
+
+    void setCaseInsensitive(bool ignoreCase) { m_caseInsensitive = ignoreCase; }
+
+    const std::vector<Record>& calls() const { return m_calls; }
+    std::size_t count(Call call) const;
+    void clearCalls() { m_calls.clear(); }
+    const std::vector<std::string>& openedAddresses() const { return m_opened; }
+
+    void chooseFolder(const std::string& title,
+                      std::function<void(Result<std::optional<std::string>>)> done) override;
+    void fileExists(const std::string& path, std::function<void(Result<bool>)> done) override;
+    void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
+    void writeTextFile(const std::string& path, const std::string& text,
+                       std::function<void(Result<Unit>)> done) override;
+    void removeFile(const std::string& path, std::function<void(Result<Unit>)> done) override;
+    void renameFile(const std::string& from, const std::string& to,
+                    std::function<void(Result<Unit>)> done) override;
+    void openExternal(const std::string& address) override { m_opened.push_back(address); }
+
+  private:
+    struct Failure {
+        Call call;
+        std::string pathEnding;
+        std::string error;
+    };
+
+    void perform(std::function<void()> work);
+    const Failure* failureFor(Call call, const std::string& path) const;
+    std::string resolve(const std::string& path) const;
+
+    std::optional<std::string> m_chooserAnswer;
+    std::vector<Failure> m_failures;
+    bool m_holding = false;
+    bool m_caseInsensitive = false;
+    std::deque<std::function<void()>> m_held;
+    std::vector<Record> m_calls;
+    std::vector<std::string> m_opened;
+};
+
+} // namespace norel::test
