@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <locale>
+#include <memory>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace norel {
@@ -59,9 +63,27 @@ std::size_t sequenceLength(std::string_view bytes, std::size_t pos, std::size_t&
     return length;
 }
 
+// End of the run of ASCII bytes that starts at `pos`, eight bytes at a time: nearly all of a
+// project file is ASCII.
+std::size_t asciiRunEnd(std::string_view bytes, std::size_t pos) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    while (bytes.size() - pos >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + pos, 8);
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+        pos += 8;
+    }
+    while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) {
+        ++pos;
+    }
+    return pos;
+}
+
 bool isValidUtf8(std::string_view bytes) {
     std::size_t consumed = 0;
-    for (std::size_t pos = 0; pos < bytes.size();) {
+    for (std::size_t pos = asciiRunEnd(bytes, 0); pos < bytes.size(); pos = asciiRunEnd(bytes, pos)) {
         const std::size_t length = sequenceLength(bytes, pos, consumed);
         if (length == 0) {
             return false;
@@ -75,45 +97,390 @@ std::string replaceInvalidUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     std::size_t consumed = 0;
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const std::size_t length = sequenceLength(bytes, pos, consumed);
-        if (length == 0) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        // Copy the longest valid stretch at once, then replace the ill-formed part after it.
+        const std::size_t start = pos;
+        for (pos = asciiRunEnd(bytes, pos); pos < bytes.size(); pos = asciiRunEnd(bytes, pos)) {
+            const std::size_t length = sequenceLength(bytes, pos, consumed);
+            if (length == 0) {
+                break;
+            }
+            pos += length;
+        }
+        out.append(bytes.data() + start, pos - start);
+        if (pos < bytes.size()) {
             out += kReplacement;
             pos += consumed;
-        } else {
-            out.append(bytes.substr(pos, length));
-            pos += length;
         }
     }
     return out;
 }
 
-// Builds the tree from the parser's events. It refuses nesting beyond kMaxDocumentDepth, which
-// stops the parser at once, so that a hostile file costs neither stack nor time.
-class TreeBuilder {
+// Strict JSON reader that builds the ordered tree directly. It keeps its own stack instead of
+// recursing and refuses nesting beyond kMaxDocumentDepth at once, so that a hostile file costs
+// neither stack nor time; it is several times faster than building through the library's events.
+class DocumentParser {
   public:
-    Json& root() { return m_root; }
+    explicit DocumentParser(std::string_view text) : m_text(text) {}
 
-    bool null() { return addValue(Json(nullptr)); }
-    bool boolean(bool value) { return addValue(Json(value)); }
-    bool number_integer(Json::number_integer_t value) { return addValue(Json(value)); }
-    bool number_unsigned(Json::number_unsigned_t value) { return addValue(Json(value)); }
-    bool number_float(Json::number_float_t value, const Json::string_t&) {
-        return std::isfinite(value) && addValue(Json(value));
+    std::optional<Json> parse() {
+        // A byte-order mark may be ignored by a reader of JSON text.
+        if (m_text.substr(0, 3) == "\xEF\xBB\xBF") {
+            m_pos = 3;
+        }
+        if (!parseText()) {
+            return std::nullopt;
+        }
+        return std::move(m_root);
     }
-    bool string(Json::string_t& value) { return addValue(Json(std::move(value))); }
-    bool binary(Json::binary_t&) { return false; }
-    bool start_object(std::size_t) { return openContainer(Json::object()); }
-    bool key(Json::string_t& value) {
-        m_key = std::move(value);
-        return true;
-    }
-    bool end_object() { return closeContainer(); }
-    bool start_array(std::size_t) { return openContainer(Json::array()); }
-    bool end_array() { return closeContainer(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
   private:
+    // An object or array being filled. A large object also gets an index of its member names, so
+    // that a file with a huge object loads in linear time instead of freezing the window.
+    struct Open {
+        Json* value;
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
+    };
+    static constexpr std::size_t kIndexFrom = 32;
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    char peek() const { return m_text[m_pos]; }
+
+    void skipBlanks() {
+        while (m_pos < m_text.size()) {
+            const char c = m_text[m_pos];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
+                return;
+            }
+            ++m_pos;
+        }
+    }
+
+    bool parseText() {
+        skipBlanks();
+        bool needValue = true;
+        for (;;) {
+            if (needValue) {
+                if (atEnd()) {
+                    return false;
+                }
+                const char c = peek();
+                if (c != '{' && c != '[') {
+                    if (!parseScalar()) {
+                        return false;
+                    }
+                    needValue = false;
+                    continue;
+                }
+                ++m_pos;
+                if (m_stack.size() >= static_cast<std::size_t>(kMaxDocumentDepth)) {
+                    return false;
+                }
+                const bool isObject = c == '{';
+                Json* placed = place(isObject ? Json::object() : Json::array());
+                m_stack.push_back({placed, nullptr});
+                skipBlanks();
+                if (atEnd()) {
+                    return false;
+                }
+                if (peek() == (isObject ? '}' : ']')) {
+                    ++m_pos;
+                    m_stack.pop_back();
+                    needValue = false;
+                } else if (isObject && !parseKey()) {
+                    return false;
+                }
+                continue;
+            }
+            // A value is complete: the text ends, or its container goes on or closes.
+            skipBlanks();
+            if (m_stack.empty()) {
+                return atEnd();
+            }
+            if (atEnd()) {
+                return false;
+            }
+            const char c = m_text[m_pos++];
+            const bool isObject = m_stack.back().value->is_object();
+            if (c == ',') {
+                skipBlanks();
+                if (isObject && !parseKey()) {
+                    return false;
+                }
+                needValue = true;
+            } else if (c == (isObject ? '}' : ']')) {
+                m_stack.pop_back();
+            } else {
+                return false;
+            }
+        }
+    }
+
+    // A member name, its colon and the blanks up to its value.
+    bool parseKey() {
+        if (atEnd() || peek() != '"' || !parseString(m_key)) {
+            return false;
+        }
+        skipBlanks();
+        if (atEnd() || peek() != ':') {
+            return false;
+        }
+        ++m_pos;
+        skipBlanks();
+        return true;
+    }
+
+    bool parseScalar() {
+        switch (peek()) {
+        case '"': {
+            std::string text;
+            if (!parseString(text)) {
+                return false;
+            }
+            place(Json(std::move(text)));
+            return true;
+        }
+        case 't':
+            return parseLiteral("true", Json(true));
+        case 'f':
+            return parseLiteral("false", Json(false));
+        case 'n':
+            return parseLiteral("null", Json(nullptr));
+        default:
+            return parseNumber();
+        }
+    }
+
+    bool parseLiteral(std::string_view word, Json&& value) {
+        if (m_text.substr(m_pos, word.size()) != word) {
+            return false;
+        }
+        m_pos += word.size();
+        place(std::move(value));
+        return true;
+    }
+
+    bool isDigit() const { return !atEnd() && peek() >= '0' && peek() <= '9'; }
+
+    bool skipDigits() {
+        if (!isDigit()) {
+            return false;
+        }
+        while (isDigit()) {
+            ++m_pos;
+        }
+        return true;
+    }
+
+    // Integers become signed (negative) or unsigned (otherwise) as the library's own reader makes
+    // them; anything else, including integers too large for 64 bits, becomes a double.
+    bool parseNumber() {
+        const std::size_t start = m_pos;
+        const bool negative = peek() == '-';
+        if (negative) {
+            ++m_pos;
+        }
+        if (isDigit() && peek() == '0') {
+            ++m_pos;
+        } else if (!skipDigits()) {
+            return false;
+        }
+        bool integral = true;
+        if (!atEnd() && peek() == '.') {
+            ++m_pos;
+            if (!skipDigits()) {
+                return false;
+            }
+            integral = false;
+        }
+        if (!atEnd() && (peek() == 'e' || peek() == 'E')) {
+            ++m_pos;
+            if (!atEnd() && (peek() == '+' || peek() == '-')) {
+                ++m_pos;
+            }
+            if (!skipDigits()) {
+                return false;
+            }
+            integral = false;
+        }
+        const std::string_view token = m_text.substr(start, m_pos - start);
+        if (integral) {
+            std::uint64_t magnitude = 0;
+            bool fits = true;
+            for (const char digit : token.substr(negative ? 1 : 0)) {
+                const auto d = static_cast<std::uint64_t>(digit - '0');
+                if (magnitude > (std::numeric_limits<std::uint64_t>::max() - d) / 10) {
+                    fits = false;
+                    break;
+                }
+                magnitude = magnitude * 10 + d;
+            }
+            constexpr auto kMinMagnitude =
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
+            if (fits && !negative) {
+                place(Json(magnitude));
+                return true;
+            }
+            if (fits && magnitude <= kMinMagnitude) {
+                place(Json(magnitude == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                                      : -static_cast<std::int64_t>(magnitude)));
+                return true;
+            }
+        }
+        // Rare in these files: the library converts the token without regard to the C locale.
+        Json number = Json::parse(token, nullptr, false);
+        if (!number.is_number() || (number.is_number_float() && !std::isfinite(number.get<double>()))) {
+            return false; // out of range, such as 1e999
+        }
+        place(Json(number.get<double>()));
+        return true;
+    }
+
+    static int hexValue(char c) {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        if (c >= 'A' && c <= 'F') {
+            return c - 'A' + 10;
+        }
+        return -1;
+    }
+
+    // Four hexadecimal digits after "\u".
+    bool parseHex4(std::uint32_t& value) {
+        if (m_text.size() - m_pos < 4) {
+            return false;
+        }
+        value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexValue(m_text[m_pos++]);
+            if (digit < 0) {
+                return false;
+            }
+            value = value * 16 + static_cast<std::uint32_t>(digit);
+        }
+        return true;
+    }
+
+    static void appendUtf8(std::string& out, std::uint32_t cp) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // An escape after its backslash. A "\u" escape of a lone surrogate names no character: the
+    // text is refused rather than silently changed.
+    bool parseEscape(std::string& out) {
+        if (atEnd()) {
+            return false;
+        }
+        switch (m_text[m_pos++]) {
+        case '"':
+            out += '"';
+            return true;
+        case '\\':
+            out += '\\';
+            return true;
+        case '/':
+            out += '/';
+            return true;
+        case 'b':
+            out += '\b';
+            return true;
+        case 'f':
+            out += '\f';
+            return true;
+        case 'n':
+            out += '\n';
+            return true;
+        case 'r':
+            out += '\r';
+            return true;
+        case 't':
+            out += '\t';
+            return true;
+        case 'u': {
+            std::uint32_t cp = 0;
+            if (!parseHex4(cp) || (cp >= 0xDC00 && cp <= 0xDFFF)) {
+                return false;
+            }
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                std::uint32_t low = 0;
+                if (m_text.substr(m_pos, 2) != "\\u") {
+                    return false;
+                }
+                m_pos += 2;
+                if (!parseHex4(low) || low < 0xDC00 || low > 0xDFFF) {
+                    return false;
+                }
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            }
+            appendUtf8(out, cp);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    // A string from its opening quotation mark; raw control characters and text that is not UTF-8
+    // are refused.
+    bool parseString(std::string& out) {
+        out.clear();
+        ++m_pos;
+        for (;;) {
+            const std::size_t runStart = m_pos;
+            while (m_pos < m_text.size()) {
+                const auto b = static_cast<unsigned char>(m_text[m_pos]);
+                if (b == '"' || b == '\\' || b < 0x20 || b >= 0x80) {
+                    break;
+                }
+                ++m_pos;
+            }
+            out.append(m_text.data() + runStart, m_pos - runStart);
+            if (atEnd()) {
+                return false;
+            }
+            const auto b = static_cast<unsigned char>(peek());
+            if (b == '"') {
+                ++m_pos;
+                return true;
+            }
+            if (b == '\\') {
+                ++m_pos;
+                if (!parseEscape(out)) {
+                    return false;
+                }
+            } else if (b < 0x20) {
+                return false;
+            } else {
+                std::size_t consumed = 0;
+                const std::size_t length = sequenceLength(m_text, m_pos, consumed);
+                if (length == 0) {
+                    return false;
+                }
+                out.append(m_text.data() + m_pos, length);
+                m_pos += length;
+            }
+        }
+    }
+
     // Returns where the value now lives. Parents never change while a child is open, so the
     // pointers held on the stack stay valid.
     Json* place(Json&& value) {
@@ -121,37 +488,51 @@ class TreeBuilder {
             m_root = std::move(value);
             return &m_root;
         }
-        Json& parent = *m_stack.back();
-        if (parent.is_array()) {
-            parent.push_back(std::move(value));
-            return &parent.back();
+        Open& parent = m_stack.back();
+        if (parent.value->is_array()) {
+            parent.value->push_back(std::move(value));
+            return &parent.value->back();
         }
-        // A repeated member name keeps its first place and takes the last value, as browsers do.
-        Json& slot = parent[m_key];
-        slot = std::move(value);
-        return &slot;
+        return placeMember(parent, std::move(value));
     }
 
-    bool addValue(Json&& value) {
-        place(std::move(value));
-        return true;
-    }
-
-    bool openContainer(Json&& empty) {
-        if (m_stack.size() >= static_cast<std::size_t>(kMaxDocumentDepth)) {
-            return false;
+    // A repeated member name keeps its first place and takes the last value, as browsers do.
+    Json* placeMember(Open& parent, Json&& value) {
+        auto& members = static_cast<Json::object_t::Container&>(parent.value->get_ref<Json::object_t&>());
+        std::size_t found = members.size();
+        if (parent.index) {
+            const auto it = parent.index->find(m_key);
+            if (it != parent.index->end()) {
+                found = it->second;
+            }
+        } else {
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (members[i].first == m_key) {
+                    found = i;
+                    break;
+                }
+            }
         }
-        m_stack.push_back(place(std::move(empty)));
-        return true;
+        if (found < members.size()) {
+            members[found].second = std::move(value);
+            return &members[found].second;
+        }
+        members.emplace_back(m_key, std::move(value));
+        if (parent.index) {
+            parent.index->emplace(m_key, members.size() - 1);
+        } else if (members.size() >= kIndexFrom) {
+            parent.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                parent.index->emplace(members[i].first, i);
+            }
+        }
+        return &members.back().second;
     }
 
-    bool closeContainer() {
-        m_stack.pop_back();
-        return true;
-    }
-
+    std::string_view m_text;
+    std::size_t m_pos = 0;
     Json m_root;
-    std::vector<Json*> m_stack;
+    std::vector<Open> m_stack;
     std::string m_key;
 };
 
@@ -319,17 +700,8 @@ std::string decodeUtf8Text(std::string_view bytes) {
 }
 
 std::optional<Json> parseDocument(std::string_view text) {
-    // JSON text never holds a raw NUL, and the library's reader would take one for the end of input.
-    if (text.find('\0') != std::string_view::npos) {
-        return std::nullopt;
-    }
     try {
-        TreeBuilder builder;
-        if (!Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true,
-                             false)) {
-            return std::nullopt;
-        }
-        return std::move(builder.root());
+        return DocumentParser(text).parse();
     } catch (const std::exception&) {
         return std::nullopt; // out of memory on a huge file: it does not load, nothing else happens
     }

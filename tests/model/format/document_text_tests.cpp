@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <pthread.h>
+#include <random>
 #include <string>
 
 namespace norel {
@@ -182,6 +184,23 @@ TEST(DocumentText, MembersKeepFileOrderAndARepeatedNameKeepsItsFirstPlace) {
     EXPECT_EQ(document->dump(), R"({"z":3,"a":2,"m":4})");
 }
 
+TEST(DocumentText, AHugeObjectLoadsWithRepeatedNamesInTheirFirstPlace) {
+    constexpr int count = 100000;
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) {
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    }
+    text += R"("k5":-1,"k99999":-2})";
+    const std::optional<Json> document = parseDocument(text);
+    ASSERT_TRUE(document.has_value());
+    ASSERT_EQ(document->size(), static_cast<std::size_t>(count));
+    const auto fifth = std::next(document->begin(), 5);
+    EXPECT_EQ(fifth.key(), "k5");
+    EXPECT_EQ(fifth.value(), -1);
+    EXPECT_EQ(std::prev(document->end()).key(), "k99999");
+    EXPECT_EQ(std::prev(document->end()).value(), -2);
+}
+
 TEST(DocumentText, DecodingDropsABomAndReplacesEachInvalidSequence) {
     const struct {
         std::string bytes;
@@ -277,6 +296,45 @@ TEST(DocumentText, BadInputGivesNoDocumentAndNeverCrashes) {
             EXPECT_EQ(parseDocument(writeDocument(*document)), document) << c.label;
         }
     }
+}
+
+// The reader must agree with the JSON library's own strict reader, value for value, on
+// near-valid text: seeded random edits of sample documents.
+TEST(DocumentText, ReaderAgreesWithTheLibraryOnEditedDocuments) {
+    const std::string samples[] = {
+        writeDocument(makeZoneDocument(3, "Salon")),
+        R"({"a":[1,-2,3.5e+2,-0,0.25E-1,18446744073709551615,-9223372036854775808,1e400],"b":"x\"\\\/\u00e9\ud83d\ude00\n","c":{"t":true,"f":false,"n":null},"a":{}})",
+        "[\"é😀\", 12.0, 123456789012345678901234, {\"k\" : [ ] }]",
+    };
+    const std::string alphabet = "{}[]\",:\\ -+.eE0123456789tfnula\tu\x01\x7f\xc3\xa9\xed\xa0\xff";
+    std::mt19937 random(20240615);
+    int parsed = 0;
+    for (int round = 0; round < 6000; ++round) {
+        std::string text = samples[random() % std::size(samples)];
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const std::size_t at = random() % text.size();
+            const char c = alphabet[random() % alphabet.size()];
+            switch (random() % 3) {
+            case 0:
+                text.erase(at, 1);
+                break;
+            case 1:
+                text.insert(at, 1, c);
+                break;
+            default:
+                text[at] = c;
+            }
+        }
+        const std::optional<Json> mine = parseDocument(text);
+        const Json reference = Json::parse(text, nullptr, false);
+        ASSERT_EQ(mine.has_value(), !reference.is_discarded()) << text;
+        if (mine) {
+            ASSERT_EQ(*mine, reference) << text;
+            ++parsed;
+        }
+    }
+    EXPECT_GT(parsed, 100); // the edits leave enough valid documents to compare values
 }
 
 TEST(DocumentText, EscapedTextReadsAsPlainCharacters) {
