@@ -1,5 +1,6 @@
 #include "model/document_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -635,7 +636,7 @@ void appendFloat(std::string& out, double value) {
         // Integral values are plain integers at any size; the shortest digits followed by zeros
         // read back as the same double.
         out += digits;
-        out.append(static_cast<std::size_t>(point - size), '0');
+        out.append(static_cast<std::size_t>(std::max(point - size, 0)), '0');
     } else if (point > 0 && point <= 21) {
         out.append(digits, 0, static_cast<std::size_t>(point));
         out += '.';
