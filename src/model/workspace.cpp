@@ -63,7 +63,7 @@ std::string duplicateIdMessage(ZoneId id) {
 std::string sharedFileMessage(const std::string& filename) {
     return "Fichier " + filename + ".json déjà utilisé par une autre zone";
 }
-constexpr char kInvalidEntry[] = "Entrée invalide dans zones.config.json : nom de fichier manquant";
+constexpr char kInvalidEntry[] = "Nom de fichier invalide dans zones.config.json";
 
 constexpr char kEventProjectOpened[] = "project_opened";
 constexpr char kEventProjectCreated[] = "project_created";

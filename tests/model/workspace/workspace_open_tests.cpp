@@ -229,7 +229,7 @@ TEST_F(WorkspaceTest, MalformedEntriesNeverCrashAndStayInTheRegistry) {
     for (ZoneId id : {2, 3, 4}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(zone(id).isLoaded);
-        EXPECT_EQ(zone(id).loadError, "Entrée invalide dans zones.config.json : nom de fichier manquant");
+        EXPECT_EQ(zone(id).loadError, "Nom de fichier invalide dans zones.config.json");
     }
     EXPECT_TRUE(zone(6).isLoaded);
     for (const auto& call : host.calls())
