@@ -18,7 +18,7 @@ namespace norel {
 // each starts when the previous one has finished and applies its result to
 // the state as it is when it finishes.
 class Workspace {
-  public:
+public:
     Workspace(HostServices& host, Scheduler& scheduler, EventReporter& reporter);
     ~Workspace();
     Workspace(const Workspace&) = delete;
@@ -65,7 +65,7 @@ class Workspace {
     // it and sets the unsaved flag, with a single notification.
     void applyZonesEdit(LoadedZones zones);
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
