@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -173,11 +174,17 @@ MainWindow::MainWindow(norel::HostServices& host, norel::Scheduler& scheduler, n
     resize(1200, 800 + menuHeight);
 
     qApp->installEventFilter(new FileDropFilter(this));
-    connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateEditActions);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateEditActions);
     updateEditActions();
+
+    // No minimum size: the window can be made as small as the system allows.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Destroying the children moves the focus; this window no longer listens.
+    disconnect(m_focusConnection);
+}
 
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();

@@ -83,6 +83,7 @@ class MainWindow : public QMainWindow {
     QAction* m_paste = nullptr;
     QAction* m_selectAll = nullptr;
     QAction* m_fullScreen = nullptr;
+    QMetaObject::Connection m_focusConnection;
 };
 
 } // namespace norel::shell

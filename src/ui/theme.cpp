@@ -110,10 +110,10 @@ QCheckBox { color: @text-primary@; spacing: 8px; }
 [role~="error-panel-content"] { background: transparent; border: none; }
 
 [role~="welcome-screen"] { background-color: @bg-primary@; padding: 40px; }
-[role~="welcome-title"] { font-size: 32px; font-weight: 700; margin-bottom: 8px; qproperty-alignment: AlignCenter; }
-[role~="welcome-logo"] { border-radius: 24px; margin-bottom: 24px; background: transparent; }
-[role~="welcome-subtitle"] { color: @text-secondary@; font-size: 16px; margin-bottom: 40px; qproperty-alignment: AlignCenter; }
-[role~="welcome-error"] { margin-top: 24px; padding: 12px 20px; background-color: @tint-welcome-error@; border: 1px solid @accent-red@; border-radius: 8px; color: @accent-red@; font-size: 13px; }
+[role~="welcome-title"] { font-size: 32px; font-weight: 700; qproperty-alignment: AlignCenter; }
+[role~="welcome-logo"] { border-radius: 24px; background: transparent; }
+[role~="welcome-subtitle"] { color: @text-secondary@; font-size: 16px; qproperty-alignment: AlignCenter; }
+[role~="welcome-error"] { padding: 12px 20px; background-color: @tint-welcome-error@; border: 1px solid @accent-red@; border-radius: 8px; color: @accent-red@; font-size: 13px; }
 
 [role~="btn"] { padding: 12px 24px; font-size: 14px; font-weight: 500; border-radius: 8px; border: none; margin: 1px 0; background: transparent; color: @text-primary@; }
 [role~="btn-primary"] { background-color: @accent-blue@; color: @white@; }
@@ -551,6 +551,8 @@ class NorelStyle : public QProxyStyle {
         const bool capitals = hasAnyRole(widget, kCapitalRoles);
         const bool mono = hasRole(widget, QStringLiteral("filename-extension"));
         if (capitals || mono) {
+            // Only these attributes become the widget's own: size and weight
+            // keep coming from the sheet.
             QFont font = widget->font();
             if (capitals) {
                 font.setCapitalization(QFont::AllUppercase);
@@ -559,8 +561,7 @@ class NorelStyle : public QProxyStyle {
             if (mono)
                 font.setFamilies(monospaceFontFamilies());
             widget->setProperty(kFontMarker, true);
-            if (font != widget->font())
-                widget->setFont(font);
+            widget->setFont(font);
         }
 
         if (hasRole(widget, QStringLiteral("welcome-logo")))
@@ -583,10 +584,11 @@ class NorelStyle : public QProxyStyle {
         restoreMarkedCursor(widget);
         if (widget->property(kFontMarker).toBool()) {
             widget->setProperty(kFontMarker, QVariant());
+            // Back to inheriting what the polish made the widget's own.
             QFont font = widget->font();
-            font.setCapitalization(QFont::MixedCase);
-            font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-            font.setFamilies(interfaceFontFamilies());
+            font.setResolveMask(font.resolveMask() &
+                                ~uint(QFont::CapitalizationResolved | QFont::LetterSpacingResolved |
+                                      QFont::FamilyResolved | QFont::FamiliesResolved));
             widget->setFont(font);
         }
         if (!hasRole(widget, QStringLiteral("welcome-logo")) && !hasRole(widget, QStringLiteral("toast")))
