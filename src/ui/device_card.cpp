@@ -42,11 +42,11 @@ DeviceCard::DeviceCard(bool deletable, QWidget* parent) : QFrame(parent) {
     m_body->setSpacing(16);
     layout->addWidget(m_bodyBox);
 
-    // The block stands 12 below the form; its frame line has 12 inside it.
+    // The block's box (12 above a line, 12 inside it) comes from its role.
     m_issueBlock = new QWidget(this);
     m_issueBlock->setObjectName(QStringLiteral("issues"));
     auto* outer = new QVBoxLayout(m_issueBlock);
-    outer->setContentsMargins(0, 12, 0, 0);
+    outer->setContentsMargins(0, 0, 0, 0);
     QFrame* lines = makeBox("card-errors", m_issueBlock);
     outer->addWidget(lines);
     m_issueLayout = new QVBoxLayout(lines);

@@ -19,6 +19,7 @@ class DeleteControl;
 // "⚠️ field: message" line per issue. The card is drawn again in place: only
 // texts that changed are set, and roles change only when they must.
 class DeviceCard : public QFrame {
+    Q_OBJECT
   public:
     DeviceCard(bool deletable, QWidget* parent);
 

@@ -23,7 +23,8 @@ DeviceListPanel::DeviceListPanel(const PanelContext& context, const char* object
     auto* cards = new QWidget(this);
     m_cardsLayout = new QVBoxLayout(cards);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardsLayout->setSpacing(12);
+    // Cards keep 12 px between them through their own bottom margin (the theme's card box).
+    m_cardsLayout->setSpacing(0);
     layout->addWidget(cards);
 
     m_emptyCard = makeEmptyCard(emptyTextKey, this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/json.h"
+#include "ui/panel_widgets.h"
 
 #include <QFrame>
 #include <functional>
@@ -8,8 +9,6 @@
 class QLabel;
 
 namespace norel::ui {
-
-class NumberField;
 
 // A labelled field for one Crestron join number (`crestron-input-group`):
 // the label above a number field with the placeholder "ID". Every change of
@@ -21,6 +20,7 @@ class NumberField;
 // panel's input whose warning is its owner's flag (marker, setValue with a
 // flag), and the video panel's inputs (no marker, compact on request).
 class JoinNumberInput : public QFrame {
+    Q_OBJECT
   public:
     struct Options {
         bool marker = true;

@@ -153,7 +153,8 @@ CommandsSection::CommandsSection(const QString& title, QWidget* parent) : QFrame
     applyRoles(this, "commands-section");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(12);
+    // The title's own box puts 12 px between it and the grid.
+    layout->setSpacing(0);
     QLabel* label = makeLabel(title, "section-title", this);
     label->setObjectName(QStringLiteral("sectionTitle"));
     setCapitals(label);
@@ -308,7 +309,8 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    applyRoles(this, "link");
+    // The accent colour; the style sheet's roles do not reach a link inside a hint.
+    setStyleSheet(QStringLiteral("color: %1;").arg(tokenValue("accent-blue")));
 }
 
 void LinkLabel::setUnderline(bool on) {

@@ -81,6 +81,7 @@ QFrame* makeFormGroup(QWidget* field, QWidget* parent, QLabel** labelOut = nullp
 
 // A `commands-section`: a fixed title above a grid of join-number inputs.
 class CommandsSection : public QFrame {
+    Q_OBJECT
   public:
     CommandsSection(const QString& title, QWidget* parent);
     void addInput(QWidget* input);
@@ -93,6 +94,7 @@ class CommandsSection : public QFrame {
 // (bounded below by `minimum` when given); typed text is never limited.
 // Every change by the user, typed or stepped, emits textEdited.
 class NumberField : public QLineEdit {
+    Q_OBJECT
   public:
     explicit NumberField(QWidget* parent = nullptr);
     void setMinimum(std::optional<std::int64_t> minimum) { m_minimum = minimum; }
@@ -116,6 +118,7 @@ bool fieldShowsNumber(const QString& text, const Json& value);
 // The "🗑️" button that gives way to an inline confirmation. Owners keep
 // which confirmation is open and call setConfirmOpen.
 class DeleteControl : public QWidget {
+    Q_OBJECT
   public:
     struct Names {
         const char* button = "deleteButton";
@@ -144,6 +147,7 @@ QFrame* makeEmptyCard(const char* textKey, QWidget* parent);
 // A link in the accent colour, underlined while the pointer is over it;
 // pressing it (or Enter / Space while focused) calls onActivated.
 class LinkLabel : public QLabel {
+    Q_OBJECT
   public:
     explicit LinkLabel(QWidget* parent = nullptr);
     std::function<void()> onActivated;

@@ -108,7 +108,7 @@ class SourceItem : public QFrame {
         keypad->setCursor(Qt::PointingHandCursor);
         applyRoles(keypad, "checkbox-label");
         bindText(keypad, "video.keypad");
-        grid->addWidget(keypad, 1, 0, 1, 3);
+        grid->addWidget(keypad, 1, 0, 1, 3, Qt::AlignLeft);
         layout->addWidget(fields);
     }
 
@@ -174,7 +174,8 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
     auto* sectionsBox = new QWidget(card);
     auto* sectionsLayout = new QVBoxLayout(sectionsBox);
     sectionsLayout->setContentsMargins(0, 0, 0, 0);
-    sectionsLayout->setSpacing(12);
+    // Each section keeps its 12 px above through its own box.
+    sectionsLayout->setSpacing(0);
     body->addWidget(sectionsBox);
 
     auto addDigital = [this, card, index](QWidget* grid, CrestronGridLayout* layout, const char* label,
@@ -217,7 +218,7 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
             card->sourcesList = list;
             content = list;
         } else {
-            QFrame* area = makeBox("section-content", box);
+            QFrame* area = makeBox("collapsible-content", box);
             auto* areaLayout = new QVBoxLayout(area);
             areaLayout->setContentsMargins(12, 12, 12, 12);
             auto* grid = new QWidget(area);

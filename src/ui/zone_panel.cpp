@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -64,7 +65,8 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     setObjectName(QStringLiteral("zonePanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    // Cards keep their distance through their own bottom margin.
+    layout->setSpacing(0);
 
     // Load error.
     m_loadErrorCard = makeCard("card card-error", "loadErrorCard", nullptr);
@@ -216,6 +218,13 @@ void ZonePanel::sync() {
                            QStringLiteral("... +") + QString::number(issues.size() - shownIssues));
     if (m_moreIssues->isHidden() == more)
         m_moreIssues->setVisible(more);
+
+    // The last line of the list has no line below it.
+    const QString last = QStringLiteral("last");
+    const std::size_t lastIssue = std::min(issues.size(), shownIssues) - 1;
+    for (std::size_t i = 0; i < shownIssues; ++i)
+        setRoleIf(m_issueLines[i], last, !more && i == lastIssue);
+    setRoleIf(m_moreIssues, last, more);
 }
 
 } // namespace norel::ui
