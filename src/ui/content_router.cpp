@@ -14,6 +14,8 @@
 
 namespace norel::ui {
 
+using namespace frame;
+
 ContentRouter::ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host,
                              QWidget* parent)
     : QScrollArea(parent), m_workspace(workspace), m_devices(devices), m_host(host) {

@@ -14,6 +14,8 @@
 
 namespace norel::ui {
 
+using namespace frame;
+
 EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServices& host, QWidget* parent)
     : QFrame(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("editorView"));

@@ -14,6 +14,8 @@
 
 namespace norel::ui {
 
+using namespace frame;
+
 ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("errorPanel"));
     setRoles(this, {QStringLiteral("error-panel")});

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-namespace norel::ui {
+namespace norel::ui::frame {
 
 QString memberText(const Json& object, const char* member) {
     if (!object.is_object())
@@ -118,6 +118,10 @@ void retireLayoutItems(QLayout* layout) {
         delete item;
     }
 }
+
+} // namespace norel::ui::frame
+
+namespace norel::ui {
 
 ClickableFrame::ClickableFrame(QWidget* parent) : QFrame(parent) {
     setFocusPolicy(Qt::TabFocus);

@@ -13,7 +13,8 @@ class QLineEdit;
 class QAbstractButton;
 class QLayout;
 
-namespace norel::ui {
+// The frame's own helpers live apart from the panels' ones, which share some names.
+namespace norel::ui::frame {
 
 inline QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -48,6 +49,10 @@ QLabel* makeLabel(const QString& text, const QStringList& roles, const QString& 
 void retire(QWidget* widget);
 // Retires every widget of a layout and empties it.
 void retireLayoutItems(QLayout* layout);
+
+} // namespace norel::ui::frame
+
+namespace norel::ui {
 
 // A frame that acts like a button: pressed with the mouse, or with Space or
 // Enter once it has the keyboard focus.

@@ -15,6 +15,8 @@
 
 namespace norel::ui {
 
+using namespace frame;
+
 namespace {
 
 struct KindTitle {
@@ -61,6 +63,9 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
         makeLabel(QString(), {QStringLiteral("main-header-title")}, QStringLiteral("headerTitle"), this);
     m_path = makeLabel(QString(), {QStringLiteral("main-header-path")}, QStringLiteral("headerPath"), this);
     m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long zone name or path must not widen the window.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleBlock->addWidget(m_title);
     titleBlock->addWidget(m_path);
     layout->addLayout(titleBlock, 1);
@@ -85,7 +90,6 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
 
     m_unsaved = makeLabel(QString(), {QStringLiteral("unsaved-indicator")},
                           QStringLiteral("unsavedIndicator"), actions);
-    startPulse(m_unsaved);
     actionsLayout->addWidget(m_unsaved);
 
     m_save = new QPushButton(actions);
@@ -109,6 +113,11 @@ void MainHeader::sync() {
     setVisibleIfDifferent(m_home, !unsaved);
     setTextIfDifferent(m_unsaved, t("header.unsavedChanges"));
     setVisibleIfDifferent(m_unsaved, unsaved);
+    // It pulses for as long as it is shown, and costs nothing while hidden.
+    if (unsaved && !isPulsing(m_unsaved))
+        startPulse(m_unsaved);
+    else if (!unsaved && isPulsing(m_unsaved))
+        stopPulse(m_unsaved);
     setTextIfDifferent(m_save, t("header.save"));
     setRolesIfDifferent(m_save, {QStringLiteral("btn"),
                                  unsaved ? QStringLiteral("btn-primary") : QStringLiteral("btn-secondary")});

@@ -12,6 +12,8 @@
 
 namespace norel::ui {
 
+using namespace frame;
+
 namespace {
 
 struct DeviceKind {
@@ -83,7 +85,7 @@ TreeRow::TreeRow(const QString& icon, QWidget* parent) : ClickableFrame(parent) 
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_badges = new QHBoxLayout;
     m_badges->setContentsMargins(0, 0, 0, 0);
-    m_badges->setSpacing(4);
+    m_badges->setSpacing(0); // badges set themselves apart with their own margin
     layout->addWidget(m_icon);
     layout->addWidget(m_label, 1);
     layout->addLayout(m_badges);

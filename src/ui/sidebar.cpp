@@ -14,6 +14,8 @@
 
 namespace norel::ui {
 
+using namespace frame;
+
 Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("sidebar"));
     setRoles(this, {QStringLiteral("sidebar")});

@@ -5,6 +5,8 @@
 
 namespace norel::ui {
 
+using namespace frame;
+
 namespace {
 constexpr int kMargin = 24;
 }

@@ -15,10 +15,13 @@
 
 namespace norel::ui {
 
+using namespace frame;
+
 namespace {
 
 constexpr int kLogoSize = 120;
 constexpr int kCornerInset = 20;
+constexpr int kErrorMaxWidth = 640;
 
 } // namespace
 
@@ -77,7 +80,6 @@ WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(par
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_error->setMaximumWidth(640);
     m_error->hide();
     layout->addSpacing(24);
     layout->addWidget(m_error, 0, Qt::AlignHCenter);
@@ -106,7 +108,16 @@ void WelcomeScreen::sync() {
     setTextIfDifferent(m_open, t("welcome.openProject"));
     setTextIfDifferent(m_create, t("welcome.newProject"));
     const auto& error = m_workspace.state().error;
-    setTextIfDifferent(m_error, error ? QString::fromUtf8(text::warningPrefix) + qs(*error) : QString());
+    const QString errorText = error ? QString::fromUtf8(text::warningPrefix) + qs(*error) : QString();
+    if (m_error->text() != errorText) {
+        m_error->setText(errorText);
+        // A wrapping label in a centred column would otherwise take its narrowest width.
+        m_error->ensurePolished();
+        const QMargins box = m_error->contentsMargins();
+        const int textWidth = m_error->fontMetrics().horizontalAdvance(errorText) + 2;
+        m_error->setFixedWidth(
+            std::min(kErrorMaxWidth, textWidth + box.left() + box.right() + 2 * m_error->frameWidth()));
+    }
     setVisibleIfDifferent(m_error, error.has_value());
     placeLanguageToggle();
 }

@@ -20,6 +20,8 @@
 
 namespace norel::ui {
 
+using namespace frame;
+
 namespace {
 
 const char* const kFieldNames[] = {key::id, key::name, key::filename, key::icon};
@@ -39,7 +41,8 @@ QLineEdit* makeInput(const QString& objectName, QWidget* parent) {
 ZoneIdField::ZoneIdField(QWidget* parent) : QSpinBox(parent) {
     setRange(kIdMin, kIdMax);
     setKeyboardTracking(true);
-    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    // Stepped with the arrow keys and the wheel; the field keeps the look of the other inputs.
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ZoneIdField::edited);
 }
 
@@ -92,17 +95,23 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
     m_delete->setObjectName(QStringLiteral("zoneDeleteButton"));
     setRoles(m_delete, {QStringLiteral("btn"), QStringLiteral("btn-small"), QStringLiteral("btn-danger")});
     m_delete->setCursor(Qt::PointingHandCursor);
-    connect(m_delete, &QPushButton::clicked, this, [this] { m_panel.requestDeletion(m_zoneId); });
+    connect(m_delete, &QPushButton::clicked, this, [this] {
+        const bool hadFocus = m_delete->hasFocus();
+        m_panel.requestDeletion(m_zoneId);
+        // The hidden button's focus goes to the safe choice, not to the next field.
+        if (hadFocus)
+            m_cancelDelete->setFocus(Qt::OtherFocusReason);
+    });
     header->addWidget(m_delete, 0, Qt::AlignVCenter);
     layout->addLayout(header);
 
+    // The form's own top margin sets it off from the header.
     auto* form = new QFrame(this);
     form->setObjectName(QStringLiteral("zoneForm"));
     setRoles(form, {QStringLiteral("zone-form")});
     auto* formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(0, 16, 0, 0);
     formLayout->setSpacing(16);
-    layout->addSpacing(12);
     layout->addWidget(form);
 
     // A labelled group: the label (with an optional hint after it), then the field.
@@ -119,6 +128,11 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
         labelRow->addWidget(label);
         if (hintKey) {
             auto* hint = makeLabel(QString(), {QStringLiteral("label-hint")}, QString(), group);
+            // Part of the label, so in capitals like it.
+            hint->ensurePolished();
+            QFont font = hint->font();
+            font.setCapitalization(QFont::AllUppercase);
+            hint->setFont(font);
             m_texts.emplace_back(hint, hintKey);
             labelRow->addWidget(hint);
         }
@@ -198,9 +212,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
     m_warningText->setTextFormat(Qt::RichText);
     m_warningText->setWordWrap(true);
     warningLayout->addWidget(m_warningTitle);
-    warningLayout->addSpacing(8);
     warningLayout->addWidget(m_warningText);
-    warningLayout->addSpacing(16);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
     actions->addStretch(1);
@@ -218,7 +230,6 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
     actions->addWidget(m_confirmDelete);
     warningLayout->addLayout(actions);
     m_warning->hide();
-    layout->addSpacing(12);
     layout->addWidget(m_warning);
 }
 

@@ -19,6 +19,8 @@
 
 namespace norel::ui {
 
+using namespace frame;
+
 namespace {
 
 const QString kDefaultIcon = QString::fromUtf8(text::defaultZoneIcon);
@@ -43,12 +45,13 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     setObjectName(QStringLiteral("zoneRegistryPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    // Cards keep their distance with their own bottom margin.
+    layout->setSpacing(0);
 
     auto* summary = makeCard({QStringLiteral("card")}, QStringLiteral("registrySummary"), this);
     auto* summaryLayout = new QVBoxLayout(summary);
     summaryLayout->setContentsMargins(0, 0, 0, 0);
-    summaryLayout->setSpacing(12);
+    summaryLayout->setSpacing(8);
     m_summaryTitle =
         makeLabel(QString(), {QStringLiteral("card-title")}, QStringLiteral("registrySummaryTitle"), summary);
     m_summaryText =
@@ -73,7 +76,7 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     cards->setObjectName(QStringLiteral("zoneCards"));
     m_cardsLayout = new QVBoxLayout(cards);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardsLayout->setSpacing(12);
+    m_cardsLayout->setSpacing(0);
     layout->addWidget(cards);
 
     // The new-zone part: a button, or the form in its place.
@@ -109,7 +112,6 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     });
     newHeader->addWidget(m_newZoneCancel, 0, Qt::AlignVCenter);
     newLayout->addLayout(newHeader);
-    newLayout->addSpacing(12);
 
     auto* form = new QFrame(m_newZoneCard);
     setRoles(form, {QStringLiteral("zone-form")});

@@ -1,0 +1,148 @@
+#include "frame_fixture.h"
+#include "model/workspace.h"
+#include "ui/text_catalogue.h"
+
+#include <QTest>
+#include <chrono>
+
+namespace norel::ui::test {
+namespace {
+
+using namespace std::chrono_literals;
+using HeaderTest = FrameTest;
+
+TEST_F(HeaderTest, WelcomeScreenShowsItsTextsAndTheOpeningError) {
+    EXPECT_TRUE(shown("welcomeScreen"));
+    EXPECT_EQ(labelText("welcomeTitle"), QStringLiteral("Norel Configurator"));
+    EXPECT_EQ(labelText("welcomeSubtitle"),
+              QStringLiteral("Configurez vos fichiers JSON pour votre système domotique Norel"));
+    EXPECT_EQ(find<QPushButton>("openProjectButton")->text(), QStringLiteral("📂 Ouvrir un projet"));
+    EXPECT_EQ(find<QPushButton>("newProjectButton")->text(), QStringLiteral("✨ Nouveau projet"));
+    auto* logo = find<QLabel>("welcomeLogo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->accessibleName(), QStringLiteral("Norel Logo"));
+    EXPECT_FALSE(logo->pixmap().isNull());
+    EXPECT_FALSE(shown("welcomeError"));
+
+    // A folder without a registry: the welcome screen stays and shows why.
+    chooserAnswer = QString::fromStdString(dir.path());
+    click(QStringLiteral("openProjectButton"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(shown("welcomeScreen"));
+    EXPECT_TRUE(shown("welcomeError"));
+    EXPECT_EQ(labelText("welcomeError"),
+              QStringLiteral("⚠️ Ce dossier ne contient pas de fichier zones.config.json"));
+
+    // Cancelling the chooser changes nothing.
+    chooserAnswer.reset();
+    click(QStringLiteral("newProjectButton"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(shown("welcomeScreen"));
+}
+
+TEST_F(HeaderTest, CreatingAProjectOpensAnEmptyEditor) {
+    chooserAnswer = QString::fromStdString(dir.path());
+    click(QStringLiteral("newProjectButton"));
+    ASSERT_TRUE(waitIdle());
+
+    EXPECT_TRUE(shown("editorView"));
+    EXPECT_EQ(dir.read("zones.config.json"), "{\n  \"zones\": []\n}");
+    EXPECT_TRUE(hasRole(find("treeRootRow"), "active"));
+    EXPECT_TRUE(shown("treeEmpty"));
+    EXPECT_EQ(labelText("treeEmpty"), QStringLiteral("Sélectionnez un élément dans l'arborescence"));
+    EXPECT_FALSE(shown("errorBadgeButton"));
+    EXPECT_EQ(labelText("registrySummaryText"),
+              QStringLiteral("Projet vierge. Ajoutez votre première zone !"));
+    EXPECT_EQ(zoneCard(0), nullptr);
+    EXPECT_TRUE(shown("addZoneButton"));
+    EXPECT_TRUE(shown("homeButton"));
+    EXPECT_FALSE(shown("unsavedIndicator"));
+}
+
+TEST_F(HeaderTest, LanguageToggleChangesTheCatalogueTextsButNotTheFixedOnes) {
+    auto* welcomeToggle = find<QPushButton>("welcomeLanguage");
+    ASSERT_NE(welcomeToggle, nullptr);
+    EXPECT_EQ(welcomeToggle->text(), QStringLiteral("🇬🇧 EN"));
+    click(welcomeToggle);
+    EXPECT_EQ(welcomeToggle->text(), QStringLiteral("🇫🇷 FR"));
+    EXPECT_EQ(find<QPushButton>("openProjectButton")->text(), QStringLiteral("📂 Open project"));
+    click(welcomeToggle);
+
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    EXPECT_EQ(find<QPushButton>("saveButton")->text(), QStringLiteral("💾 Sauvegarder"));
+    EXPECT_EQ(find<QPushButton>("homeButton")->text(), QStringLiteral("🏠 Accueil"));
+    EXPECT_EQ(labelText("registrySummaryText"), QStringLiteral("2 zone(s) configurée(s)"));
+
+    auto* toggle = find<QPushButton>("headerLanguage");
+    ASSERT_NE(toggle, nullptr);
+    click(toggle);
+    EXPECT_EQ(TextCatalogue::instance().language(), Language::English);
+    EXPECT_EQ(toggle->text(), QStringLiteral("🇫🇷 FR"));
+    EXPECT_EQ(find<QPushButton>("saveButton")->text(), QStringLiteral("💾 Save"));
+    EXPECT_EQ(find<QPushButton>("homeButton")->text(), QStringLiteral("🏠 Home"));
+    EXPECT_EQ(find("homeButton")->toolTip(), QStringLiteral("🏠 Home"));
+    EXPECT_EQ(labelText("registrySummaryText"), QStringLiteral("2 zone(s) configured"));
+    EXPECT_EQ(find("errorBadgeButton")->toolTip(), QStringLiteral("Validation errors"));
+    // Fixed texts stay French.
+    EXPECT_EQ(labelText("headerTitle"), QStringLiteral("Configuration des zones"));
+    // Nothing else changes.
+    EXPECT_EQ(root->workspace().state().selectedItem, (Selection{"zones-config", std::nullopt}));
+    EXPECT_TRUE(shown("editorView"));
+}
+
+TEST_F(HeaderTest, AnEditShowsTheUnsavedIndicatorAndASaveWritesAndShowsTheToast) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    auto* save = find<QPushButton>("saveButton");
+    EXPECT_TRUE(hasRole(save, "btn-secondary"));
+    EXPECT_TRUE(shown("homeButton"));
+
+    // An edit in the registry panel.
+    auto* icon = inCard<QLineEdit>(0, "zoneIconField");
+    icon->setFocus();
+    icon->selectAll();
+    QTest::keyClicks(icon, "tv.fill");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(shown("unsavedIndicator"));
+    EXPECT_EQ(labelText("unsavedIndicator"), QStringLiteral("● Modifications non sauvegardées"));
+    EXPECT_FALSE(shown("homeButton"));
+    EXPECT_TRUE(hasRole(save, "btn-primary"));
+    EXPECT_FALSE(hasRole(save, "btn-secondary"));
+
+    click(save);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_NE(dir.read("zones.config.json").find("\"icon\": \"tv.fill\""), std::string::npos);
+    // Every loaded zone is written again, in the writer's own text form.
+    const std::string salon = dir.read("Salon.json");
+    EXPECT_EQ(salon.find("{ \"power_on\""), std::string::npos);
+    EXPECT_NE(salon.find("\"power_on\": null"), std::string::npos);
+    EXPECT_TRUE(shown("toast"));
+    EXPECT_EQ(labelText("toast"), QStringLiteral("✅ Sauvegardé !"));
+    EXPECT_FALSE(shown("unsavedIndicator"));
+    EXPECT_TRUE(shown("homeButton"));
+    EXPECT_TRUE(hasRole(save, "btn-secondary"));
+    // The toast floats in the bottom right corner.
+    QWidget* toast = find("toast");
+    QWidget* editor = find("editorView");
+    // It rises into its place: 24 from the right and bottom edges.
+    EXPECT_TRUE(waitUntil([&] { return editor->height() - toast->geometry().bottom() - 1 == 24; }));
+    EXPECT_EQ(editor->width() - toast->geometry().right() - 1, 24);
+
+    scheduler.advance(2999ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown("toast"));
+    scheduler.advance(1ms);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown("toast"));
+}
+
+TEST_F(HeaderTest, HomeReturnsToTheWelcomeScreenWhileNothingIsUnsaved) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    EXPECT_EQ(find("homeButton")->toolTip(), QStringLiteral("🏠 Accueil"));
+    click(QStringLiteral("homeButton"));
+    EXPECT_TRUE(shown("welcomeScreen"));
+    EXPECT_FALSE(shown("editorView"));
+    EXPECT_FALSE(root->workspace().state().projectPath.has_value());
+}
+
+} // namespace
+} // namespace norel::ui::test
