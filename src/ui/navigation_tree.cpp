@@ -108,6 +108,12 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     m_empty = makeLabel(QString(), {QStringLiteral("text-muted"), QStringLiteral("tree-empty")},
                         QStringLiteral("treeEmpty"), this);
     m_empty->setWordWrap(true);
+    // Set off by 12 on every side, in a 12 px font.
+    m_empty->setContentsMargins(12, 12, 12, 12);
+    m_empty->ensurePolished();
+    QFont font = m_empty->font();
+    font.setPixelSize(12);
+    m_empty->setFont(font);
     m_layout->addWidget(m_empty);
 
     m_zonesBox = new QWidget(this);

@@ -25,25 +25,27 @@ class EditorView;
 //   Welcome: welcomeLanguage (toggle), welcomeLogo, welcomeTitle, welcomeSubtitle,
 //            openProjectButton, newProjectButton, welcomeError
 //   Sidebar: sidebar, sidebarTitle, errorBadgeButton (its badges errorBadgeCount,
-//            warningBadgeCount), sidebarContent (scroll area), treeRootRow,
-//            treeEmpty (muted text of an empty registry),
-//            treeZoneRow_<id> (label treeZoneLabel, icon treeZoneIcon, badges
-//            zoneErrorBadge, zoneWarningBadge, zoneLoadErrorBadge),
-//            treeDevice_<id>_<type> (type as selected: lights, light-presets, ...;
-//            children treeItemIcon, treeItemLabel), treeError_<id>
+//            warningBadgeCount), sidebarContent (scroll area), treeRootRow
+//            (children treeItemIcon, treeItemLabel), treeEmpty (muted text of an
+//            empty registry), treeZoneRow_<id> (label treeZoneLabel, icon
+//            treeZoneIcon, badges zoneErrorBadge, zoneWarningBadge,
+//            zoneLoadErrorBadge), treeDevice_<id>_<type> (type as selected:
+//            lights, light-presets, blinds, audio, video, hvac, global; children
+//            treeItemIcon, treeItemLabel), treeError_<id>
 //   Header:  mainHeader, headerTitle, headerPath, headerLanguage, homeButton,
 //            unsavedIndicator, saveButton
-//   Content: mainContent (scroll area), noSelection, zoneNotFound, panelPlaceholder,
-//            zoneRegistryPanel
-//   Registry panel: registrySummary (title registrySummaryTitle, line
-//            registrySummaryText), registryError, zoneCard_<index> (children
-//            zoneCardTitle, zoneIdField, zoneIdError, zoneNameField,
-//            zoneFilenameField, zoneIconField, zoneDeleteButton, deleteWarning,
-//            deleteWarningText, deleteCancelButton, deleteConfirmButton),
-//            addZoneButton, newZoneCard (newZoneName, newZoneFilePreview,
-//            newZoneIcon, newZoneCancel, createZoneButton)
+//   Content: mainContent (scroll area), noSelection (text noSelectionText),
+//            zoneNotFound, panelPlaceholder, zoneRegistryPanel
+//   Registry panel: registrySummary (registrySummaryTitle, registrySummaryText),
+//            registryError (registryErrorText), zoneCard_<index in the registry>
+//            (zoneCardTitle, zoneDeleteButton, zoneIdField, zoneIdError,
+//            zoneNameField, zoneFilenameField, filenameExtension, zoneIconField,
+//            deleteWarning, deleteWarningTitle, deleteWarningText,
+//            deleteCancelButton, deleteConfirmButton), addZoneButton,
+//            newZoneCard (newZoneTitle, newZoneCancel, newZoneName,
+//            newZoneFilePreview, newZoneIcon, createZoneButton)
 //   Error panel: errorPanel, errorPanelTitle, errorPanelClose, errorItem_<index>
-//            (children errorPath, errorMessage)
+//            (errorPath, errorMessage)
 //   Toast:   toast
 class RootView : public QWidget {
     Q_OBJECT
