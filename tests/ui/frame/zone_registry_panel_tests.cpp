@@ -149,6 +149,8 @@ TEST_F(RegistryPanelTest, TypingANameMovesTheFileAtEachLetterAndKeepsTheFocus) {
     }
     EXPECT_TRUE(name->isUndoAvailable()) << "the field was never reset under the user";
     EXPECT_EQ(find("treeZoneRow_1")->findChild<QLabel*>("treeZoneLabel")->text(), typed);
+    click(QStringLiteral("treeZoneRow_1"));
+    EXPECT_EQ(labelText("headerTitle"), typed);
     // The file's content moved with it.
     EXPECT_EQ(dir.read("Sejour.json"), kCleanZone);
 }
@@ -290,6 +292,14 @@ TEST_F(RegistryPanelTest, FilenameCommitsWhenTheFieldIsLeft) {
     QTest::keyClicks(icon, "x");
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(filename->text(), QStringLiteral("salledejeux"));
+
+    // Leaving the panel while typing a filename leaves the field too, which commits.
+    selectAllIn(filename);
+    QTest::keyClicks(filename, "jeux");
+    click(QStringLiteral("treeZoneRow_1"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(storedMember(root->workspace(), 0, "filename"), "jeux");
+    EXPECT_EQ(zoneFiles(dir), std::vector<std::string>{"jeux.json"});
 }
 
 TEST_F(RegistryPanelTest, DeletionIsConfirmedInsideOneCardAtATime) {
