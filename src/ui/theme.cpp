@@ -367,34 +367,114 @@ QWidget* formInputOf(QWidget* widget) {
     return nullptr;
 }
 
+// The focus ring: a band 3 px wide around the focused field's rounded
+// frame. A widget cannot paint outside its parent, and fields often fill
+// theirs, so the ring is a separate see-through widget laid over the field
+// in the nearest scrolling viewport (or the window), following its moves.
+class FocusRing : public QWidget {
+  public:
+    FocusRing(QWidget* field, QWidget* host) : QWidget(host), m_field(field) {
+        setObjectName(QLatin1String(kFocusRingName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+        for (QWidget* w = field; w && w != host; w = w->parentWidget())
+            w->installEventFilter(this);
+        connect(field, &QObject::destroyed, this, &QObject::deleteLater);
+        follow();
+        show();
+    }
+
+    QWidget* field() const { return m_field; }
+
+    void setColour(const QColor& colour) {
+        if (colour == m_colour)
+            return;
+        m_colour = colour;
+        setProperty("colour", colour); // for tests and tools
+        update();
+    }
+
+    void follow() {
+        if (!m_field || !parentWidget())
+            return;
+        const QPoint at = m_field->mapTo(parentWidget(), QPoint(0, 0));
+        setGeometry(QRect(at, m_field->size()).adjusted(-kWidth, -kWidth, kWidth, kWidth));
+        setVisible(m_field->isVisible());
+        raise();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            follow();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        const QRectF field = QRectF(rect()).adjusted(kWidth, kWidth, -kWidth, -kWidth);
+        QPainterPath outer;
+        outer.addRoundedRect(QRectF(rect()), kRadius + kWidth, kRadius + kWidth);
+        QPainterPath inner;
+        inner.addRoundedRect(field, kRadius, kRadius);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(outer.subtracted(inner), m_colour);
+    }
+
+  private:
+    static constexpr int kWidth = 3;
+    static constexpr qreal kRadius = 8;
+    QPointer<QWidget> m_field;
+    QColor m_colour;
+};
+
+QPointer<FocusRing>& currentRing() {
+    static QPointer<FocusRing> ring;
+    return ring;
+}
+
+QWidget* ringHost(QWidget* field) {
+    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
+            return w;
+        if (w->isWindow())
+            return w;
+    }
+    return nullptr;
+}
+
 void updateFocusRing(QWidget* input) {
     if (!input)
         return;
-    auto* ring = qobject_cast<QGraphicsDropShadowEffect*>(input->graphicsEffect());
-    const bool ours = ring && ring->objectName() == QLatin1String(kFocusRingName);
+    QPointer<FocusRing>& ring = currentRing();
     const bool focused = input->hasFocus() || (input->focusWidget() && input->focusWidget()->hasFocus() &&
                                                input->isAncestorOf(input->focusWidget()));
     const bool wanted = focused && hasRole(input, QStringLiteral("form-input")) &&
                         !hasRole(input, QStringLiteral("form-input-readonly"));
     if (!wanted) {
-        if (ours)
-            input->setGraphicsEffect(nullptr);
+        if (ring && ring->field() == input)
+            delete ring.data();
         return;
     }
-    if (input->graphicsEffect() && !ours)
-        return; // the view's own effect wins
-    if (!ours) {
-        ring = new QGraphicsDropShadowEffect(input);
-        ring->setObjectName(QLatin1String(kFocusRingName));
-        ring->setOffset(0, 0);
-        ring->setBlurRadius(8);
-        input->setGraphicsEffect(ring);
+    if (ring && ring->field() != input)
+        delete ring.data();
+    if (!ring) {
+        QWidget* host = ringHost(input);
+        if (!host)
+            return;
+        ring = new FocusRing(input, host);
     }
-    const bool error = hasRole(input, QStringLiteral("error"));
-    QColor colour = tokenColor(error ? "focus-ring-error" : "focus-ring");
-    // A blurred ring spreads its alpha thin; double it to match a solid 3 px ring.
-    colour.setAlpha(std::min(255, colour.alpha() * 3));
-    ring->setColor(colour);
+    ring->setColour(tokenColor(hasRole(input, QStringLiteral("error")) ? "focus-ring-error" : "focus-ring"));
 }
 
 void applyShadow(QWidget* widget, const char* token, QPointF offset, qreal blur) {

@@ -49,11 +49,19 @@ QStringList styleRoles();
 // itself, so its layout gets none) and, for the roles that space their
 // children (header-actions 16, form-group 6, crestron-grid 12 …), its
 // spacing. The scrolling roles (sidebar-content, main-content,
-// error-panel-content) pad the layout of their scroll area's widget. Roles
-// that the sheet cannot express are applied on polish too: pointer cursors,
+// error-panel-content) pad the layout of their scroll area's widget. The
+// sheet carries each role's "N above/below" as the widget's own margin (a
+// card keeps 12 below itself), so a view does not add it again; the welcome
+// screen's roles are the exception: their gaps belong to the screen's
+// layout, and the logo is a fixed 120 × 120 picture.
+//
+// Polishing also applies what a style sheet cannot say: pointer cursors,
 // capitals with letter spacing (form-label, section-title), the fixed-width
-// font (filename-extension), the logo's glow, the toast's shadow, the focus
-// ring of form inputs and the welcome title's gradient.
+// font (filename-extension), the logo's glow, the toast's shadow, the welcome
+// title's gradient and the colours of a tree item's children while it is
+// hovered or active. The focused form-input gets a 3 px ring (a see-through
+// widget named "norelFocusRing" laid over it), red on a field in error, none
+// on a read-only one.
 
 // The interface font's families: Inter, the system's interface font,
 // Segoe UI, a sans-serif face, then colour emoji faces for the glyphs the

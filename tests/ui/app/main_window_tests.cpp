@@ -7,6 +7,7 @@
 #include "test_text.h"
 #include "ui/root_view.h"
 #include "ui/text_catalogue.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -352,6 +353,16 @@ TEST_F(MainWindowTest, SavesPicturesOfTheEditor) {
     workspace().selectItem(Selection{"lights", ZoneId{1}});
     workspace().setHasUnsavedChanges(true);
     shoot("app-editor-lights.png");
+    // A focused field shows its ring; a focused field in warning keeps its frame.
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        if (field->isVisible() && ui::hasRole(field, QStringLiteral("warning"))) {
+            field->setFocus();
+            QApplication::processEvents();
+            EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("norelFocusRing")), nullptr);
+            break;
+        }
+    }
+    shoot("app-editor-focus.png");
     workspace().setShowErrorPanel(true);
     shoot("app-editor-errors.png");
     workspace().setHasUnsavedChanges(false);

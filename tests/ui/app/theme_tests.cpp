@@ -238,24 +238,53 @@ TEST(Theme, FocusedInputsGetARingButReadOnlyOnesDoNot) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    const auto ring = [](QWidget* w) {
-        auto* effect = qobject_cast<QGraphicsDropShadowEffect*>(w->graphicsEffect());
-        return effect && effect->objectName() == QStringLiteral("norelFocusRing") ? effect : nullptr;
-    };
+    const auto ring = [&window]() { return window.findChild<QWidget*>(QStringLiteral("norelFocusRing")); };
+    const auto colour = [&ring] { return ring()->property("colour").value<QColor>(); };
     field->setFocus();
     QApplication::processEvents();
-    ASSERT_NE(ring(field), nullptr);
-    EXPECT_EQ(ring(field)->color().blue(), 0xf6);
+    ASSERT_NE(ring(), nullptr);
+    // 3 px around the field, whatever room its parent leaves.
+    EXPECT_EQ(ring()->geometry(), field->geometry().adjusted(-3, -3, 3, 3));
+    EXPECT_EQ(colour(), QColor(0x3b, 0x82, 0xf6, 0x33));
     // A field in error rings red.
     addRole(field, QStringLiteral("error"));
-    ASSERT_NE(ring(field), nullptr);
-    EXPECT_EQ(ring(field)->color().red(), 0xef);
+    ASSERT_NE(ring(), nullptr);
+    EXPECT_EQ(colour(), QColor(0xef, 0x44, 0x44, 0x33));
+    // The ring follows the field.
+    field->setFixedWidth(120);
+    QApplication::processEvents();
+    EXPECT_EQ(ring()->geometry(), field->geometry().adjusted(-3, -3, 3, 3));
 
     readOnly->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(ring(field), nullptr);
-    EXPECT_EQ(ring(readOnly), nullptr);
+    EXPECT_EQ(ring(), nullptr);
     EXPECT_EQ(readOnly->cursor().shape(), Qt::ForbiddenCursor);
+}
+
+TEST(Theme, TreeItemColoursReachTheirLabelsOnHoverAndSelection) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* item = new QFrame;
+    auto* row = new QHBoxLayout(item);
+    auto* label = new QLabel(QStringLiteral("Salon"));
+    row->addWidget(label);
+    setRoles(label, list({"tree-item-label"}));
+    setRoles(item, list({"tree-item"}));
+    layout->addWidget(item);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto text = [label] { return label->palette().color(QPalette::WindowText); };
+
+    EXPECT_EQ(text(), tokenColor("text-secondary"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(item, &enter);
+    EXPECT_EQ(text(), tokenColor("text-primary"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(item, &leave);
+    EXPECT_EQ(text(), tokenColor("text-secondary"));
+    addRole(item, QStringLiteral("active"));
+    EXPECT_EQ(text(), tokenColor("white"));
+    EXPECT_EQ(item->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST(Theme, PulseRepeatsWithoutEndAndStops) {
