@@ -38,6 +38,17 @@ constexpr char kRunFailure[] = "an error occurred while running the application:
     std::_Exit(kFatalExitStatus);
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's fatal messages (no display to open the window on, for instance) end
+// the program with the fatal status rather than an abort.
+void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg)
+        endAfterFatalFailure(message.toLocal8Bit().constData());
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 // A failure that escapes an event handler ends the program with the fatal
 // status instead of leaving it in an unknown state.
 class Application : public QApplication {
@@ -142,12 +153,14 @@ int run(int argc, char** argv) {
     window.installEventFilter(new FirstPaintProbe(&window));
 #endif
     window.show();
+    window.activateWindow();
     return app.exec();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    previousHandler = qInstallMessageHandler(handleMessage);
     std::set_terminate([] {
         const std::exception_ptr current = std::current_exception();
         if (current) {

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -366,6 +367,26 @@ TEST_F(MainWindowTest, SavesPicturesOfTheEditor) {
     workspace().setShowErrorPanel(true);
     shoot("app-editor-errors.png");
     workspace().setHasUnsavedChanges(false);
+}
+
+} // namespace
+} // namespace norel::shell
+
+namespace norel::shell {
+namespace {
+
+// The program cannot start without a window system: it says why on the error
+// stream and ends with the fatal status, whatever arguments it was given.
+TEST(Program, AFailedStartEndsWithStatus101AndAMessage) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(NOREL_APP_PATH), {QStringLiteral("--ignored"), QStringLiteral("argument")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 101);
+    EXPECT_TRUE(program.readAllStandardError().contains("an error occurred while running the application"));
 }
 
 } // namespace
