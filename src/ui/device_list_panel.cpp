@@ -72,6 +72,7 @@ void DeviceListPanel::sync() {
         m_addRow->hide();
         return;
     }
+    prepareSync();
     const Json& list = memberOf(memberOf(*zone->data, "devices"), m_listKey);
     const std::size_t count = list.is_array() ? list.size() : 0;
     resizeCards(count);

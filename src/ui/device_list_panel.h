@@ -39,6 +39,9 @@ class DeviceListPanel : public ContentPanel {
     // The empty-state card, for panels that add to it.
     QFrame* emptyCard() const { return m_emptyCard; }
 
+    // Called once at the start of each sync: the place to look up the
+    // catalogue texts that every card shows, rather than once per card.
+    virtual void prepareSync() {}
     virtual DeviceCard* createCard(std::size_t index) = 0;
     virtual std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const = 0;
     virtual void syncCard(DeviceCard* card, std::size_t index, const Json& record,

@@ -36,6 +36,10 @@ StandardDevicePanel::StandardDevicePanel(const PanelContext& context, DeviceKind
     : DeviceListPanel(context, kind.objectName, kind.listKey, kind.emptyKey, parent),
       m_kind(std::move(kind)) {}
 
+void StandardDevicePanel::prepareSync() {
+    m_titleText = t(m_kind.titleKey);
+}
+
 DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     auto* card = new StandardCard(true, this);
     if (m_kind.lights)
@@ -104,7 +108,7 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
     auto* card = static_cast<StandardCard*>(base);
     const bool rgb = m_kind.lights && isSet(memberOf(record, key::isRgb));
     const char* emoji = rgb ? m_kind.rgbTitleEmoji : m_kind.titleEmoji;
-    card->setTitle(fixedText(emoji) + t(m_kind.titleKey) + QStringLiteral(" #") + QString::number(index + 1));
+    card->setTitle(fixedText(emoji) + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
 
     const Json& name = memberOf(record, key::name);
     setTextIfDifferent(card->name,

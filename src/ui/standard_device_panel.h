@@ -52,6 +52,7 @@ class StandardDevicePanel : public DeviceListPanel {
     StandardDevicePanel(const PanelContext& context, DeviceKind kind, QWidget* parent);
 
   protected:
+    void prepareSync() override;
     DeviceCard* createCard(std::size_t index) override;
     std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const override;
     void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues) override;
@@ -59,6 +60,7 @@ class StandardDevicePanel : public DeviceListPanel {
 
   private:
     DeviceKind m_kind;
+    QString m_titleText;
 };
 
 ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent);

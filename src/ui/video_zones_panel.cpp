@@ -150,6 +150,12 @@ VideoZonesPanel::VideoZonesPanel(const PanelContext& context, QWidget* parent)
     addAddButton("video.addVideo", "addButton", [&ops, zone] { ops.addVideoZone(zone); });
 }
 
+void VideoZonesPanel::prepareSync() {
+    m_titleText = t("video.title");
+    for (std::size_t i = 0; i < sectionInfo.size(); ++i)
+        m_sectionTitles[i] = t(sectionInfo[i].titleKey);
+}
+
 DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
     auto* card = new VideoCard(true, this);
     QVBoxLayout* body = card->body();
@@ -267,7 +273,7 @@ void VideoZonesPanel::applySections(DeviceCard* base) {
     auto* card = static_cast<VideoCard*>(base);
     for (const auto& section : card->sections) {
         const bool open = m_expanded.count(section.info->name) > 0;
-        QString title = t(section.info->titleKey);
+        QString title = m_sectionTitles[std::size_t(section.info - sectionInfo.data())];
         if (section.content == card->sourcesList)
             title += QStringLiteral(" (") + QString::number(card->sourceCount) + QStringLiteral(")");
         setTextIfDifferent(section.header, fixedText(open ? "▼ " : "▶ ") + title);
@@ -286,7 +292,7 @@ void VideoZonesPanel::toggleSection(const std::string& name) {
 void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
                                const CardIssues& issues) {
     auto* card = static_cast<VideoCard*>(base);
-    card->setTitle(fixedText("📺 ") + t("video.title") + QStringLiteral(" #") + QString::number(index + 1));
+    card->setTitle(fixedText("📺 ") + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
     const Json& name = memberOf(record, key::name);
     setTextIfDifferent(card->name,
                        name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());

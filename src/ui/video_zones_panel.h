@@ -2,6 +2,7 @@
 
 #include "ui/device_list_panel.h"
 
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@ class VideoZonesPanel : public DeviceListPanel {
     void toggleSection(const std::string& name);
 
   protected:
+    void prepareSync() override;
     DeviceCard* createCard(std::size_t index) override;
     std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const override;
     void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues) override;
@@ -34,6 +36,8 @@ class VideoZonesPanel : public DeviceListPanel {
 
     std::set<std::string> m_expanded{"nav", "sources"};
     std::optional<SourceRef> m_pendingSource;
+    QString m_titleText; // catalogue texts, looked up once per sync
+    std::array<QString, 4> m_sectionTitles;
 };
 
 } // namespace norel::ui
