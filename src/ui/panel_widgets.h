@@ -16,7 +16,8 @@
 //   empty state   "emptyCard" holding "emptyText" (and "emptyHint" for presets)
 //   add buttons   "addButton"; the lights panel's second one "addRgbButton"
 //   video card    "section_nav", "section_playback", "section_keypad", "section_sources"
-//                 (each with "header" and "content"), "sourcesList", "addSourceButton",
+//                 (each with "header" and "content"; the sources section's content is
+//                 "sourcesList"), "addSourceButton",
 //                 sources "source0", "source1", ... each with "sourceTitle",
 //                 "sourceDeleteButton", "sourceConfirmYes", "sourceConfirmNo",
 //                 "sourceId", "sourceName", "sourceIcon", "sourceKeypad"

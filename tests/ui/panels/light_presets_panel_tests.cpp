@@ -22,9 +22,23 @@ TEST_F(PresetsPanelTest, EmptyPanelShowsTextAndHint) {
               QStringLiteral(
                   "Les presets permettent de créer des scènes comme \"Morning\", \"Evening\", \"Night\"..."));
     click(find(QStringLiteral("addButton")));
-    EXPECT_EQ(cardCount(), 1);
-    EXPECT_EQ(reporter.count("device_added"), 1);
+    click(find(QStringLiteral("addButton")));
+    EXPECT_EQ(cardCount(), 2);
+    EXPECT_EQ(reporter.count("device_added"), 2);
     EXPECT_FALSE(find(QStringLiteral("emptyCard"))->isVisible());
+    EXPECT_EQ(inCard<QLineEdit>(1, QStringLiteral("name"))->text(), QStringLiteral("Nouveau preset"));
+
+    // Deleting the first moves the second up, with its title renumbered.
+    type(inCard<QLineEdit>(1, QStringLiteral("name")), QStringLiteral(" 2"));
+    click(inCard(0, QStringLiteral("deleteButton")));
+    click(inCard(0, QStringLiteral("confirmYes")));
+    ASSERT_EQ(list("light_presets").size(), 1u);
+    EXPECT_EQ(cardCount(), 1);
+    EXPECT_EQ(inCard<QLabel>(0, QStringLiteral("title"))->text(), QStringLiteral("🎨 Nouveau preset 2"));
+    click(inCard(0, QStringLiteral("deleteButton")));
+    click(inCard(0, QStringLiteral("confirmYes")));
+    EXPECT_TRUE(list("light_presets").empty());
+    EXPECT_TRUE(find(QStringLiteral("emptyCard"))->isVisible());
 }
 
 TEST_F(PresetsPanelTest, TitleJoinIdAndIcon) {
