@@ -16,3 +16,17 @@ set_target_properties(norel-configurator PROPERTIES
   MACOSX_BUNDLE_BUNDLE_VERSION "1.0.0"
   MACOSX_BUNDLE_SHORT_VERSION_STRING "1.0.0"
   MACOSX_BUNDLE_INFO_STRING "Norel Configurator 1.0.0")
+
+include(GNUInstallDirs)
+install(TARGETS norel-configurator
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  BUNDLE DESTINATION .)
+if(UNIX AND NOT APPLE)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/norel-configurator.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(size 32 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/icon-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME norel-configurator.png)
+  endforeach()
+endif()
