@@ -41,19 +41,6 @@ DeviceCard::DeviceCard(bool deletable, QWidget* parent) : QFrame(parent) {
     m_body->setContentsMargins(0, 16, 0, 0);
     m_body->setSpacing(16);
     layout->addWidget(m_bodyBox);
-
-    // The block's box (12 above a line, 12 inside it) comes from its role.
-    m_issueBlock = new QWidget(this);
-    m_issueBlock->setObjectName(QStringLiteral("issues"));
-    auto* outer = new QVBoxLayout(m_issueBlock);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QFrame* lines = makeBox("card-errors", m_issueBlock);
-    outer->addWidget(lines);
-    m_issueLayout = new QVBoxLayout(lines);
-    m_issueLayout->setContentsMargins(0, 12, 0, 0);
-    m_issueLayout->setSpacing(4);
-    layout->addWidget(m_issueBlock);
-    m_issueBlock->hide();
 }
 
 void DeviceCard::setTitle(const QString& title) {
@@ -67,15 +54,25 @@ void DeviceCard::setConfirmOpen(bool open) {
 
 void DeviceCard::setIssues(const CardIssues& issues) {
     const bool has = !issues.empty();
+    if (has && !m_issueBlock) {
+        // Made the first time the card has issues; its box (12 above a line,
+        // 12 inside it) comes from its role.
+        m_issueBlock = makeBox("card-errors", this);
+        m_issueBlock->setObjectName(QStringLiteral("issues"));
+        m_issueLayout = new QVBoxLayout(m_issueBlock);
+        m_issueLayout->setContentsMargins(0, 12, 0, 0);
+        m_issueLayout->setSpacing(4);
+        layout()->addWidget(m_issueBlock);
+        m_issueBlock->hide();
+    }
     if (has != m_hasIssues) {
         m_hasIssues = has;
         setRoleIf(this, QStringLiteral("card-has-error"), has);
         m_issueBlock->setVisible(has);
     }
     while (m_issueLines.size() < issues.size()) {
-        QLabel* line = makeLabel({}, "error-text", m_issueLayout->parentWidget());
+        QLabel* line = makeWrappingLabel({}, "error-text", m_issueBlock);
         line->setObjectName(QStringLiteral("issue%1").arg(m_issueLines.size()));
-        line->setWordWrap(true);
         m_issueLayout->addWidget(line);
         m_issueLines.push_back(line);
     }

@@ -25,7 +25,9 @@ class DeviceCard : public QFrame {
 
     void setTitle(const QString& title);
     QLabel* titleLabel() const { return m_title; }
+    // The body's layout, and the parent for the widgets placed in it.
     QVBoxLayout* body() const { return m_body; }
+    QWidget* bodyWidget() const { return m_bodyBox; }
     DeleteControl* deleteControl() const { return m_delete; }
 
     void setConfirmOpen(bool open);
@@ -37,8 +39,8 @@ class DeviceCard : public QFrame {
     DeleteControl* m_delete = nullptr;
     QWidget* m_bodyBox;
     QVBoxLayout* m_body;
-    QWidget* m_issueBlock;
-    QVBoxLayout* m_issueLayout;
+    QFrame* m_issueBlock = nullptr;
+    QVBoxLayout* m_issueLayout = nullptr;
     std::vector<QLabel*> m_issueLines;
     bool m_hasIssues = false;
 };

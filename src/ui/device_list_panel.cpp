@@ -8,7 +8,9 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -20,12 +22,12 @@ DeviceListPanel::DeviceListPanel(const PanelContext& context, const char* object
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* cards = new QWidget(this);
-    m_cardsLayout = new QVBoxLayout(cards);
+    m_cardsBox = new QWidget(this);
+    m_cardsLayout = new QVBoxLayout(m_cardsBox);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     // Cards keep 12 px between them through their own bottom margin (the theme's card box).
     m_cardsLayout->setSpacing(0);
-    layout->addWidget(cards);
+    layout->addWidget(m_cardsBox);
 
     m_emptyCard = makeEmptyCard(emptyTextKey, this);
     layout->addWidget(m_emptyCard);
@@ -75,13 +77,27 @@ void DeviceListPanel::sync() {
     prepareSync();
     const Json& list = memberOf(memberOf(*zone->data, "devices"), m_listKey);
     const std::size_t count = list.is_array() ? list.size() : 0;
-    resizeCards(count);
+    // A long list is built a few cards per turn of the event loop, so that
+    // the window keeps answering while a zone of hundreds of devices opens.
+    // While a turn is scheduled, a redraw (a keystroke meanwhile) only
+    // updates the cards already built and leaves the building to that turn.
+    if (!m_moreCardsScheduled)
+        resizeCards(std::min(count, m_cards.size() + cardsPerTurn));
+    else if (count < m_cards.size())
+        resizeCards(count);
+    if (m_cards.size() < count && !m_moreCardsScheduled) {
+        m_moreCardsScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_moreCardsScheduled = false;
+            sync();
+        });
+    }
     if (m_pending && *m_pending >= count)
         m_pending.reset();
 
     static const IssueList noIssues;
     const std::vector<CardIssues> issues = matchIssues(zone->errors ? *zone->errors : noIssues, list);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
         syncCard(m_cards[i], i, list[i], issues[i]);
         m_cards[i]->setConfirmOpen(m_pending == i);
     }
@@ -97,14 +113,33 @@ void DeviceListPanel::resizeCards(std::size_t count) {
             m_cards.pop_back();
             // The card may be the one whose Yes button is being pressed right
             // now: hide it at once and free it once the event is over.
-            m_cardsLayout->removeWidget(card);
+            const std::size_t index = m_cards.size();
+            QWidget* group = m_groups[index / cardsPerTurn];
+            group->layout()->removeWidget(card);
             card->hide();
             card->setObjectName(QString());
             card->deleteLater();
+            if (index % cardsPerTurn == 0) {
+                m_cardsLayout->removeWidget(group);
+                group->hide();
+                group->deleteLater();
+                m_groups.pop_back();
+            }
         }
     }
     while (m_cards.size() < count) {
         const std::size_t index = m_cards.size();
+        if (index / cardsPerTurn >= m_groups.size()) {
+            // Cards come in groups, one per turn of building: a group is shown
+            // (and laid out) once with all its cards, where cards shown one by
+            // one would each lay out every card before them again.
+            auto* group = new QWidget(m_cardsBox);
+            auto* groupLayout = new QVBoxLayout(group);
+            groupLayout->setContentsMargins(0, 0, 0, 0);
+            groupLayout->setSpacing(0);
+            m_cardsLayout->addWidget(group);
+            m_groups.push_back(group);
+        }
         DeviceCard* card = createCard(index);
         card->setObjectName(QStringLiteral("card%1").arg(index));
         if (DeleteControl* control = card->deleteControl()) {
@@ -115,7 +150,7 @@ void DeviceListPanel::resizeCards(std::size_t count) {
             };
             control->onCancel = [this] { setPending(std::nullopt); };
         }
-        m_cardsLayout->addWidget(card);
+        m_groups.back()->layout()->addWidget(card);
         m_cards.push_back(card);
     }
 }

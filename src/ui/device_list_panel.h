@@ -27,6 +27,7 @@ class DeviceListPanel : public ContentPanel {
   public:
     void sync() override;
 
+    // Cards built so far; a long list is completed over a few turns of the event loop.
     std::size_t cardCount() const { return m_cards.size(); }
     std::optional<std::size_t> pendingDeletion() const { return m_pending; }
 
@@ -54,6 +55,8 @@ class DeviceListPanel : public ContentPanel {
     DeviceOperations& devices() const { return m_context.devices; }
     HostServices& host() const { return m_context.host; }
     DeviceCard* card(std::size_t index) const { return m_cards[index]; }
+    // The parent of the card being made: createCard makes it inside.
+    QWidget* cardParent() const { return m_groups.back(); }
 
     // A patch of one member, as the update operations take it.
     static Json patch(const char* member, Json value);
@@ -64,12 +67,17 @@ class DeviceListPanel : public ContentPanel {
 
     PanelContext m_context;
     const char* m_listKey;
+    QWidget* m_cardsBox;
     QVBoxLayout* m_cardsLayout;
     QFrame* m_emptyCard;
     QWidget* m_addRow;
     QHBoxLayout* m_addLayout;
     std::vector<DeviceCard*> m_cards;
+    std::vector<QWidget*> m_groups; // cardsPerTurn cards each
     std::optional<std::size_t> m_pending;
+    bool m_moreCardsScheduled = false;
+
+    static constexpr std::size_t cardsPerTurn = 16;
 };
 
 } // namespace norel::ui

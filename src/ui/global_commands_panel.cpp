@@ -26,16 +26,15 @@ GlobalCommandsPanel::GlobalCommandsPanel(const PanelContext& context, QWidget* p
     layout->addWidget(m_card);
     layout->addStretch(1);
 
-    QLabel* description = makeLabel({}, "text-muted", m_card);
+    QLabel* description = makeWrappingLabel({}, "text-muted", m_card->bodyWidget());
     description->setObjectName(QStringLiteral("description"));
-    description->setWordWrap(true);
     bindText(description, "global.description");
     m_card->body()->addWidget(description);
 
-    auto* section = new CommandsSection(fixedText("Commandes Digital"), m_card);
+    auto* section = new CommandsSection(fixedText("Commandes Digital"), m_card->bodyWidget());
     section->setObjectName(QStringLiteral("section_0"));
     auto makeInput = [&](const char* prefix, const char* labelKey, const char* member) {
-        auto* input = new JoinNumberInput({}, {}, section);
+        auto* input = new JoinNumberInput({}, {}, section->grid());
         input->setObjectName(QString::fromLatin1(member));
         bindText(input->label(), labelKey, fixedText(prefix));
         const std::string name = member;

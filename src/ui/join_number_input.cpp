@@ -36,19 +36,12 @@ JoinNumberInput::JoinNumberInput(const QString& label, Options options, QWidget*
     applyRoles(m_field, "form-input form-input-small");
     layout->addWidget(m_field);
 
-    if (options.marker) {
-        m_marker = makeLabel(fixedText("⚠️"), "input-warning", m_field);
-        m_marker->setObjectName(QStringLiteral("marker"));
-        m_marker->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_marker->hide();
-        m_field->installEventFilter(this);
-    }
+    m_hasMarker = options.marker;
 
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (onChange)
             onChange(joinValueFromText(text.toStdString()));
     });
-    setWarning(true);
 }
 
 void JoinNumberInput::setLabel(const QString& text) {
@@ -70,6 +63,13 @@ void JoinNumberInput::setWarning(bool on) {
         return;
     m_warning = on;
     setRoleIf(m_field, warningRole(), on);
+    if (on && m_hasMarker && !m_marker) {
+        // Made the first time it shows: a panel of many inputs stays light.
+        m_marker = makeLabel(fixedText("⚠️"), "input-warning", m_field);
+        m_marker->setObjectName(QStringLiteral("marker"));
+        m_marker->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_field->installEventFilter(this);
+    }
     if (m_marker) {
         m_marker->setVisible(on);
         // Keep typed text clear of the marker.

@@ -53,7 +53,8 @@ class JoinNumberInput : public QFrame {
     QLabel* m_label;
     NumberField* m_field;
     QLabel* m_marker = nullptr;
-    bool m_warning = false;
+    bool m_hasMarker = false;
+    bool m_warning = false; // until the first value arrives
 };
 
 } // namespace norel::ui

@@ -65,10 +65,9 @@ const char* LightPresetsPanel::sfSymbolsAddress() {
 LightPresetsPanel::LightPresetsPanel(const PanelContext& context, QWidget* parent)
     : DeviceListPanel(context, "lightPresetsPanel", key::lightPresets, "presets.empty", parent) {
     // The empty state's second line: a hint, 8 px lower and in smaller type.
-    QLabel* hint = makeLabel({}, "text-muted text-center", emptyCard());
+    QLabel* hint = makeWrappingLabel({}, "text-muted text-center", emptyCard());
     hint->setObjectName(QStringLiteral("emptyHint"));
     hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("font-size: 13px;"));
     bindText(hint, "presets.emptyHint");
     emptyCard()->layout()->addWidget(hint);
@@ -79,33 +78,38 @@ LightPresetsPanel::LightPresetsPanel(const PanelContext& context, QWidget* paren
 }
 
 DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
-    auto* card = new PresetCard(true, this);
+    auto* card = new PresetCard(true, cardParent());
     QVBoxLayout* body = card->body();
+    QWidget* bodyWidget = card->bodyWidget();
 
-    card->name = makeTextField({}, card);
+    auto* nameGroup = new FormGroup(bodyWidget);
+    card->name = makeTextField({}, nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
     bindPlaceholder(card->name, "presets.namePlaceholder");
-    QLabel* nameLabel = nullptr;
-    body->addWidget(makeFormGroup(card->name, card, &nameLabel));
-    bindText(nameLabel, "presets.name");
+    nameGroup->setField(card->name);
+    bindText(nameGroup->label(), "presets.name");
+    body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
         devices().updateLightPreset(zoneId(), index, patch(key::name, text.toStdString()));
     });
 
-    card->joinId = new NumberField(card);
+    auto* joinGroup = new FormGroup(bodyWidget);
+    card->joinId = new NumberField(joinGroup);
     card->joinId->setObjectName(QStringLiteral("joinId"));
     card->joinId->setMinimum(0);
     applyRoles(card->joinId, "form-input");
     bindPlaceholder(card->joinId, "presets.joinIdPlaceholder");
-    QLabel* joinLabel = nullptr;
-    body->addWidget(makeFormGroup(card->joinId, card, &joinLabel));
-    bindText(joinLabel, "presets.joinId");
+    joinGroup->setField(card->joinId);
+    bindText(joinGroup->label(), "presets.joinId");
+    body->addWidget(joinGroup);
     connect(card->joinId, &QLineEdit::textEdited, card, [this, index](const QString& text) {
         devices().updateLightPreset(zoneId(), index,
                                     patch(key::joinId, joinValueFromText(text.toStdString())));
     });
 
-    auto* iconRow = new QWidget(card);
+    auto* iconGroup = new FormGroup(bodyWidget);
+    bindText(iconGroup->label(), "presets.icon");
+    auto* iconRow = new QWidget(iconGroup);
     applyRoles(iconRow, "icon-input-group");
     auto* rowLayout = new QHBoxLayout(iconRow);
     rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -124,6 +128,7 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     for (const Suggestion& s : iconSuggestions)
         card->suggestions->addItem(fixedText(s.label), QString::fromLatin1(s.value));
     rowLayout->addWidget(card->suggestions, 0);
+    iconGroup->setField(iconRow);
     connect(card->icon, &QLineEdit::textEdited, card, [this, index](const QString& text) {
         devices().updateLightPreset(zoneId(), index, patch(key::icon, text.toStdString()));
     });
@@ -137,25 +142,18 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
         devices().updateLightPreset(zoneId(), index, patch(key::icon, value.toStdString()));
     });
 
-    auto* iconBox = new QWidget(card);
-    auto* iconLayout = new QVBoxLayout(iconBox);
-    iconLayout->setContentsMargins(0, 0, 0, 0);
-    iconLayout->setSpacing(0);
-    iconLayout->addWidget(iconRow);
-    auto* hint = new QWidget(iconBox);
+    auto* hint = new QWidget(iconGroup);
     applyRoles(hint, "form-hint");
     auto* hintLayout = new QHBoxLayout(hint);
-    hintLayout->setContentsMargins(0, 4, 0, 0);
+    hintLayout->setContentsMargins(0, 0, 0, 0);
     auto* link = new LinkLabel(hint);
     link->setObjectName(QStringLiteral("sfSymbolsLink"));
     bindText(link, "presets.sfSymbolsLink");
     link->onActivated = [this] { host().openExternal(sfSymbolsAddress()); };
     hintLayout->addWidget(link);
     hintLayout->addStretch(1);
-    iconLayout->addWidget(hint);
-    QLabel* iconLabel = nullptr;
-    body->addWidget(makeFormGroup(iconBox, card, &iconLabel));
-    bindText(iconLabel, "presets.icon");
+    iconGroup->setField(hint);
+    body->addWidget(iconGroup);
     return card;
 }
 

@@ -48,12 +48,30 @@ void setCapitals(QLabel* label) {
 } // namespace
 
 void applyRoles(QWidget* widget, const char* roles) {
-    setRoles(widget, QString::fromLatin1(roles).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    const QStringList list = QString::fromLatin1(roles).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // A widget that has never been polished takes its look when it is first
+    // shown: giving it its roles now costs nothing, where re-polishing each
+    // new widget of a large panel would cost seconds.
+    if (!widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->setProperty("role", list);
+        return;
+    }
+    setRoles(widget, list);
 }
 
 void setRoleIf(QWidget* widget, const QString& role, bool on) {
     if (hasRole(widget, role) == on)
         return;
+    if (!widget->testAttribute(Qt::WA_WState_Polished)) {
+        // Not drawn yet: its first polish will see the role.
+        QStringList roles = widget->property("role").toStringList();
+        if (on)
+            roles.append(role);
+        else
+            roles.removeAll(role);
+        widget->setProperty("role", roles);
+        return;
+    }
     if (on)
         addRole(widget, role);
     else
@@ -117,6 +135,28 @@ QLabel* makeLabel(const QString& text, const char* roles, QWidget* parent) {
     return label;
 }
 
+WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+}
+
+int WrappingLabel::heightForWidth(int width) const {
+    if (width != m_width || text() != m_text || font() != m_font) {
+        m_height = QLabel::heightForWidth(width);
+        m_width = width;
+        m_text = text();
+        m_font = font();
+    }
+    return m_height;
+}
+
+QLabel* makeWrappingLabel(const QString& text, const char* roles, QWidget* parent) {
+    auto* label = new WrappingLabel(parent);
+    label->setText(text);
+    applyRoles(label, roles);
+    return label;
+}
+
 QPushButton* makeButton(const QString& text, const char* roles, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
@@ -132,20 +172,20 @@ QLineEdit* makeTextField(const QString& placeholder, QWidget* parent) {
     return field;
 }
 
-QFrame* makeFormGroup(QWidget* field, QWidget* parent, QLabel** labelOut) {
-    QFrame* group = makeBox("form-group", parent);
-    auto* layout = new QVBoxLayout(group);
+FormGroup::FormGroup(QWidget* parent) : QFrame(parent) {
+    setAttribute(Qt::WA_StyledBackground);
+    applyRoles(this, "form-group");
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    QLabel* label = makeLabel({}, "form-label", group);
-    label->setObjectName(QStringLiteral("label"));
-    setCapitals(label);
-    layout->addWidget(label);
-    field->setParent(group);
-    layout->addWidget(field);
-    if (labelOut)
-        *labelOut = label;
-    return group;
+    m_label = makeLabel({}, "form-label", this);
+    m_label->setObjectName(QStringLiteral("label"));
+    setCapitals(m_label);
+    layout->addWidget(m_label);
+}
+
+void FormGroup::setField(QWidget* field) {
+    layout()->addWidget(field);
 }
 
 CommandsSection::CommandsSection(const QString& title, QWidget* parent) : QFrame(parent) {
@@ -159,14 +199,13 @@ CommandsSection::CommandsSection(const QString& title, QWidget* parent) : QFrame
     label->setObjectName(QStringLiteral("sectionTitle"));
     setCapitals(label);
     layout->addWidget(label);
-    auto* grid = new QWidget(this);
-    applyRoles(grid, "crestron-grid");
-    m_grid = new CrestronGridLayout({140, 0, 12, true}, grid);
-    layout->addWidget(grid);
+    m_gridWidget = new QWidget(this);
+    applyRoles(m_gridWidget, "crestron-grid");
+    m_grid = new CrestronGridLayout({140, 0, 12, true}, m_gridWidget);
+    layout->addWidget(m_gridWidget);
 }
 
 void CommandsSection::addInput(QWidget* input) {
-    input->setParent(m_grid->parentWidget());
     m_grid->addWidget(input);
 }
 
@@ -238,33 +277,37 @@ DeleteControl::DeleteControl(bool withQuestion, Names names, QWidget* parent) : 
     m_delete->setObjectName(QString::fromLatin1(names.button));
     layout->addWidget(m_delete);
 
+    connect(m_delete, &QPushButton::clicked, this, [this] {
+        if (onRequest)
+            onRequest();
+    });
+    m_withQuestion = withQuestion;
+    m_names = names;
+}
+
+void DeleteControl::buildConfirmation() {
+    // Built the first time it opens: most cards never need it.
     m_confirm = new QWidget(this);
     m_confirm->setObjectName(QStringLiteral("deleteConfirm"));
     applyRoles(m_confirm, "delete-confirm");
     auto* row = new QHBoxLayout(m_confirm);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    if (withQuestion) {
+    if (m_withQuestion) {
         QLabel* question = makeLabel({}, "delete-confirm-text", m_confirm);
         question->setObjectName(QStringLiteral("confirmText"));
         bindText(question, "common.deleteConfirm");
         row->addWidget(question);
     }
     QPushButton* yes = makeButton({}, "btn btn-small btn-danger", m_confirm);
-    yes->setObjectName(QString::fromLatin1(names.yes));
+    yes->setObjectName(QString::fromLatin1(m_names.yes));
     bindText(yes, "common.yes");
     QPushButton* no = makeButton({}, "btn btn-small btn-secondary", m_confirm);
-    no->setObjectName(QString::fromLatin1(names.no));
+    no->setObjectName(QString::fromLatin1(m_names.no));
     bindText(no, "common.no");
     row->addWidget(yes);
     row->addWidget(no);
-    layout->addWidget(m_confirm);
-    m_confirm->hide();
-
-    connect(m_delete, &QPushButton::clicked, this, [this] {
-        if (onRequest)
-            onRequest();
-    });
+    layout()->addWidget(m_confirm);
     connect(yes, &QPushButton::clicked, this, [this] {
         if (onConfirm)
             onConfirm();
@@ -279,6 +322,8 @@ void DeleteControl::setConfirmOpen(bool open) {
     if (m_open == open)
         return;
     m_open = open;
+    if (open && !m_confirm)
+        buildConfirmation();
     // Show before hiding so that the row never collapses to nothing in between.
     if (open) {
         m_confirm->show();
@@ -295,10 +340,9 @@ QFrame* makeEmptyCard(const char* textKey, QWidget* parent) {
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
-    QLabel* text = makeLabel({}, "text-muted text-center", card);
+    QLabel* text = makeWrappingLabel({}, "text-muted text-center", card);
     text->setObjectName(QStringLiteral("emptyText"));
     text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
     bindText(text, textKey);
     layout->addWidget(text);
     return card;

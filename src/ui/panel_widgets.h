@@ -73,21 +73,54 @@ QString fixedText(const char* utf8);
 // A frame that draws its style-sheet background and frame.
 QFrame* makeBox(const char* roles, QWidget* parent);
 QLabel* makeLabel(const QString& text, const char* roles, QWidget* parent);
+
+// A label whose text wraps. It remembers its height for the last width:
+// Qt lays the text out again at every layout pass otherwise, which in a
+// panel of hundreds of cards is most of the cost of adding one.
+class WrappingLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit WrappingLabel(QWidget* parent);
+    int heightForWidth(int width) const override;
+
+  private:
+    mutable int m_width = -1;
+    mutable int m_height = 0;
+    mutable QString m_text;
+    mutable QFont m_font;
+};
+QLabel* makeWrappingLabel(const QString& text, const char* roles, QWidget* parent);
 QPushButton* makeButton(const QString& text, const char* roles, QWidget* parent);
 QLineEdit* makeTextField(const QString& placeholder, QWidget* parent);
 
-// A `form-group`: a label above a widget. Returns the group; the label is
-// named "label".
-QFrame* makeFormGroup(QWidget* field, QWidget* parent, QLabel** labelOut = nullptr);
+// A `form-group`: a label (named "label") above a field. Build the field with
+// the group as its parent and hand it to setField.
+//
+// Every widget of the panels is made with its final parent: moving a built
+// widget to another parent makes Qt apply the style sheet to its whole
+// subtree again, which costs seconds in a panel of many cards.
+class FormGroup : public QFrame {
+    Q_OBJECT
+  public:
+    explicit FormGroup(QWidget* parent);
+    QLabel* label() const { return m_label; }
+    void setField(QWidget* field);
+
+  private:
+    QLabel* m_label;
+};
 
 // A `commands-section`: a fixed title above a grid of join-number inputs.
 class CommandsSection : public QFrame {
     Q_OBJECT
   public:
     CommandsSection(const QString& title, QWidget* parent);
+    // The parent for the section's inputs; addInput places one in the grid.
+    QWidget* grid() const { return m_gridWidget; }
     void addInput(QWidget* input);
 
   private:
+    QWidget* m_gridWidget;
     CrestronGridLayout* m_grid;
 };
 
@@ -137,9 +170,13 @@ class DeleteControl : public QWidget {
     std::function<void()> onCancel;  // no
 
   private:
+    void buildConfirmation();
+
     QPushButton* m_delete;
-    QWidget* m_confirm;
+    QWidget* m_confirm = nullptr;
     bool m_open = false;
+    bool m_withQuestion = false;
+    Names m_names;
 };
 
 // The card shown instead of an empty list: its text centred and muted.

@@ -41,22 +41,24 @@ void StandardDevicePanel::prepareSync() {
 }
 
 DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
-    auto* card = new StandardCard(true, this);
+    auto* card = new StandardCard(true, cardParent());
     if (m_kind.lights)
         bindToolTip(card->deleteControl()->deleteButton(), "common.delete");
     QVBoxLayout* body = card->body();
+    QWidget* bodyWidget = card->bodyWidget();
 
-    card->name = makeTextField(fixedText(m_kind.namePlaceholder), card);
+    auto* nameGroup = new FormGroup(bodyWidget);
+    card->name = makeTextField(fixedText(m_kind.namePlaceholder), nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
-    QLabel* nameLabel = nullptr;
-    body->addWidget(makeFormGroup(card->name, card, &nameLabel));
-    bindText(nameLabel, m_kind.nameLabelKey);
+    nameGroup->setField(card->name);
+    bindText(nameGroup->label(), m_kind.nameLabelKey);
+    body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
         m_kind.update(zoneId(), index, patch(key::name, text.toStdString()));
     });
 
     if (m_kind.lights) {
-        QFrame* group = makeBox("form-group form-group-inline", card);
+        QFrame* group = makeBox("form-group form-group-inline", bodyWidget);
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(0, 0, 0, 0);
         card->rgb = new QCheckBox(group);
@@ -74,10 +76,10 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
 
     int sectionIndex = 0;
     for (const CommandSection& sectionSpec : m_kind.sections) {
-        auto* section = new CommandsSection(fixedText(sectionSpec.title), card);
+        auto* section = new CommandsSection(fixedText(sectionSpec.title), bodyWidget);
         section->setObjectName(QStringLiteral("section_%1").arg(sectionIndex++));
         for (const JoinField& field : sectionSpec.fields) {
-            auto* input = new JoinNumberInput({}, {}, section);
+            auto* input = new JoinNumberInput({}, {}, section->grid());
             input->setObjectName(QString::fromLatin1(field.member));
             bindText(input->label(), field.labelKey, fixedText(field.labelPrefix));
             const std::string group = field.group;

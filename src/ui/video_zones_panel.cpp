@@ -81,27 +81,29 @@ class SourceItem : public QFrame {
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(2, 1);
 
-        id = new NumberField(fields);
+        auto* idGroup = new FormGroup(fields);
+        id = new NumberField(idGroup);
         id->setObjectName(QStringLiteral("sourceId"));
         id->setPlaceholderText(QStringLiteral("ID"));
         id->setFixedWidth(80);
         applyRoles(id, "form-input form-input-small");
-        QLabel* idLabel = nullptr;
-        QFrame* idGroup = makeFormGroup(id, fields, &idLabel);
-        idLabel->setText(QStringLiteral("ID"));
+        idGroup->setField(id);
+        idGroup->label()->setText(QStringLiteral("ID"));
         grid->addWidget(idGroup, 0, 0, Qt::AlignTop);
 
-        name = makeTextField(fixedText("Apple TV, BluRay..."), fields);
+        auto* nameGroup = new FormGroup(fields);
+        name = makeTextField(fixedText("Apple TV, BluRay..."), nameGroup);
         name->setObjectName(QStringLiteral("sourceName"));
-        QLabel* nameLabel = nullptr;
-        grid->addWidget(makeFormGroup(name, fields, &nameLabel), 0, 1, Qt::AlignTop);
-        bindText(nameLabel, "video.name");
+        nameGroup->setField(name);
+        bindText(nameGroup->label(), "video.name");
+        grid->addWidget(nameGroup, 0, 1, Qt::AlignTop);
 
-        icon = makeTextField(fixedText("tv.fill, applelogo..."), fields);
+        auto* iconGroup = new FormGroup(fields);
+        icon = makeTextField(fixedText("tv.fill, applelogo..."), iconGroup);
         icon->setObjectName(QStringLiteral("sourceIcon"));
-        QLabel* iconLabel = nullptr;
-        grid->addWidget(makeFormGroup(icon, fields, &iconLabel), 0, 2, Qt::AlignTop);
-        bindText(iconLabel, "form.icon");
+        iconGroup->setField(icon);
+        bindText(iconGroup->label(), "form.icon");
+        grid->addWidget(iconGroup, 0, 2, Qt::AlignTop);
 
         keypad = new QCheckBox(fields);
         keypad->setObjectName(QStringLiteral("sourceKeypad"));
@@ -157,19 +159,21 @@ void VideoZonesPanel::prepareSync() {
 }
 
 DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
-    auto* card = new VideoCard(true, this);
+    auto* card = new VideoCard(true, cardParent());
     QVBoxLayout* body = card->body();
+    QWidget* bodyWidget = card->bodyWidget();
 
-    card->name = makeTextField(fixedText("Ex: TV Salon, Projecteur..."), card);
+    auto* nameGroup = new FormGroup(bodyWidget);
+    card->name = makeTextField(fixedText("Ex: TV Salon, Projecteur..."), nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
-    QLabel* nameLabel = nullptr;
-    body->addWidget(makeFormGroup(card->name, card, &nameLabel));
-    bindText(nameLabel, "video.name");
+    nameGroup->setField(card->name);
+    bindText(nameGroup->label(), "video.name");
+    body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
         devices().updateVideoZone(zoneId(), index, patch(key::name, text.toStdString()));
     });
 
-    card->sourceSelect = new JoinNumberInput({}, {false, false}, card);
+    card->sourceSelect = new JoinNumberInput({}, {false, false}, bodyWidget);
     card->sourceSelect->setObjectName(QString::fromLatin1(key::sourceSelect));
     bindText(card->sourceSelect->label(), "video.sourceSelect");
     card->sourceSelect->onChange = [this, index](const Json& value) {
@@ -177,7 +181,7 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
     };
     body->addWidget(card->sourceSelect);
 
-    auto* sectionsBox = new QWidget(card);
+    auto* sectionsBox = new QWidget(bodyWidget);
     auto* sectionsLayout = new QVBoxLayout(sectionsBox);
     sectionsLayout->setContentsMargins(0, 0, 0, 0);
     // Each section keeps its 12 px above through its own box.

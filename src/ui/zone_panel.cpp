@@ -70,9 +70,8 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
 
     // Load error.
     m_loadErrorCard = makeCard("card card-error", "loadErrorCard", nullptr);
-    m_loadErrorText = makeLabel({}, "", m_loadErrorCard);
+    m_loadErrorText = makeWrappingLabel({}, "", m_loadErrorCard);
     m_loadErrorText->setObjectName(QStringLiteral("loadErrorText"));
-    m_loadErrorText->setWordWrap(true);
     m_loadErrorCard->layout()->addWidget(m_loadErrorText);
     layout->addWidget(m_loadErrorCard);
 
@@ -86,21 +85,25 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     auto* formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(0, 4, 0, 0);
     formLayout->setSpacing(16);
-    auto addField = [&](QLineEdit* field, const char* name, const char* labelKey) {
-        field->setObjectName(QString::fromLatin1(name));
-        QLabel* label = nullptr;
-        formLayout->addWidget(makeFormGroup(field, form, &label));
-        bindText(label, labelKey);
+    auto addGroup = [&](const char* labelKey) {
+        auto* group = new FormGroup(form);
+        bindText(group->label(), labelKey);
+        formLayout->addWidget(group);
+        return group;
     };
-    m_roomName = makeTextField(fixedText("Ex: Salon"), form);
-    addField(m_roomName, "roomName", "zone.roomName");
-    m_wsUrl = makeTextField(fixedText("Ex: wss://192.168.1.100:9494/server"), form);
-    addField(m_wsUrl, "wsUrl", "zone.wsUrl");
-    m_zoneId = new NumberField(form);
+    auto addField = [&](QLineEdit* field, const char* name) {
+        field->setObjectName(QString::fromLatin1(name));
+        static_cast<FormGroup*>(field->parentWidget())->setField(field);
+    };
+    m_roomName = makeTextField(fixedText("Ex: Salon"), addGroup("zone.roomName"));
+    addField(m_roomName, "roomName");
+    m_wsUrl = makeTextField(fixedText("Ex: wss://192.168.1.100:9494/server"), addGroup("zone.wsUrl"));
+    addField(m_wsUrl, "wsUrl");
+    m_zoneId = new NumberField(addGroup("zone.zoneId"));
     m_zoneId->setReadOnly(true);
     m_zoneId->setCursor(Qt::ForbiddenCursor);
     applyRoles(m_zoneId, "form-input form-input-readonly");
-    addField(m_zoneId, "zoneId", "zone.zoneId");
+    addField(m_zoneId, "zoneId");
     m_settingsCard->layout()->addWidget(form);
     layout->addWidget(m_settingsCard);
 
@@ -135,10 +138,9 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     for (std::size_t i = 0; i < shownIssues; ++i) {
-        m_issueLines[i] = makeLabel({}, "", list);
+        m_issueLines[i] = makeWrappingLabel({}, "", list);
         m_issueLines[i]->setObjectName(QStringLiteral("issueLine%1").arg(i));
         m_issueLines[i]->setTextFormat(Qt::RichText);
-        m_issueLines[i]->setWordWrap(true);
         listLayout->addWidget(m_issueLines[i]);
     }
     m_moreIssues = makeLabel({}, "text-muted", list);

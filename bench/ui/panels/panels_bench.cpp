@@ -83,6 +83,14 @@ struct Bench {
         window->resize(920, 800);
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
+        waitForCards(panel, count);
+    }
+
+    // Long lists are completed over a few turns of the event loop.
+    static void waitForCards(QWidget* panel, int count) {
+        const QString last = QStringLiteral("card%1").arg(count - 1);
+        while (count > 0 && !panel->findChild<QWidget*>(last))
+            QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
 
@@ -131,6 +139,32 @@ void resyncOnly(benchmark::State& state, const char* type, const char* listKey) 
         bench.panel->sync();
 }
 
+// Opening the panel when its node is selected: the first cards shown and
+// laid out (`whole` false), or every card of the list (`whole` true); the
+// window answers between the turns that complete a long list.
+void panelBuild(benchmark::State& state, const char* type, const char* listKey, bool whole) {
+    Bench bench(type, listKey, int(state.range(0)), 1);
+    QWidget* content = bench.window->widget();
+    for (auto _ : state) {
+        ui::ContentPanel* panel = ui::createZonePanel(
+            type, ui::PanelContext{*bench.workspace, *bench.devices, bench.host, 1}, content);
+        content->layout()->addWidget(panel);
+        QCoreApplication::processEvents();
+        if (whole)
+            Bench::waitForCards(panel, int(state.range(0)));
+        state.PauseTiming();
+        delete panel;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+void BM_LightsPanelOpen(benchmark::State& state) {
+    panelBuild(state, "lights", "lights", false);
+}
+void BM_LightsPanelWhole(benchmark::State& state) {
+    panelBuild(state, "lights", "lights", true);
+}
 void BM_LightsKeystroke_OneZone(benchmark::State& state) {
     keystroke(state, "lights", "lights", 1);
 }
@@ -147,6 +181,8 @@ void BM_VideoResync(benchmark::State& state) {
     resyncOnly(state, "video", "video_zones");
 }
 
+BENCHMARK(BM_LightsPanelOpen)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LightsPanelWhole)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LightsKeystroke_OneZone)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LightsKeystroke_100Zones)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LightsResync)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -160,7 +196,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     norel::ui::initResources();
-    norel::ui::installTheme(app);
+    // NOREL_BENCH_NO_THEME=1 measures the widgets alone, without the style sheet.
+    if (!qEnvironmentVariableIsSet("NOREL_BENCH_NO_THEME"))
+        norel::ui::installTheme(app);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -326,7 +326,10 @@ TEST_F(PanelTest, OneConfirmationAtATimeAndYesDeletesThatCard) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"blinds": [
       {"name": "A"}, {"name": "B"}, {"name": "C"}]}})");
     showPanel("blinds");
-    auto confirmOpen = [this](int i) { return inCard(i, QStringLiteral("deleteConfirm"))->isVisible(); };
+    auto confirmOpen = [this](int i) {
+        QWidget* row = inCard(i, QStringLiteral("deleteConfirm"));
+        return row && row->isVisible();
+    };
     click(inCard(1, QStringLiteral("deleteButton")));
     EXPECT_TRUE(confirmOpen(1));
     click(inCard(2, QStringLiteral("deleteButton")));
@@ -423,6 +426,26 @@ TEST_F(PanelTest, SaveWritesWhatWasTyped) {
     EXPECT_EQ(light["commands"]["digital"]["power_on"], 21);
     ASSERT_TRUE(light["commands"]["digital"].contains("power_off"));
     EXPECT_TRUE(light["commands"]["digital"]["power_off"].is_null());
+}
+
+TEST_F(PanelTest, LongListsAreCompletedOverAFewTurnsAndStayEditable) {
+    std::string lights;
+    for (int i = 0; i < 40; ++i)
+        lights += std::string(i ? "," : "") + R"({"name": "L)" + std::to_string(i) + R"("})";
+    openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [)" + lights +
+             "]}}");
+    showPanel("lights");
+    // Typing in the first card while the rest is still being built.
+    type(inCard<QLineEdit>(0, QStringLiteral("name")), QStringLiteral("x"));
+    EXPECT_EQ(list("lights")[0]["name"], "L0x");
+    for (int turn = 0; turn < 100 && cardCount() < 40; ++turn)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents(); // the last cards show
+    ASSERT_EQ(cardCount(), 40);
+    EXPECT_EQ(inCard<QLineEdit>(39, QStringLiteral("name"))->text(), QStringLiteral("L39"));
+    EXPECT_EQ(inCard<QLabel>(39, QStringLiteral("title"))->text(), QStringLiteral("💡 💡 Lumières #40"));
+    EXPECT_EQ(inCard<QLineEdit>(0, QStringLiteral("name"))->text(), QStringLiteral("L0x"));
+    EXPECT_EQ(issueLines(card(39)).size(), 3); // its three missing joins
 }
 
 TEST_F(PanelTest, LanguageChangeRedrawsTexts) {

@@ -36,7 +36,7 @@ class JoinNumberInputTest : public ::testing::Test {
     }
     bool noWarningShown() const {
         auto* marker = input->findChild<QLabel*>(QStringLiteral("marker"));
-        return !hasRole(input->field(), QStringLiteral("warning")) && marker && !marker->isVisible();
+        return !hasRole(input->field(), QStringLiteral("warning")) && (!marker || !marker->isVisible());
     }
 
     std::unique_ptr<JoinNumberInput> input;
