@@ -7,6 +7,8 @@
 //   panels        "zonePanel", "lightsPanel", "blindsPanel", "audioPanel", "hvacPanel",
 //                 "globalPanel", "videoPanel", "lightPresetsPanel"
 //   device cards  "card0", "card1", ... by index in the list; the global card "globalCard"
+//   (the confirmation row, a join input's marker and a card's issue block are
+//   made the first time they show, so they may be absent before that)
 //   in a card     "title", "deleteButton", "deleteConfirm" (the confirmation row),
 //                 "confirmText", "confirmYes", "confirmNo",
 //                 "issues" (the issue block) with lines "issue0", "issue1", ...
