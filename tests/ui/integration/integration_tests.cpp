@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -137,7 +138,17 @@ class IntegrationTest : public ::testing::Test {
         field->setFocus(Qt::MouseFocusReason);
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(field, static_cast<char>(c.unicode()));
+                continue;
+            }
+            // Letters outside ASCII arrive as text, as an input method sends them.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+            QApplication::sendEvent(field, &release);
+        }
         QCoreApplication::processEvents();
     }
 
@@ -470,6 +481,7 @@ TEST_F(IntegrationTest, SaveWritesWhatWasTypedAndShowsTheToast) {
     EXPECT_TRUE(shown("homeButton"));
     EXPECT_FALSE(shown("unsavedIndicator"));
     EXPECT_EQ(reporter.count("project_saved"), 1);
+    QTest::qWait(400); // lets the toast finish sliding in before the picture
     saveScreen(QStringLiteral("saved"));
 
     scheduler.advance(3000ms);
@@ -523,6 +535,119 @@ TEST_F(IntegrationTest, DeletingAnOpenZoneFromTheRegistryReturnsToTheRegistryPan
     // The zone's issues have left the project totals: only the remaining zone counts.
     EXPECT_FALSE(shown("errorBadgeButton"));
     EXPECT_TRUE(shown("treeZoneRow_2"));
+}
+
+TEST_F(IntegrationTest, AnUnnamedDeviceKeepsItsIssuesOnItsOwnCard) {
+    openProject();
+    openDevicePanel("lights");
+    QWidget* panel = find("lightsPanel");
+    click(findIn(panel, QStringLiteral("addButton")));
+    click(findIn(panel, QStringLiteral("addButton")));
+    QWidget* second = card("lightsPanel", 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(zoneBadge(1, "zoneWarningBadge"), QStringLiteral("4"));
+
+    // Clearing the name makes the light "Lumière #2" in the issue paths.
+    retype(findIn<QLineEdit>(second, QStringLiteral("name")), QString());
+    EXPECT_EQ(findIn<QLabel>(second, QStringLiteral("title"))->text(), QStringLiteral("💡 💡 Lumières #2"));
+    const QStringList secondIssues = issueLines(card("lightsPanel", 1));
+    ASSERT_FALSE(secondIssues.isEmpty());
+    EXPECT_EQ(secondIssues.first(), warn("name", "Nom manquant"));
+    EXPECT_EQ(secondIssues.size(), 4);
+    EXPECT_EQ(issueLines(card("lightsPanel", 0)).size(), 3);
+    EXPECT_EQ(zoneBadge(1, "zoneWarningBadge"), QStringLiteral("5"));
+
+    // Two lights with one name share a path, so each card lists both lights' issues.
+    retype(findIn<QLineEdit>(card("lightsPanel", 1), QStringLiteral("name")),
+           QStringLiteral("Nouvelle lumière"));
+    EXPECT_EQ(issueLines(card("lightsPanel", 0)).size(), 6);
+}
+
+TEST_F(IntegrationTest, DeleteConfirmationMovesBetweenCardsAndNoKeepsTheList) {
+    openProject();
+    openDevicePanel("hvac");
+    QWidget* panel = find("hvacPanel");
+    for (int i = 0; i < 3; ++i)
+        click(findIn(panel, QStringLiteral("addButton")));
+    ASSERT_NE(card("hvacPanel", 2), nullptr);
+    retype(findIn<QLineEdit>(card("hvacPanel", 2), QStringLiteral("name")), QStringLiteral("Chambre"));
+
+    click(findIn(card("hvacPanel", 1), QStringLiteral("deleteButton")));
+    EXPECT_TRUE(shown(findIn(card("hvacPanel", 1), QStringLiteral("deleteConfirm"))));
+    click(findIn(card("hvacPanel", 2), QStringLiteral("deleteButton")));
+    EXPECT_FALSE(shown(findIn(card("hvacPanel", 1), QStringLiteral("deleteConfirm"))));
+    EXPECT_TRUE(shown(findIn(card("hvacPanel", 1), QStringLiteral("deleteButton"))));
+    EXPECT_TRUE(shown(findIn(card("hvacPanel", 2), QStringLiteral("deleteConfirm"))));
+
+    click(findIn(card("hvacPanel", 2), QStringLiteral("confirmNo")));
+    EXPECT_EQ(deviceRowLabel(1, "hvac"), QStringLiteral("HVAC (3)"));
+    EXPECT_TRUE(shown(findIn(card("hvacPanel", 2), QStringLiteral("deleteButton"))));
+
+    // Deleting the first card moves the named one up and renumbers it.
+    click(findIn(card("hvacPanel", 0), QStringLiteral("deleteButton")));
+    click(findIn(card("hvacPanel", 0), QStringLiteral("confirmYes")));
+    ASSERT_TRUE(waitUntil([&] { return !findIn(find("hvacPanel"), QStringLiteral("card2")); }));
+    EXPECT_EQ(deviceRowLabel(1, "hvac"), QStringLiteral("HVAC (2)"));
+    EXPECT_EQ(findIn<QLineEdit>(card("hvacPanel", 1), QStringLiteral("name"))->text(),
+              QStringLiteral("Chambre"));
+    EXPECT_EQ(findIn<QLabel>(card("hvacPanel", 1), QStringLiteral("title"))->text(),
+              QStringLiteral("❄️ ❄️ HVAC #2"));
+    EXPECT_FALSE(shown(findIn(card("hvacPanel", 1), QStringLiteral("deleteConfirm"))));
+    EXPECT_EQ(zoneBadge(1, "zoneErrorBadge"), QStringLiteral("2"));
+}
+
+TEST_F(IntegrationTest, ErrorPanelListsTheProjectIssuesAndGoesWhenTheyAreFixed) {
+    openProject();
+    openDevicePanel("audio");
+    click(findIn(find("audioPanel"), QStringLiteral("addButton")));
+    ASSERT_NE(card("audioPanel", 0), nullptr);
+
+    click(QStringLiteral("errorBadgeButton"));
+    ASSERT_TRUE(shown("errorPanel"));
+    EXPECT_EQ(visibleText(find("errorPanel"), QStringLiteral("errorPanelTitle")),
+              QStringLiteral("⚠️ Erreurs de validation (3)"));
+    EXPECT_EQ(visibleText(find("errorItem_0"), QStringLiteral("errorPath")),
+              QStringLiteral("Salon > Audio > Nouvelle zone audio"));
+    EXPECT_EQ(visibleText(find("errorItem_0"), QStringLiteral("errorMessage")),
+              QStringLiteral("ID Crestron 'volume' manquant"));
+    saveScreen(QStringLiteral("errorPanel"));
+
+    click(QStringLiteral("errorPanelClose"));
+    EXPECT_FALSE(shown("errorPanel"));
+    click(QStringLiteral("errorBadgeButton"));
+    EXPECT_TRUE(shown("errorPanel"));
+
+    // Fixing every issue takes the panel and the badge button away.
+    retype(
+        findIn<QLineEdit>(findIn(card("audioPanel", 0), QStringLiteral("volume")), QStringLiteral("field")),
+        QStringLiteral("3"));
+    click(QStringLiteral("treeDevice_1_global"));
+    QWidget* globalCard = find("globalCard");
+    retype(findIn<QLineEdit>(findIn(globalCard, QStringLiteral("power_on")), QStringLiteral("field")),
+           QStringLiteral("1"));
+    retype(findIn<QLineEdit>(findIn(globalCard, QStringLiteral("power_off")), QStringLiteral("field")),
+           QStringLiteral("2"));
+    EXPECT_FALSE(shown("errorPanel"));
+    EXPECT_FALSE(shown("errorBadgeButton"));
+
+    // An issue coming back brings the panel back, since it was left open.
+    retype(findIn<QLineEdit>(findIn(globalCard, QStringLiteral("power_off")), QStringLiteral("field")),
+           QString());
+    EXPECT_TRUE(shown("errorPanel"));
+    EXPECT_EQ(totalBadge("warningBadgeCount"), QStringLiteral("1"));
+}
+
+TEST_F(IntegrationTest, RenamingAZoneInTheRegistryRenamesItsRowAndTitle) {
+    openProject();
+    click(QStringLiteral("treeRootRow"));
+    auto* nameField = findIn<QLineEdit>(find("zoneCard_1"), QStringLiteral("zoneNameField"));
+    retype(nameField, QStringLiteral("Cuisine ete"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(visibleText(find("treeZoneRow_2"), QStringLiteral("treeZoneLabel")),
+              QStringLiteral("Cuisine ete"));
+    click(QStringLiteral("treeZoneRow_2"));
+    EXPECT_EQ(find<QLabel>("headerTitle")->text(), QStringLiteral("Cuisine ete"));
+    EXPECT_TRUE(shown("zonePanel"));
 }
 
 } // namespace
