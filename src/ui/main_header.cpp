@@ -10,7 +10,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace norel::ui {
@@ -18,6 +20,35 @@ namespace norel::ui {
 using namespace frame;
 
 namespace {
+
+// A label that ends its text with "…" when the header leaves it too little
+// room, instead of cutting a letter in half next to the actions.
+class ElidingLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QRect area = contentsRect();
+        const QString elided = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        if (elided == text()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                              palette(), isEnabled(), elided, foregroundRole());
+    }
+};
+
+QLabel* makeElidingLabel(const QStringList& roles, const QString& objectName, QWidget* parent) {
+    auto* label = new ElidingLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    setRoles(label, roles);
+    return label;
+}
 
 struct KindTitle {
     const char* type;
@@ -56,12 +87,12 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     setRoles(this, {QStringLiteral("main-header")});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
 
     auto* titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(2);
-    m_title =
-        makeLabel(QString(), {QStringLiteral("main-header-title")}, QStringLiteral("headerTitle"), this);
-    m_path = makeLabel(QString(), {QStringLiteral("main-header-path")}, QStringLiteral("headerPath"), this);
+    m_title = makeElidingLabel({QStringLiteral("main-header-title")}, QStringLiteral("headerTitle"), this);
+    m_path = makeElidingLabel({QStringLiteral("main-header-path")}, QStringLiteral("headerPath"), this);
     m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long zone name or path must not widen the window.
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -116,12 +116,12 @@ QCheckBox { color: @text-primary@; spacing: 8px; }
 [role~="welcome-error"] { padding: 12px 20px; background-color: @tint-welcome-error@; border: 1px solid @accent-red@; border-radius: 8px; color: @accent-red@; font-size: 13px; }
 
 [role~="btn"] { padding: 12px 24px; font-size: 14px; font-weight: 500; border-radius: 8px; border: none; margin: 1px 0; background: transparent; color: @text-primary@; }
-[role~="btn-primary"] { background-color: @accent-blue@; color: @white@; }
-[role~="btn-primary"]:hover { background-color: @accent-blue-hover@; margin-top: 0; margin-bottom: 2px; }
+[role~="btn-primary"] { background-color: @accent-blue@; color: @white@; border: 1px solid @accent-blue@; }
+[role~="btn-primary"]:hover { background-color: @accent-blue-hover@; border-color: @accent-blue-hover@; margin-top: 0; margin-bottom: 2px; }
 [role~="btn-secondary"] { background-color: @bg-card@; color: @text-primary@; border: 1px solid @border-color@; }
 [role~="btn-secondary"]:hover { background-color: @bg-card-hover@; border-color: @text-muted@; }
-[role~="btn-danger"] { background-color: @accent-red@; color: @white@; }
-[role~="btn-danger"]:hover { background-color: @danger-hover@; }
+[role~="btn-danger"] { background-color: @accent-red@; color: @white@; border: 1px solid @accent-red@; }
+[role~="btn-danger"]:hover { background-color: @danger-hover@; border-color: @danger-hover@; }
 [role~="btn-small"] { padding: 4px 8px; font-size: 12px; min-width: 0; }
 [role~="btn-language"] { background-color: @bg-tertiary@; border: 1px solid @border-color@; color: @text-secondary@; font-size: 12px; padding: 6px 10px; border-radius: 6px; }
 [role~="btn-language"]:hover { background-color: @bg-card-hover@; color: @text-primary@; border-color: @accent-blue@; }
