@@ -452,55 +452,68 @@ struct Workspace::Impl {
 
     // --- openProject --------------------------------------------------------
 
-    void runOpen(Finish finish) {
-        chooseFolder(kOpenTitle, [this, finish](Result<std::optional<std::string>> chosen) {
+    // The first steps of opening and creating: ask for a folder, then test
+    // whether it holds a registry. A failure sets `failedPrefix` + the error;
+    // a cancelled choice just finishes. `then` gets the folder, the registry
+    // path and whether the registry exists.
+    void chooseProjectFolder(
+        const std::string& title, const std::string& failedPrefix, Finish finish,
+        std::function<void(const std::string& folder, const std::string& path, bool found)> then) {
+        chooseFolder(title, [this, failedPrefix, finish, then](Result<std::optional<std::string>> chosen) {
             if (!chosen.ok()) {
-                setError(kOpenFailed + chosen.error());
+                setError(failedPrefix + chosen.error());
                 return finish();
             }
             if (!chosen.value())
                 return finish();
             const std::string folder = *chosen.value();
             const std::string path = registryPath(folder);
-            exists(path, [this, finish, folder, path](Result<bool> found) {
+            exists(path, [this, failedPrefix, finish, then, folder, path](Result<bool> found) {
                 if (!found.ok()) {
-                    setError(kOpenFailed + found.error());
+                    setError(failedPrefix + found.error());
                     return finish();
                 }
-                if (!found.value()) {
-                    setError(kNoRegistry);
-                    return finish();
-                }
-                read(path, [this, finish, folder](Result<std::string> text) {
-                    if (!text.ok()) {
-                        setError(kOpenFailed + text.error());
-                        return finish();
-                    }
-                    auto registry = parseDocument(decodeUtf8Text(text.value()));
-                    if (!registry || !isUsableRegistry(*registry)) {
-                        setError(kInvalidRegistry);
-                        return finish();
-                    }
-                    auto shared = std::make_shared<const Json>(std::move(*registry));
-                    showProject(folder, shared);
-                    const std::uint64_t gen = generation;
-                    notify();
-                    auto job = std::make_shared<LoadJob>();
-                    job->folder = folder;
-                    job->registry = shared;
-                    job->then = [this, finish, gen](LoadedZones zones) {
-                        if (gen != generation)
-                            return finish(); // the project was closed meanwhile
-                        state.loadedZones = std::move(zones);
-                        setIssues(collect(state.loadedZones));
-                        notify();
-                        report(kEventProjectOpened);
-                        finish();
-                    };
-                    loadNext(job);
-                });
+                then(folder, path, found.value());
             });
         });
+    }
+
+    void runOpen(Finish finish) {
+        chooseProjectFolder(kOpenTitle, kOpenFailed, finish,
+                            [this, finish](const std::string& folder, const std::string& path, bool found) {
+                                if (!found) {
+                                    setError(kNoRegistry);
+                                    return finish();
+                                }
+                                read(path, [this, finish, folder](Result<std::string> text) {
+                                    if (!text.ok()) {
+                                        setError(kOpenFailed + text.error());
+                                        return finish();
+                                    }
+                                    auto registry = parseDocument(decodeUtf8Text(text.value()));
+                                    if (!registry || !isUsableRegistry(*registry)) {
+                                        setError(kInvalidRegistry);
+                                        return finish();
+                                    }
+                                    auto shared = std::make_shared<const Json>(std::move(*registry));
+                                    showProject(folder, shared);
+                                    const std::uint64_t gen = generation;
+                                    notify();
+                                    auto job = std::make_shared<LoadJob>();
+                                    job->folder = folder;
+                                    job->registry = shared;
+                                    job->then = [this, finish, gen](LoadedZones zones) {
+                                        if (gen != generation)
+                                            return finish(); // the project was closed meanwhile
+                                        state.loadedZones = std::move(zones);
+                                        setIssues(collect(state.loadedZones));
+                                        notify();
+                                        report(kEventProjectOpened);
+                                        finish();
+                                    };
+                                    loadNext(job);
+                                });
+                            });
     }
 
     // Loads the registry's entries one after the other, from job->index on.
@@ -577,37 +590,25 @@ struct Workspace::Impl {
     // --- createProject ------------------------------------------------------
 
     void runCreate(Finish finish) {
-        chooseFolder(kCreateTitle, [this, finish](Result<std::optional<std::string>> chosen) {
-            if (!chosen.ok()) {
-                setError(kCreateFailed + chosen.error());
-                return finish();
-            }
-            if (!chosen.value())
-                return finish();
-            const std::string folder = *chosen.value();
-            const std::string path = registryPath(folder);
-            exists(path, [this, finish, folder, path](Result<bool> found) {
-                if (!found.ok()) {
-                    setError(kCreateFailed + found.error());
-                    return finish();
-                }
-                if (found.value()) {
-                    setError(kProjectExists);
-                    return finish();
-                }
-                auto registry = std::make_shared<const Json>(makeZoneRegistry());
-                write(path, writeDocument(*registry), [this, finish, folder, registry](Result<Unit> written) {
-                    if (!written.ok()) {
-                        setError(kCreateFailed + written.error());
-                        return finish();
-                    }
-                    showProject(folder, registry);
-                    notify();
-                    report(kEventProjectCreated);
-                    finish();
-                });
-            });
-        });
+        chooseProjectFolder(kCreateTitle, kCreateFailed, finish,
+                            [this, finish](const std::string& folder, const std::string& path, bool found) {
+                                if (found) {
+                                    setError(kProjectExists);
+                                    return finish();
+                                }
+                                auto registry = std::make_shared<const Json>(makeZoneRegistry());
+                                write(path, writeDocument(*registry),
+                                      [this, finish, folder, registry](Result<Unit> written) {
+                                          if (!written.ok()) {
+                                              setError(kCreateFailed + written.error());
+                                              return finish();
+                                          }
+                                          showProject(folder, registry);
+                                          notify();
+                                          report(kEventProjectCreated);
+                                          finish();
+                                      });
+                            });
     }
 
     // --- saveProject --------------------------------------------------------

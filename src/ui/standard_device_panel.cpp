@@ -24,7 +24,7 @@ class StandardCard : public DeviceCard {
     QLineEdit* name = nullptr;
     QCheckBox* rgb = nullptr;
     struct Input {
-        const JoinField* spec;
+        const JoinField* field;
         JoinNumberInput* input;
     };
     std::vector<Input> inputs;
@@ -118,13 +118,13 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
     if (card->rgb)
         setCheckedIfDifferent(card->rgb, rgb);
 
-    for (const auto& [spec, input] : card->inputs) {
+    for (const auto& [field, input] : card->inputs) {
         // Hiding the colour joins leaves their stored values alone.
-        const bool shown = !spec->rgbOnly || rgb;
+        const bool shown = !field->rgbOnly || rgb;
         if (input->isHidden() == shown)
             input->setVisible(shown);
         if (shown)
-            input->setValue(joinOf(record, spec->group, spec->member));
+            input->setValue(joinOf(record, field->group, field->member));
     }
     card->setIssues(issues);
 }
