@@ -1,7 +1,8 @@
 #pragma once
 
-#include "analytics/analytics_client.h"
-#include "model/platform.h"
+#include "model/product.h"
+#include "ports/analytics_client.h"
+#include "ports/preference_store.h"
 
 #include <chrono>
 #include <functional>
@@ -19,9 +20,8 @@ class UsageReporter : public EventReporter {
   public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    // The application version that every event carries; changed together
-    // with the application identity's version.
-    static constexpr const char* appVersion = "1.0.0";
+    // The application version that every event carries.
+    static constexpr const char* appVersion = product::version;
     static constexpr const char* firstLaunchMarkerKey = "norel_first_launch_tracked";
 
     // `clock` gives the moment of each report (the system clock when empty).

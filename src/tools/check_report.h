@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/workspace_state.h"
+#include "workspace/workspace_state.h"
 
 #include <string>
 

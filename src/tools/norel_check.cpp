@@ -7,10 +7,10 @@
 // error or could not be loaded, 2 when the folder cannot be opened as a
 // project or the command line is wrong.
 
-#include "analytics/analytics_client.h"
-#include "model/workspace.h"
-#include "shell/qt_host_services.h"
-#include "shell/qt_scheduler.h"
+#include "ports/analytics_client.h"
+#include "workspace/workspace.h"
+#include "platform/qt_host_services.h"
+#include "platform/qt_scheduler.h"
 #include "tools/check_report.h"
 
 #include <QCoreApplication>

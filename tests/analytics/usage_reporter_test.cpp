@@ -1,5 +1,5 @@
 #include "analytics/usage_reporter.h"
-#include "fakes.h"
+#include "support/analytics_fakes.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/platform.h"
+#include "ports/host_services.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/platform.h"
+#include "ports/scheduler.h"
 
 #include <chrono>
 #include <cstdint>

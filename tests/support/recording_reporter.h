@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analytics/analytics_client.h"
+#include "ports/analytics_client.h"
 
 #include <algorithm>
 #include <string>

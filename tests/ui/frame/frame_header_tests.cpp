@@ -1,6 +1,6 @@
-#include "frame_fixture.h"
-#include "model/workspace.h"
-#include "ui/text_catalogue.h"
+#include "support/frame_fixture.h"
+#include "workspace/workspace.h"
+#include "ui/text/text_catalogue.h"
 
 #include <QTest>
 #include <chrono>

@@ -1,8 +1,8 @@
-#include "frame_fixture.h"
-#include "model/device_operations.h"
-#include "model/workspace.h"
-#include "ui/content_panel.h"
-#include "ui/content_router.h"
+#include "support/frame_fixture.h"
+#include "workspace/device_operations.h"
+#include "workspace/workspace.h"
+#include "ui/widgets/content_panel.h"
+#include "ui/frame/content_router.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "frame_fixture.h"
-#include "model/workspace.h"
+#include "support/frame_fixture.h"
+#include "workspace/workspace.h"
 
 #include <QAbstractSpinBox>
 #include <QDir>

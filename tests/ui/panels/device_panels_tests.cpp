@@ -1,9 +1,9 @@
 // The device panels of lights, blinds, audio zones, HVAC units, video zones
 // and the global commands: add, edit and delete through the real widgets,
 // with the document and the card issues following.
-#include "panel_fixture.h"
-#include "ui/join_number_input.h"
-#include "ui/text_catalogue.h"
+#include "support/panel_fixture.h"
+#include "ui/widgets/join_number_input.h"
+#include "ui/text/text_catalogue.h"
 
 #include <QCheckBox>
 #include <QLabel>

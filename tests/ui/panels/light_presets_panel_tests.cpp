@@ -1,7 +1,7 @@
 // The light presets panel: titles, the join id, the icon and its
 // suggestions, the SF Symbols link, and issues matched by position.
-#include "panel_fixture.h"
-#include "ui/light_presets_panel.h"
+#include "support/panel_fixture.h"
+#include "ui/panels/light_presets_panel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

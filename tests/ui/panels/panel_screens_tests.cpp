@@ -1,6 +1,6 @@
 // Pictures of every panel with issues showing, saved under the build folder
 // for people to look at. Nothing here compares pixels.
-#include "panel_fixture.h"
+#include "support/panel_fixture.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The video zones panel: sections shared by all cards, the compact grids,
 // the sources with their own confirmation, and the source id field.
-#include "panel_fixture.h"
-#include "ui/join_number_input.h"
+#include "support/panel_fixture.h"
+#include "ui/widgets/join_number_input.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The zone panel: load error, settings committed at every keystroke, the
 // devices summary and the first five issues.
-#include "panel_fixture.h"
-#include "ui/text_catalogue.h"
+#include "support/panel_fixture.h"
+#include "ui/text/text_catalogue.h"
 
 #include <QLabel>
 #include <QTest>

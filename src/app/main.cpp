@@ -1,0 +1,185 @@
+// The norel-configurator program: identity, host services, theme, language,
+// usage reporting, the one main window and the event loop.
+
+#include "analytics/usage_reporter.h"
+#include "platform/analytics_platform_factory.h"
+#include "app/main_window.h"
+#include "model/product.h"
+#include "platform/qt_host_services.h"
+#include "platform/qt_log_sink.h"
+#include "platform/qt_scheduler.h"
+#include "platform/settings_store.h"
+#include "ui/theme/resources.h"
+#include "ui/frame/root_view.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLocale>
+#include <QPointer>
+#include <QSysInfo>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#ifdef NOREL_STARTUP_PROBE
+#include <QTimer>
+#include <chrono>
+#endif
+
+namespace {
+
+constexpr int kFatalExitStatus = 101;
+constexpr char kRunFailure[] = "an error occurred while running the application: %s\n";
+
+[[noreturn]] void endAfterFatalFailure(const char* what) {
+    std::fprintf(stderr, kRunFailure, what);
+    std::fflush(stderr);
+    std::_Exit(kFatalExitStatus);
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's fatal messages (no display to open the window on, for instance) end
+// the program with the fatal status rather than an abort.
+void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg)
+        endAfterFatalFailure(message.toLocal8Bit().constData());
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// A failure that escapes an event handler ends the program with the fatal
+// status instead of leaving it in an unknown state.
+class Application : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            endAfterFatalFailure(error.what());
+        } catch (...) {
+            endAfterFatalFailure("unknown error");
+        }
+    }
+};
+
+#ifdef NOREL_STARTUP_PROBE
+// Prints the moment of the window's first paint on the steady clock (shared
+// by every process on the machine) and ends the program.
+class FirstPaintProbe : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            // After this paint has been flushed to the screen.
+            QTimer::singleShot(0, [] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("first-paint-steady-ns %lld\n",
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool m_seen = false;
+};
+#endif
+
+int run(int argc, char** argv) {
+    // Arguments are ignored: Qt is given only the program's name.
+    (void)argc;
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    Application app(qtArgc, qtArgv);
+    QCoreApplication::setApplicationName(QString::fromUtf8(norel::product::name));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(norel::product::version));
+    QCoreApplication::setOrganizationName(QString::fromUtf8(norel::product::organisationName));
+    QCoreApplication::setOrganizationDomain(QString::fromUtf8(norel::product::organisationDomain));
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(norel::product::name));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(norel::product::identifier));
+
+    norel::ui::installTheme(app);
+    QIcon icon;
+    for (const char* path :
+         {norel::ui::kIcon32Resource, norel::ui::kIcon128Resource, norel::ui::kIcon256Resource})
+        icon.addFile(QString::fromLatin1(path));
+    QApplication::setWindowIcon(icon);
+
+    // Host services first, so the interface has them from its first moment.
+    // The folder chooser is modal to the window, which exists only later.
+    QPointer<QWidget> chooserParent;
+    norel::shell::QtHostServices host([&chooserParent](const QString& title) {
+        return norel::shell::nativeFolderChooser(chooserParent)(title);
+    });
+    norel::shell::QtScheduler scheduler;
+    norel::shell::SettingsStore preferences;
+
+    // The language is decided before the first view is drawn.
+    norel::ui::TextCatalogue& catalogue = norel::ui::TextCatalogue::instance();
+    catalogue.initialise(preferences);
+    struct Detach {
+        norel::ui::TextCatalogue& catalogue;
+        ~Detach() { catalogue.detachPreferenceStore(); }
+    } detach{catalogue};
+
+    norel::shell::QtLogSink log;
+    norel::UsageReporter reporter(log);
+    const std::unique_ptr<norel::AnalyticsPlatform> analytics = norel::shell::makeAnalyticsPlatform();
+
+    norel::shell::MainWindow window(host, scheduler, reporter);
+    chooserParent = &window;
+
+    // Started, not waited for: the window opens while the support test runs.
+    reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());
+    QObject::connect(
+        &window.rootView(), &norel::ui::RootView::firstShown, &window, [&reporter, &preferences] {
+            const std::string platform = norel::UsageReporter::platformNameFromDescription(
+                QSysInfo::prettyProductName().toStdString());
+            const std::string language = norel::UsageReporter::languageOrUnknown(
+                QLocale::system().uiLanguages().value(0, QStringLiteral("unknown")).toStdString());
+            reporter.runLaunchReport(preferences, platform, language);
+        });
+
+#ifdef NOREL_STARTUP_PROBE
+    window.installEventFilter(new FirstPaintProbe(&window));
+#endif
+    window.show();
+    window.activateWindow();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    previousHandler = qInstallMessageHandler(handleMessage);
+    std::set_terminate([] {
+        const std::exception_ptr current = std::current_exception();
+        if (current) {
+            try {
+                std::rethrow_exception(current);
+            } catch (const std::exception& error) {
+                endAfterFatalFailure(error.what());
+            } catch (...) {
+            }
+        }
+        endAfterFatalFailure("unexpected termination");
+    });
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, kRunFailure, error.what());
+    } catch (...) {
+        std::fprintf(stderr, kRunFailure, "unknown error");
+    }
+    return kFatalExitStatus;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ports/host_services.h"
+#include "platform/granted_folders.h"
+
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace norel::shell {
+
+// Asks the user for one existing folder; nullopt when the user cancels.
+using FolderChooser = std::function<std::optional<QString>(const QString& title)>;
+// Hands an address to the system; false when the system refuses it.
+using ExternalOpener = std::function<bool(const QUrl& address)>;
+
+// The system's folder chooser, modal to `parent` (which may go away first).
+FolderChooser nativeFolderChooser(QWidget* parent);
+
+// True for the schemes that may leave the application: http, https, mailto, tel.
+bool isAllowedExternalAddress(const QUrl& address);
+
+// The host services of the desktop app. File work runs in order on one worker
+// thread; every result is delivered later on the thread that created this
+// object (the UI thread), never before the request returns.
+class QtHostServices final : public HostServices {
+  public:
+    // An empty opener uses QDesktopServices::openUrl.
+    explicit QtHostServices(FolderChooser chooser, ExternalOpener opener = {});
+    ~QtHostServices() override;
+
+    QtHostServices(const QtHostServices&) = delete;
+    QtHostServices& operator=(const QtHostServices&) = delete;
+
+    GrantedFolders& grantedFolders() { return m_granted; }
+
+    void chooseFolder(const std::string& title,
+                      std::function<void(Result<std::optional<std::string>>)> done) override;
+    void fileExists(const std::string& path, std::function<void(Result<bool>)> done) override;
+    void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
+    void writeTextFile(const std::string& path, const std::string& text,
+                       std::function<void(Result<Unit>)> done) override;
+    void removeFile(const std::string& path, std::function<void(Result<Unit>)> done) override;
+    void renameFile(const std::string& from, const std::string& to,
+                    std::function<void(Result<Unit>)> done) override;
+    void openExternal(const std::string& address) override;
+
+  private:
+    template <typename T>
+    void runOffThread(std::function<Result<T>()> work, std::function<void(Result<T>)> done);
+
+    FolderChooser m_chooser;
+    ExternalOpener m_opener;
+    GrantedFolders m_granted;
+    // Lives on the UI thread; results are queued to it, and dropped with it.
+    QObject m_context;
+    // Declared last so it is destroyed first, while what its jobs use still exists.
+    QThreadPool m_worker;
+};
+
+} // namespace norel::shell

@@ -1,0 +1,16 @@
+#include "platform/qt_log_sink.h"
+
+#include <QDebug>
+#include <QString>
+
+namespace norel::shell {
+
+void QtLogSink::info(const std::string& line) {
+    qInfo().noquote() << QString::fromUtf8(line.data(), qsizetype(line.size()));
+}
+
+void QtLogSink::warning(const std::string& line) {
+    qWarning().noquote() << QString::fromUtf8(line.data(), qsizetype(line.size()));
+}
+
+} // namespace norel::shell

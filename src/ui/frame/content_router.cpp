@@ -1,0 +1,104 @@
+#include "ui/frame/content_router.h"
+
+#include "workspace/workspace.h"
+#include "ui/panels/zone_panel_factory.h"
+#include "ui/widgets/frame_support.h"
+#include "ui/text/fixed_texts.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+#include "ui/registry/zone_registry_panel.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+using namespace frame;
+
+ContentRouter::ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host,
+                             QWidget* parent)
+    : QScrollArea(parent), m_workspace(workspace), m_devices(devices), m_host(host) {
+    setObjectName(QStringLiteral("mainContent"));
+    setRoles(this, {QStringLiteral("main-content")});
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("mainContentBody"));
+    m_layout = new QVBoxLayout(m_content);
+    m_layout->setContentsMargins(24, 24, 24, 24);
+    m_layout->setSpacing(0);
+    m_layout->addStretch(1);
+    setWidget(m_content);
+}
+
+ContentRouter::Route ContentRouter::currentRoute() const {
+    const WorkspaceState& state = m_workspace.state();
+    if (!state.selectedItem)
+        return {};
+    const Selection& selection = *state.selectedItem;
+    if (selection.type == "zones-config")
+        return {Kind::Registry, selection.type, 0};
+    // Any zone id is looked up, 0 included; a selection without one finds nothing.
+    if (!selection.zoneId || !state.loadedZones.contains(*selection.zoneId))
+        return {Kind::ZoneNotFound, selection.type, selection.zoneId.value_or(0)};
+    return {Kind::ZonePanel, selection.type, *selection.zoneId};
+}
+
+QWidget* ContentRouter::messageCard(const QString& text, const QString& objectName) {
+    auto* card = new QFrame(m_content);
+    card->setObjectName(objectName);
+    setRoles(card, {QStringLiteral("card")});
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = makeLabel(text, {QStringLiteral("text-muted"), QStringLiteral("text-center")},
+                            objectName + QStringLiteral("Text"), card);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return card;
+}
+
+void ContentRouter::show(const Route& route) {
+    retire(m_shown);
+    m_shown = nullptr;
+    m_panel = nullptr;
+    switch (route.kind) {
+    case Kind::NoSelection:
+        m_shown = messageCard(QString::fromUtf8(text::noSelectionHint), QStringLiteral("noSelection"));
+        break;
+    case Kind::ZoneNotFound: {
+        auto* label =
+            makeLabel(QString::fromUtf8(text::zoneNotFound), {}, QStringLiteral("zoneNotFound"), m_content);
+        m_shown = label;
+        break;
+    }
+    case Kind::Registry:
+        m_panel = new ZoneRegistryPanel(m_workspace, m_content);
+        m_shown = m_panel;
+        break;
+    case Kind::ZonePanel:
+        m_panel = createZonePanel(route.type, PanelContext{m_workspace, m_devices, m_host, route.zoneId},
+                                  m_content);
+        if (m_panel)
+            m_shown = m_panel;
+        else
+            // The panel of this kind is not available in this build.
+            m_shown = messageCard(t("common.panelNotImplemented"), QStringLiteral("panelPlaceholder"));
+        break;
+    }
+    m_layout->insertWidget(0, m_shown);
+    m_route = route;
+    verticalScrollBar()->setValue(0);
+}
+
+void ContentRouter::sync() {
+    const Route route = currentRoute();
+    if (!m_route || !(route == *m_route))
+        show(route);
+    if (m_panel)
+        m_panel->sync();
+}
+
+} // namespace norel::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "workspace/workspace_state.h"
+
+#include <QScrollArea>
+#include <optional>
+#include <string>
+
+class QVBoxLayout;
+
+namespace norel {
+class Workspace;
+class DeviceOperations;
+class HostServices;
+} // namespace norel
+
+namespace norel::ui {
+
+class ContentPanel;
+
+// The scrolling content area of the editor: shows the panel of the selection.
+// A panel is kept while the selection's type and zone stay the same and is
+// re-synced on each change; it is built anew only when they change.
+class ContentRouter : public QScrollArea {
+    Q_OBJECT
+  public:
+    ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host,
+                  QWidget* parent = nullptr);
+
+    void sync();
+
+    // The panel shown, or null while the area shows a message.
+    ContentPanel* panel() const { return m_panel; }
+
+  private:
+    enum class Kind { NoSelection, Registry, ZoneNotFound, ZonePanel };
+    struct Route {
+        Kind kind = Kind::NoSelection;
+        std::string type;
+        ZoneId zoneId = 0;
+        bool operator==(const Route&) const = default;
+    };
+
+    Route currentRoute() const;
+    void show(const Route& route);
+    QWidget* messageCard(const QString& text, const QString& objectName);
+
+    Workspace& m_workspace;
+    DeviceOperations& m_devices;
+    HostServices& m_host;
+    QWidget* m_content;
+    QVBoxLayout* m_layout;
+    QWidget* m_shown = nullptr;
+    ContentPanel* m_panel = nullptr;
+    std::optional<Route> m_route;
+};
+
+} // namespace norel::ui

@@ -1,0 +1,64 @@
+#include "ui/frame/editor_view.h"
+
+#include "workspace/workspace.h"
+#include "ui/frame/content_router.h"
+#include "ui/frame/error_panel.h"
+#include "ui/widgets/frame_support.h"
+#include "ui/frame/main_header.h"
+#include "ui/frame/sidebar.h"
+#include "ui/theme/theme.h"
+#include "ui/frame/toast.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+using namespace frame;
+
+EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServices& host, QWidget* parent)
+    : QFrame(parent), m_workspace(workspace) {
+    setObjectName(QStringLiteral("editorView"));
+    setRoles(this, {QStringLiteral("app")});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_sidebar = new Sidebar(workspace, this);
+    layout->addWidget(m_sidebar);
+
+    auto* main = new QFrame(this);
+    main->setObjectName(QStringLiteral("mainPanel"));
+    setRoles(main, {QStringLiteral("main-panel")});
+    auto* mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+    m_header = new MainHeader(workspace, main);
+    m_router = new ContentRouter(workspace, devices, host, main);
+    mainLayout->addWidget(m_header);
+    mainLayout->addWidget(m_router, 1);
+    layout->addWidget(main, 1);
+
+    m_errorPanel = new ErrorPanel(workspace, this);
+    m_errorPanel->hide();
+    layout->addWidget(m_errorPanel);
+
+    m_toast = new Toast(this);
+}
+
+void EditorView::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    m_toast->place();
+}
+
+void EditorView::sync() {
+    const WorkspaceState& state = m_workspace.state();
+    m_sidebar->sync();
+    m_header->sync();
+    m_router->sync();
+    setVisibleIfDifferent(m_errorPanel, state.showErrorPanel && !state.allErrors.empty());
+    m_errorPanel->sync();
+    m_toast->sync(state.toast ? std::optional<QString>(qs(*state.toast)) : std::nullopt);
+}
+
+} // namespace norel::ui

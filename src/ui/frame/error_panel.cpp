@@ -1,0 +1,102 @@
+#include "ui/frame/error_panel.h"
+
+#include "workspace/workspace.h"
+#include "ui/widgets/frame_support.h"
+#include "ui/text/fixed_texts.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+using namespace frame;
+
+ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
+    setObjectName(QStringLiteral("errorPanel"));
+    setRoles(this, {QStringLiteral("error-panel")});
+    setFixedWidth(320);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QFrame(this);
+    setRoles(header, {QStringLiteral("error-panel-header")});
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    m_title = makeLabel(QString(), {QStringLiteral("error-panel-title")}, QStringLiteral("errorPanelTitle"),
+                        header);
+    m_title->setWordWrap(true);
+    headerLayout->addWidget(m_title, 1);
+    m_close = new QPushButton(QString::fromUtf8(text::closeSymbol), header);
+    m_close->setObjectName(QStringLiteral("errorPanelClose"));
+    setRoles(m_close, {QStringLiteral("btn-close")});
+    m_close->setCursor(Qt::PointingHandCursor);
+    connect(m_close, &QPushButton::clicked, this, [this] { m_workspace.setShowErrorPanel(false); });
+    headerLayout->addWidget(m_close, 0, Qt::AlignVCenter);
+    layout->addWidget(header);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("errorPanelContent"));
+    setRoles(scroll, {QStringLiteral("error-panel-content")});
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("errorPanelEntries"));
+    m_entriesLayout = new QVBoxLayout(content);
+    m_entriesLayout->setContentsMargins(0, 0, 0, 0);
+    m_entriesLayout->setSpacing(0);
+    m_entriesLayout->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+}
+
+void ErrorPanel::sync() {
+    const WorkspaceState& state = m_workspace.state();
+    const std::size_t count = state.allErrors.size();
+    setTextIfDifferent(m_title, QString::fromUtf8(text::warningPrefix) +
+                                    QStringLiteral("%1 (%2)").arg(t("errors.title")).arg(count));
+    setToolTipIfDifferent(m_close, t("errors.close"));
+    // Work is proportional to the issues only while the panel is seen.
+    if (isHidden())
+        return;
+
+    if (m_entries.size() != count) {
+        for (Entry& entry : m_entries)
+            retire(entry.frame);
+        m_entries.clear();
+        QWidget* content = m_entriesLayout->parentWidget();
+        for (std::size_t i = 0; i < count; ++i) {
+            Entry entry;
+            entry.frame = new QFrame(content);
+            entry.frame->setObjectName(QStringLiteral("errorItem_%1").arg(i));
+            auto* entryLayout = new QVBoxLayout(entry.frame);
+            entryLayout->setContentsMargins(0, 0, 0, 0);
+            entryLayout->setSpacing(0);
+            entry.path = makeLabel(QString(), {QStringLiteral("error-path")}, QStringLiteral("errorPath"),
+                                   entry.frame);
+            entry.message = makeLabel(QString(), {QStringLiteral("error-message")},
+                                      QStringLiteral("errorMessage"), entry.frame);
+            entry.path->setWordWrap(true);
+            entry.message->setWordWrap(true);
+            entryLayout->addWidget(entry.path);
+            entryLayout->addWidget(entry.message);
+            m_entriesLayout->insertWidget(static_cast<int>(i), entry.frame);
+            m_entries.push_back(entry);
+        }
+    }
+    std::size_t i = 0;
+    state.allErrors.forEach([&](const ValidationIssue& issue) {
+        Entry& entry = m_entries[i++];
+        setRolesIfDifferent(entry.frame, {QStringLiteral("error-item"), qs(issue.severity)});
+        setTextIfDifferent(entry.path, qs(issue.path));
+        setTextIfDifferent(entry.message, qs(issue.message));
+    });
+}
+
+} // namespace norel::ui

@@ -1,0 +1,157 @@
+#include "ui/frame/main_header.h"
+
+#include "model/keys.h"
+#include "workspace/workspace.h"
+#include "ui/widgets/frame_support.h"
+#include "ui/text/fixed_texts.h"
+#include "ui/widgets/language_toggle.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+using namespace frame;
+
+namespace {
+
+// A label that ends its text with "…" when the header leaves it too little
+// room, instead of cutting a letter in half next to the actions.
+class ElidingLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QRect area = contentsRect();
+        const QString elided = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        if (elided == text()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                              palette(), isEnabled(), elided, foregroundRole());
+    }
+};
+
+QLabel* makeElidingLabel(const QStringList& roles, const QString& objectName, QWidget* parent) {
+    auto* label = new ElidingLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    setRoles(label, roles);
+    return label;
+}
+
+struct KindTitle {
+    const char* type;
+    const char* prefix;
+};
+
+const KindTitle kKindTitles[] = {
+    {"lights", "💡 Lumières - "}, {"light-presets", "🎨 Presets - "}, {"blinds", "🪟 Stores - "},
+    {"audio", "🔊 Audio - "},     {"video", "📺 Vidéo - "},           {"hvac", "❄️ HVAC - "},
+    {"global", "⚡ Global - "},
+};
+
+} // namespace
+
+QString panelTitle(const WorkspaceState& state) {
+    if (!state.selectedItem)
+        return QString::fromUtf8(text::noSelectionTitle);
+    const Selection& selection = *state.selectedItem;
+    if (selection.type == "zones-config")
+        return QString::fromUtf8(text::registryTitle);
+
+    QString zoneName;
+    if (selection.zoneId)
+        if (const LoadedZone* zone = state.loadedZones.find(*selection.zoneId))
+            zoneName = memberText(zone->config, key::name);
+    if (selection.type == "zone")
+        return zoneName.isEmpty() ? QString::fromUtf8(text::zoneTitle) : zoneName;
+    for (const KindTitle& kind : kKindTitles)
+        if (selection.type == kind.type)
+            return QString::fromUtf8(kind.prefix) + zoneName;
+    return QString::fromUtf8(text::noSelectionTitle);
+}
+
+MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
+    setObjectName(QStringLiteral("mainHeader"));
+    setRoles(this, {QStringLiteral("main-header")});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    auto* titleBlock = new QVBoxLayout;
+    titleBlock->setSpacing(2);
+    m_title = makeElidingLabel({QStringLiteral("main-header-title")}, QStringLiteral("headerTitle"), this);
+    m_path = makeElidingLabel({QStringLiteral("main-header-path")}, QStringLiteral("headerPath"), this);
+    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long zone name or path must not widen the window.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titleBlock->addWidget(m_title);
+    titleBlock->addWidget(m_path);
+    layout->addLayout(titleBlock, 1);
+
+    auto* actions = new QFrame(this);
+    actions->setObjectName(QStringLiteral("headerActions"));
+    setRoles(actions, {QStringLiteral("header-actions")});
+    auto* actionsLayout = new QHBoxLayout(actions);
+    actionsLayout->setContentsMargins(0, 0, 0, 0);
+    actionsLayout->setSpacing(16);
+
+    m_language = new LanguageToggleButton(actions);
+    m_language->setObjectName(QStringLiteral("headerLanguage"));
+    actionsLayout->addWidget(m_language);
+
+    m_home = new QPushButton(actions);
+    m_home->setObjectName(QStringLiteral("homeButton"));
+    setRoles(m_home, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
+    m_home->setCursor(Qt::PointingHandCursor);
+    connect(m_home, &QPushButton::clicked, this, [this] { m_workspace.goToWelcome(); });
+    actionsLayout->addWidget(m_home);
+
+    m_unsaved = makeLabel(QString(), {QStringLiteral("unsaved-indicator")},
+                          QStringLiteral("unsavedIndicator"), actions);
+    actionsLayout->addWidget(m_unsaved);
+
+    m_save = new QPushButton(actions);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    setRoles(m_save, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
+    m_save->setCursor(Qt::PointingHandCursor);
+    connect(m_save, &QPushButton::clicked, this, [this] { m_workspace.saveProject(); });
+    actionsLayout->addWidget(m_save);
+
+    layout->addWidget(actions, 0, Qt::AlignVCenter);
+}
+
+void MainHeader::sync() {
+    const WorkspaceState& state = m_workspace.state();
+    setTextIfDifferent(m_title, panelTitle(state));
+    setTextIfDifferent(m_path, state.projectPath ? qs(*state.projectPath) : QString());
+
+    const bool unsaved = state.hasUnsavedChanges;
+    setTextIfDifferent(m_home, t("header.home"));
+    setToolTipIfDifferent(m_home, t("header.home"));
+    setVisibleIfDifferent(m_home, !unsaved);
+    setTextIfDifferent(m_unsaved, t("header.unsavedChanges"));
+    setVisibleIfDifferent(m_unsaved, unsaved);
+    // It pulses for as long as it is shown, and costs nothing while hidden.
+    if (unsaved && !isPulsing(m_unsaved))
+        startPulse(m_unsaved);
+    else if (!unsaved && isPulsing(m_unsaved))
+        stopPulse(m_unsaved);
+    setTextIfDifferent(m_save, t("header.save"));
+    setRolesIfDifferent(m_save, {QStringLiteral("btn"),
+                                 unsaved ? QStringLiteral("btn-primary") : QStringLiteral("btn-secondary")});
+}
+
+} // namespace norel::ui

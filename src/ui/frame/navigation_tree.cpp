@@ -1,0 +1,267 @@
+#include "ui/frame/navigation_tree.h"
+
+#include "model/keys.h"
+#include "workspace/workspace.h"
+#include "ui/text/fixed_texts.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+using namespace frame;
+
+namespace {
+
+struct DeviceKind {
+    const char* member;
+    const char* icon;
+    const char* colourRole;
+    const char* labelKey;
+    const char* type;
+    bool counted;
+};
+
+// The device rows under an open zone, in their fixed order.
+const DeviceKind kDeviceKinds[] = {
+    {key::lights, "💡", "tree-icon-lights", "sidebar.lights", "lights", true},
+    {key::lightPresets, "🎨", "tree-icon-presets", "sidebar.presets", "light-presets", true},
+    {key::blinds, "🪟", "tree-icon-blinds", "sidebar.blinds", "blinds", true},
+    {key::audioZones, "🔊", "tree-icon-audio", "sidebar.audio", "audio", true},
+    {key::videoZones, "📺", "tree-icon-video", "sidebar.video", "video", true},
+    {key::hvac, "❄️", "tree-icon-hvac", "sidebar.hvac", "hvac", true},
+    {key::global, "⚡", "tree-icon-global", "sidebar.global", "global", false},
+};
+
+// A member counts as present unless it is absent, null, false, 0 or an empty text.
+bool isPresent(const Json& devices, const char* member) {
+    const auto it = devices.find(member);
+    if (it == devices.end() || it->is_null())
+        return false;
+    if (it->is_boolean())
+        return it->get<bool>();
+    if (it->is_number())
+        return it->get<double>() != 0.0;
+    if (it->is_string())
+        return !it->get<std::string>().empty();
+    return true;
+}
+
+int countOf(const Json& devices, const char* member) {
+    const auto it = devices.find(member);
+    if (it == devices.end() || !(it->is_array() || it->is_object()))
+        return 0;
+    return static_cast<int>(it->size());
+}
+
+QLabel* makeBadge(const QString& role, const QString& objectName, QWidget* parent) {
+    auto* badge = makeLabel(QString(), {QStringLiteral("badge"), role}, objectName, parent);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->hide();
+    return badge;
+}
+
+bool isActive(const WorkspaceState& state, const char* type, std::optional<ZoneId> zoneId) {
+    if (!state.selectedItem)
+        return false;
+    return state.selectedItem->type == type && state.selectedItem->zoneId == zoneId;
+}
+
+} // namespace
+
+TreeRow::TreeRow(const QString& icon, QWidget* parent) : ClickableFrame(parent) {
+    setRoles(this, {QStringLiteral("tree-item")});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    m_icon = makeLabel(icon, {QStringLiteral("tree-item-icon")}, QStringLiteral("treeItemIcon"), this);
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_icon->setFixedWidth(20);
+    m_label =
+        makeLabel(QString(), {QStringLiteral("tree-item-label")}, QStringLiteral("treeItemLabel"), this);
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_badges = new QHBoxLayout;
+    m_badges->setContentsMargins(0, 0, 0, 0);
+    m_badges->setSpacing(0); // badges set themselves apart with their own margin
+    layout->addWidget(m_icon);
+    layout->addWidget(m_label, 1);
+    layout->addLayout(m_badges);
+}
+
+NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
+    : QWidget(parent), m_workspace(workspace) {
+    setObjectName(QStringLiteral("navigationTree"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    m_root = new TreeRow(QStringLiteral("⚙️"), this);
+    m_root->setObjectName(QStringLiteral("treeRootRow"));
+    connect(m_root, &TreeRow::clicked, this, [this] {
+        m_workspace.selectItem(Selection{"zones-config", std::nullopt});
+    });
+    m_layout->addWidget(m_root);
+
+    m_empty = makeLabel(QString(), {QStringLiteral("text-muted"), QStringLiteral("tree-empty")},
+                        QStringLiteral("treeEmpty"), this);
+    m_empty->setWordWrap(true);
+    // Set off by 12 on every side, in a 12 px font.
+    m_empty->setContentsMargins(12, 12, 12, 12);
+    m_empty->ensurePolished();
+    QFont font = m_empty->font();
+    font.setPixelSize(12);
+    m_empty->setFont(font);
+    m_layout->addWidget(m_empty);
+
+    m_zonesBox = new QWidget(this);
+    m_zonesLayout = new QVBoxLayout(m_zonesBox);
+    m_zonesLayout->setContentsMargins(0, 0, 0, 0);
+    m_zonesLayout->setSpacing(0);
+    m_layout->addWidget(m_zonesBox);
+    m_layout->addStretch(1);
+}
+
+std::vector<NavigationTree::ZoneShape> NavigationTree::currentShape() const {
+    const WorkspaceState& state = m_workspace.state();
+    std::vector<ZoneShape> shape;
+    for (const Json& entry : registryEntries(state)) {
+        ZoneShape zone;
+        zone.id = entryId(entry);
+        zone.expanded = state.expandedZones.count(zone.id) > 0;
+        const LoadedZone* loaded = state.loadedZones.find(zone.id);
+        zone.hasLoadError = loaded && loaded->loadError.has_value();
+        if (zone.expanded) {
+            if (const Json* devices = m_workspace.getZoneDevices(zone.id); devices && devices->is_object()) {
+                for (unsigned k = 0; k < std::size(kDeviceKinds); ++k)
+                    if (isPresent(*devices, kDeviceKinds[k].member))
+                        zone.deviceKinds |= 1u << k;
+            }
+        }
+        shape.push_back(zone);
+    }
+    return shape;
+}
+
+void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
+    retireLayoutItems(m_zonesLayout);
+    m_zones.clear();
+    for (const ZoneShape& zone : shape) {
+        const QString suffix = QString::number(zone.id);
+        auto* node = new QWidget(m_zonesBox);
+        setRoles(node, {QStringLiteral("tree-zone")});
+        auto* nodeLayout = new QVBoxLayout(node);
+        nodeLayout->setContentsMargins(0, 0, 0, 0);
+        nodeLayout->setSpacing(0);
+
+        ZoneRows rows;
+        rows.id = zone.id;
+        rows.row = new TreeRow(zone.expanded ? QStringLiteral("📂") : QStringLiteral("📁"), node);
+        rows.row->setObjectName(QStringLiteral("treeZoneRow_") + suffix);
+        rows.row->icon()->setObjectName(QStringLiteral("treeZoneIcon"));
+        rows.row->label()->setObjectName(QStringLiteral("treeZoneLabel"));
+        rows.loadErrorBadge =
+            makeBadge(QStringLiteral("badge-error"), QStringLiteral("zoneLoadErrorBadge"), rows.row);
+        rows.loadErrorBadge->setText(QStringLiteral("!"));
+        rows.errorBadge =
+            makeBadge(QStringLiteral("badge-error"), QStringLiteral("zoneErrorBadge"), rows.row);
+        rows.warningBadge =
+            makeBadge(QStringLiteral("badge-warning"), QStringLiteral("zoneWarningBadge"), rows.row);
+        rows.row->badges()->addWidget(rows.loadErrorBadge);
+        rows.row->badges()->addWidget(rows.errorBadge);
+        rows.row->badges()->addWidget(rows.warningBadge);
+        const ZoneId id = zone.id;
+        connect(rows.row, &TreeRow::clicked, this, [this, id] {
+            m_workspace.toggleZone(id);
+            m_workspace.selectItem(Selection{"zone", id});
+        });
+        nodeLayout->addWidget(rows.row);
+
+        if (zone.expanded && zone.deviceKinds != 0) {
+            auto* group = new QFrame(node);
+            setRoles(group, {QStringLiteral("tree-group")});
+            auto* groupLayout = new QVBoxLayout(group);
+            groupLayout->setContentsMargins(0, 0, 0, 0);
+            groupLayout->setSpacing(0);
+            for (int k = 0; k < static_cast<int>(std::size(kDeviceKinds)); ++k) {
+                if (!(zone.deviceKinds & (1u << k)))
+                    continue;
+                const DeviceKind& kind = kDeviceKinds[k];
+                auto* row = new TreeRow(QString::fromUtf8(kind.icon), group);
+                addRole(row->icon(), QString::fromLatin1(kind.colourRole));
+                row->setObjectName(
+                    QStringLiteral("treeDevice_%1_%2").arg(suffix, QString::fromLatin1(kind.type)));
+                const std::string type = kind.type;
+                connect(row, &TreeRow::clicked, this, [this, id, type] {
+                    m_workspace.selectItem(Selection{type, id});
+                });
+                groupLayout->addWidget(row);
+                rows.deviceRows.emplace_back(k, row);
+            }
+            nodeLayout->addWidget(group);
+        }
+        if (zone.expanded && zone.hasLoadError) {
+            auto* group = new QFrame(node);
+            setRoles(group, {QStringLiteral("tree-group")});
+            auto* groupLayout = new QVBoxLayout(group);
+            groupLayout->setContentsMargins(0, 0, 0, 0);
+            rows.loadError = makeLabel(QString(), {QStringLiteral("tree-error")},
+                                       QStringLiteral("treeError_") + suffix, group);
+            rows.loadError->setWordWrap(true);
+            groupLayout->addWidget(rows.loadError);
+            nodeLayout->addWidget(group);
+        }
+        m_zonesLayout->addWidget(node);
+        m_zones.push_back(rows);
+    }
+    m_shape = shape;
+    m_built = true;
+}
+
+void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {
+    const WorkspaceState& state = m_workspace.state();
+    setTextIfDifferent(rows.row->label(), memberText(entry, key::name));
+    setRole(rows.row, QStringLiteral("active"), isActive(state, "zone", rows.id));
+
+    const LoadedZone* loaded = state.loadedZones.find(rows.id);
+    const bool loadFailed = loaded && loaded->loadError.has_value();
+    setVisibleIfDifferent(rows.loadErrorBadge, loadFailed);
+    setToolTipIfDifferent(rows.loadErrorBadge, loadFailed ? qs(*loaded->loadError) : QString());
+    const IssueCounts counts = loadFailed ? IssueCounts{} : m_workspace.getZoneErrorCount(rows.id);
+    setVisibleIfDifferent(rows.errorBadge, counts.errors > 0);
+    setTextIfDifferent(rows.errorBadge, QString::number(counts.errors));
+    setVisibleIfDifferent(rows.warningBadge, counts.warnings > 0);
+    setTextIfDifferent(rows.warningBadge, QString::number(counts.warnings));
+
+    const Json* devices = m_workspace.getZoneDevices(rows.id);
+    for (const auto& [k, row] : rows.deviceRows) {
+        const DeviceKind& kind = kDeviceKinds[k];
+        QString text = t(kind.labelKey);
+        if (kind.counted && devices)
+            text += QStringLiteral(" (%1)").arg(countOf(*devices, kind.member));
+        setTextIfDifferent(row->label(), text);
+        setRole(row, QStringLiteral("active"), isActive(state, kind.type, rows.id));
+    }
+    if (rows.loadError && loadFailed)
+        setTextIfDifferent(rows.loadError, QString::fromUtf8(text::warningPrefix) + qs(*loaded->loadError));
+}
+
+void NavigationTree::sync() {
+    const WorkspaceState& state = m_workspace.state();
+    const std::vector<ZoneShape> shape = currentShape();
+    if (!m_built || shape != m_shape)
+        rebuild(shape);
+
+    setTextIfDifferent(m_root->label(), t("sidebar.zonesConfig"));
+    setRole(m_root, QStringLiteral("active"), isActive(state, "zones-config", std::nullopt));
+    setTextIfDifferent(m_empty, t("common.selectElement"));
+    setVisibleIfDifferent(m_empty, shape.empty());
+
+    const Json& entries = registryEntries(state);
+    for (std::size_t i = 0; i < m_zones.size() && i < entries.size(); ++i)
+        syncZone(m_zones[i], entries[i]);
+}
+
+} // namespace norel::ui

@@ -1,0 +1,72 @@
+#include "ui/frame/root_view.h"
+
+#include "workspace/device_operations.h"
+#include "workspace/workspace.h"
+#include "ui/frame/editor_view.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/welcome/welcome_screen.h"
+
+#include <QPointer>
+#include <QShowEvent>
+#include <QStackedLayout>
+
+namespace norel::ui {
+
+RootView::RootView(norel::HostServices& host, norel::Scheduler& scheduler, norel::EventReporter& reporter,
+                   QWidget* parent)
+    : QWidget(parent), m_host(host),
+      m_workspace(std::make_unique<norel::Workspace>(host, scheduler, reporter)),
+      m_devices(std::make_unique<norel::DeviceOperations>(*m_workspace, reporter)) {
+    setObjectName(QStringLiteral("rootView"));
+    auto* layout = new QStackedLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_welcome = new WelcomeScreen(*m_workspace, this);
+    m_editor = new EditorView(*m_workspace, *m_devices, host, this);
+    layout->addWidget(m_welcome);
+    layout->addWidget(m_editor);
+
+    QPointer<RootView> self(this);
+    m_subscription = m_workspace->subscribe([self] {
+        if (self)
+            self->sync();
+    });
+    connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this, &RootView::sync);
+    sync();
+}
+
+RootView::~RootView() {
+    m_workspace->unsubscribe(m_subscription);
+    // The views go first: they and the panels refer to the workspace.
+    delete m_editor;
+    delete m_welcome;
+}
+
+norel::Workspace& RootView::workspace() {
+    return *m_workspace;
+}
+
+norel::DeviceOperations& RootView::devices() {
+    return *m_devices;
+}
+
+void RootView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        emit firstShown();
+    }
+}
+
+void RootView::sync() {
+    auto* stack = static_cast<QStackedLayout*>(layout());
+    const bool editor = m_workspace->state().currentView == "editor";
+    QWidget* current = editor ? static_cast<QWidget*>(m_editor) : m_welcome;
+    if (stack->currentWidget() != current)
+        stack->setCurrentWidget(current);
+    if (editor)
+        m_editor->sync();
+    else
+        m_welcome->sync();
+}
+
+} // namespace norel::ui

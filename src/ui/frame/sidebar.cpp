@@ -1,0 +1,79 @@
+#include "ui/frame/sidebar.h"
+
+#include "workspace/workspace.h"
+#include "ui/widgets/frame_support.h"
+#include "ui/text/fixed_texts.h"
+#include "ui/frame/navigation_tree.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+using namespace frame;
+
+Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
+    setObjectName(QStringLiteral("sidebar"));
+    setRoles(this, {QStringLiteral("sidebar")});
+    setFixedWidth(280);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("sidebarHeader"));
+    setRoles(header, {QStringLiteral("sidebar-header")});
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    m_title = makeLabel(QString::fromUtf8(text::appTitle), {QStringLiteral("sidebar-title")},
+                        QStringLiteral("sidebarTitle"), header);
+    headerLayout->addWidget(m_title, 1);
+
+    m_badgeButton = new ClickableFrame(header);
+    m_badgeButton->setObjectName(QStringLiteral("errorBadgeButton"));
+    setRoles(m_badgeButton, {QStringLiteral("error-badge-btn")});
+    auto* badges = new QHBoxLayout(m_badgeButton);
+    badges->setContentsMargins(0, 0, 0, 0);
+    badges->setSpacing(4);
+    m_errorCount = makeLabel(QString(), {QStringLiteral("badge"), QStringLiteral("badge-error")},
+                             QStringLiteral("errorBadgeCount"), m_badgeButton);
+    m_warningCount = makeLabel(QString(), {QStringLiteral("badge"), QStringLiteral("badge-warning")},
+                               QStringLiteral("warningBadgeCount"), m_badgeButton);
+    m_errorCount->setAlignment(Qt::AlignCenter);
+    m_warningCount->setAlignment(Qt::AlignCenter);
+    badges->addWidget(m_errorCount);
+    badges->addWidget(m_warningCount);
+    m_badgeButton->hide();
+    connect(m_badgeButton, &ClickableFrame::clicked, this,
+            [this] { m_workspace.setShowErrorPanel(!m_workspace.state().showErrorPanel); });
+    headerLayout->addWidget(m_badgeButton, 0, Qt::AlignVCenter);
+    layout->addWidget(header);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("sidebarContent"));
+    setRoles(m_scroll, {QStringLiteral("sidebar-content")});
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tree = new NavigationTree(workspace);
+    m_scroll->setWidget(m_tree);
+    layout->addWidget(m_scroll, 1);
+}
+
+void Sidebar::sync() {
+    const WorkspaceState& state = m_workspace.state();
+    const bool hasIssues = !state.allErrors.empty();
+    setVisibleIfDifferent(m_badgeButton, hasIssues);
+    setToolTipIfDifferent(m_badgeButton, t("errors.title"));
+    setTextIfDifferent(m_errorCount, QString::number(state.totalErrors.errors));
+    setVisibleIfDifferent(m_errorCount, state.totalErrors.errors > 0);
+    setTextIfDifferent(m_warningCount, QString::number(state.totalErrors.warnings));
+    setVisibleIfDifferent(m_warningCount, state.totalErrors.warnings > 0);
+    m_tree->sync();
+}
+
+} // namespace norel::ui

@@ -1,0 +1,168 @@
+#include "ui/panels/device_list_panel.h"
+
+#include "workspace/workspace.h"
+#include "ui/widgets/device_card.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/panel_widgets.h"
+#include "ui/text/text_catalogue.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace norel::ui {
+
+DeviceListPanel::DeviceListPanel(const PanelContext& context, const char* objectName, const char* listKey,
+                                 const char* emptyTextKey, QWidget* parent)
+    : ContentPanel(parent), m_context(context), m_listKey(listKey) {
+    setObjectName(QString::fromLatin1(objectName));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_cardsBox = new QWidget(this);
+    m_cardsLayout = new QVBoxLayout(m_cardsBox);
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    // Cards keep 12 px between them through their own bottom margin (the theme's card box).
+    m_cardsLayout->setSpacing(0);
+    layout->addWidget(m_cardsBox);
+
+    m_emptyCard = makeEmptyCard(emptyTextKey, this);
+    layout->addWidget(m_emptyCard);
+
+    m_addRow = new QWidget(this);
+    m_addRow->setObjectName(QStringLiteral("addButtons"));
+    applyRoles(m_addRow, "add-buttons");
+    m_addLayout = new QHBoxLayout(m_addRow);
+    m_addLayout->setContentsMargins(0, 16, 0, 0);
+    m_addLayout->setSpacing(12);
+    m_addLayout->addStretch(1);
+    layout->addWidget(m_addRow);
+    layout->addStretch(1);
+
+    connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this, [this] {
+        retranslate(this);
+        sync();
+    });
+}
+
+QPushButton* DeviceListPanel::addAddButton(const char* textKey, const char* objectName,
+                                           std::function<void()> action) {
+    QPushButton* button = makeButton({}, "btn btn-secondary", m_addRow);
+    button->setObjectName(QString::fromLatin1(objectName));
+    bindText(button, textKey);
+    // Before the stretch, after any earlier button.
+    m_addLayout->insertWidget(m_addLayout->count() - 1, button);
+    connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    return button;
+}
+
+Json DeviceListPanel::patch(const char* member, Json value) {
+    Json p = Json::object();
+    p[member] = std::move(value);
+    return p;
+}
+
+void DeviceListPanel::sync() {
+    const LoadedZone* zone = m_context.workspace.state().loadedZones.find(m_context.zoneId);
+    if (!zone || !zone->data) {
+        // The zone is gone or has no document: nothing here can be edited.
+        resizeCards(0);
+        m_emptyCard->hide();
+        m_addRow->hide();
+        return;
+    }
+    prepareSync();
+    const Json& list = memberOf(memberOf(*zone->data, "devices"), m_listKey);
+    const std::size_t count = list.is_array() ? list.size() : 0;
+    // A long list is built a few cards per turn of the event loop, so that
+    // the window keeps answering while a zone of hundreds of devices opens.
+    // While a turn is scheduled, a redraw (a keystroke meanwhile) only
+    // updates the cards already built and leaves the building to that turn.
+    if (!m_moreCardsScheduled)
+        resizeCards(std::min(count, m_cards.size() + cardsPerTurn));
+    else if (count < m_cards.size())
+        resizeCards(count);
+    if (m_cards.size() < count && !m_moreCardsScheduled) {
+        m_moreCardsScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_moreCardsScheduled = false;
+            sync();
+        });
+    }
+    if (m_pending && *m_pending >= count)
+        m_pending.reset();
+
+    static const IssueList noIssues;
+    const std::vector<CardIssues> issues = matchIssues(zone->errors ? *zone->errors : noIssues, list);
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        syncCard(m_cards[i], i, list[i], issues[i]);
+        m_cards[i]->setConfirmOpen(m_pending == i);
+    }
+    m_emptyCard->setVisible(count == 0);
+    m_addRow->setVisible(true);
+}
+
+void DeviceListPanel::resizeCards(std::size_t count) {
+    if (m_cards.size() > count) {
+        dropCardsFrom(count);
+        while (m_cards.size() > count) {
+            DeviceCard* card = m_cards.back();
+            m_cards.pop_back();
+            // The card may be the one whose Yes button is being pressed right
+            // now: hide it at once and free it once the event is over.
+            const std::size_t index = m_cards.size();
+            QWidget* group = m_groups[index / cardsPerTurn];
+            group->layout()->removeWidget(card);
+            card->hide();
+            card->setObjectName(QString());
+            card->deleteLater();
+            if (index % cardsPerTurn == 0) {
+                m_cardsLayout->removeWidget(group);
+                group->hide();
+                group->deleteLater();
+                m_groups.pop_back();
+            }
+        }
+    }
+    while (m_cards.size() < count) {
+        const std::size_t index = m_cards.size();
+        if (index / cardsPerTurn >= m_groups.size()) {
+            // Cards come in groups, one per turn of building: a group is shown
+            // (and laid out) once with all its cards, where cards shown one by
+            // one would each lay out every card before them again.
+            auto* group = new QWidget(m_cardsBox);
+            auto* groupLayout = new QVBoxLayout(group);
+            groupLayout->setContentsMargins(0, 0, 0, 0);
+            groupLayout->setSpacing(0);
+            m_cardsLayout->addWidget(group);
+            m_groups.push_back(group);
+        }
+        DeviceCard* card = createCard(index);
+        card->setObjectName(QStringLiteral("card%1").arg(index));
+        if (DeleteControl* control = card->deleteControl()) {
+            control->onRequest = [this, index] { setPending(index); };
+            control->onConfirm = [this, index] {
+                setPending(std::nullopt);
+                deleteDevice(index);
+            };
+            control->onCancel = [this] { setPending(std::nullopt); };
+        }
+        m_groups.back()->layout()->addWidget(card);
+        m_cards.push_back(card);
+    }
+}
+
+void DeviceListPanel::setPending(std::optional<std::size_t> index) {
+    if (m_pending == index)
+        return;
+    if (m_pending && *m_pending < m_cards.size())
+        m_cards[*m_pending]->setConfirmOpen(false);
+    m_pending = index;
+    if (m_pending && *m_pending < m_cards.size())
+        m_cards[*m_pending]->setConfirmOpen(true);
+}
+
+} // namespace norel::ui

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/json.h"
+#include "ui/widgets/card_issues.h"
+#include "ui/widgets/content_panel.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QFrame;
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
+
+namespace norel::ui {
+
+class DeviceCard;
+
+// What every panel of a device list shares: one card per record of
+// devices > listKey, the empty-state card, the add buttons below, and the
+// one pending deletion of the panel. Cards are built once and drawn again in
+// place by sync(); only a change of the list's length adds or removes cards,
+// at the end, since records are known by their position.
+class DeviceListPanel : public ContentPanel {
+  public:
+    void sync() override;
+
+    // Cards built so far; a long list is completed over a few turns of the event loop.
+    std::size_t cardCount() const { return m_cards.size(); }
+    std::optional<std::size_t> pendingDeletion() const { return m_pending; }
+
+    // The panel's add button(s), in a row below the list.
+    QPushButton* addAddButton(const char* textKey, const char* objectName, std::function<void()> action);
+
+  protected:
+    DeviceListPanel(const PanelContext& context, const char* objectName, const char* listKey,
+                    const char* emptyTextKey, QWidget* parent);
+    // The empty-state card, for panels that add to it.
+    QFrame* emptyCard() const { return m_emptyCard; }
+
+    // Called once at the start of each sync: the place to look up the
+    // catalogue texts that every card shows, rather than once per card.
+    virtual void prepareSync() {}
+    virtual DeviceCard* createCard(std::size_t index) = 0;
+    virtual std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const = 0;
+    virtual void syncCard(DeviceCard* card, std::size_t index, const Json& record,
+                          const CardIssues& issues) = 0;
+    virtual void deleteDevice(std::size_t index) = 0;
+    // Called before cards at and after `count` are dropped.
+    virtual void dropCardsFrom(std::size_t count) { (void)count; }
+
+    ZoneId zoneId() const { return m_context.zoneId; }
+    DeviceOperations& devices() const { return m_context.devices; }
+    HostServices& host() const { return m_context.host; }
+    DeviceCard* card(std::size_t index) const { return m_cards[index]; }
+    // The parent of the card being made: createCard makes it inside.
+    QWidget* cardParent() const { return m_groups.back(); }
+
+    // A patch of one member, as the update operations take it.
+    static Json patch(const char* member, Json value);
+
+  private:
+    void resizeCards(std::size_t count);
+    void setPending(std::optional<std::size_t> index);
+
+    PanelContext m_context;
+    const char* m_listKey;
+    QWidget* m_cardsBox;
+    QVBoxLayout* m_cardsLayout;
+    QFrame* m_emptyCard;
+    QWidget* m_addRow;
+    QHBoxLayout* m_addLayout;
+    std::vector<DeviceCard*> m_cards;
+    std::vector<QWidget*> m_groups; // cardsPerTurn cards each
+    std::optional<std::size_t> m_pending;
+    bool m_moreCardsScheduled = false;
+
+    static constexpr std::size_t cardsPerTurn = 16;
+};
+
+} // namespace norel::ui

@@ -1,0 +1,70 @@
+#include "ui/panels/global_commands_panel.h"
+
+#include "workspace/device_operations.h"
+#include "model/keys.h"
+#include "workspace/workspace.h"
+#include "ui/widgets/card_issues.h"
+#include "ui/widgets/device_card.h"
+#include "ui/widgets/join_number_input.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/panel_widgets.h"
+#include "ui/text/text_catalogue.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+GlobalCommandsPanel::GlobalCommandsPanel(const PanelContext& context, QWidget* parent)
+    : ContentPanel(parent), m_context(context) {
+    setObjectName(QStringLiteral("globalPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_card = new DeviceCard(false, this);
+    m_card->setObjectName(QStringLiteral("globalCard"));
+    bindText(m_card->titleLabel(), "global.title");
+    layout->addWidget(m_card);
+    layout->addStretch(1);
+
+    QLabel* description = makeWrappingLabel({}, "text-muted", m_card->bodyWidget());
+    description->setObjectName(QStringLiteral("description"));
+    bindText(description, "global.description");
+    m_card->body()->addWidget(description);
+
+    auto* section = new CommandsSection(fixedText("Commandes Digital"), m_card->bodyWidget());
+    section->setObjectName(QStringLiteral("section_0"));
+    auto makeInput = [&](const char* prefix, const char* labelKey, const char* member) {
+        auto* input = new JoinNumberInput({}, {}, section->grid());
+        input->setObjectName(QString::fromLatin1(member));
+        bindText(input->label(), labelKey, fixedText(prefix));
+        const std::string name = member;
+        input->onChange = [this, name](const Json& value) {
+            m_context.devices.updateGlobalCommand(m_context.zoneId, name, value);
+        };
+        section->addInput(input);
+        return input;
+    };
+    m_powerOn = makeInput("🔌 ", "global.powerOn", key::powerOn);
+    m_powerOff = makeInput("⭕ ", "global.powerOff", key::powerOff);
+    m_card->body()->addWidget(section);
+
+    connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this, [this] {
+        retranslate(this);
+        sync();
+    });
+}
+
+void GlobalCommandsPanel::sync() {
+    const LoadedZone* zone = m_context.workspace.state().loadedZones.find(m_context.zoneId);
+    if (!zone || !zone->data) {
+        m_card->hide();
+        return;
+    }
+    m_card->show();
+    const Json& global = memberOf(memberOf(*zone->data, key::devices), key::global);
+    m_powerOn->setValue(joinOf(global, key::digital, key::powerOn));
+    m_powerOff->setValue(joinOf(global, key::digital, key::powerOff));
+    m_card->setIssues(zone->errors ? matchGlobalIssues(*zone->errors) : CardIssues{});
+}
+
+} // namespace norel::ui

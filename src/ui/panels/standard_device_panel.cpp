@@ -1,0 +1,259 @@
+#include "ui/panels/standard_device_panel.h"
+
+#include "workspace/device_operations.h"
+#include "model/keys.h"
+#include "ui/widgets/device_card.h"
+#include "ui/widgets/join_number_input.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/panel_widgets.h"
+#include "ui/text/text_catalogue.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+namespace {
+
+class StandardCard : public DeviceCard {
+  public:
+    using DeviceCard::DeviceCard;
+    QLineEdit* name = nullptr;
+    QCheckBox* rgb = nullptr;
+    struct Input {
+        const JoinField* field;
+        JoinNumberInput* input;
+    };
+    std::vector<Input> inputs;
+};
+
+} // namespace
+
+StandardDevicePanel::StandardDevicePanel(const PanelContext& context, DeviceKind kind, QWidget* parent)
+    : DeviceListPanel(context, kind.objectName, kind.listKey, kind.emptyKey, parent),
+      m_kind(std::move(kind)) {}
+
+void StandardDevicePanel::prepareSync() {
+    m_titleText = t(m_kind.titleKey);
+}
+
+DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
+    auto* card = new StandardCard(true, cardParent());
+    if (m_kind.lights)
+        bindToolTip(card->deleteControl()->deleteButton(), "common.delete");
+    QVBoxLayout* body = card->body();
+    QWidget* bodyWidget = card->bodyWidget();
+
+    auto* nameGroup = new FormGroup(bodyWidget);
+    card->name = makeTextField(fixedText(m_kind.namePlaceholder), nameGroup);
+    card->name->setObjectName(QStringLiteral("name"));
+    nameGroup->setField(card->name);
+    bindText(nameGroup->label(), m_kind.nameLabelKey);
+    body->addWidget(nameGroup);
+    connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
+        m_kind.update(zoneId(), index, patch(key::name, text.toStdString()));
+    });
+
+    if (m_kind.lights) {
+        QFrame* group = makeBox("form-group form-group-inline", bodyWidget);
+        auto* row = new QHBoxLayout(group);
+        row->setContentsMargins(0, 0, 0, 0);
+        card->rgb = new QCheckBox(group);
+        card->rgb->setObjectName(QStringLiteral("isRgb"));
+        card->rgb->setCursor(Qt::PointingHandCursor);
+        applyRoles(card->rgb, "checkbox-label");
+        bindText(card->rgb, "lights.isRgb");
+        row->addWidget(card->rgb);
+        row->addStretch(1);
+        body->addWidget(group);
+        // clicked, not toggled: only the user's ticks reach the document.
+        connect(card->rgb, &QCheckBox::clicked, card,
+                [this, index](bool checked) { m_kind.update(zoneId(), index, patch(key::isRgb, checked)); });
+    }
+
+    int sectionIndex = 0;
+    for (const CommandSection& sectionSpec : m_kind.sections) {
+        auto* section = new CommandsSection(fixedText(sectionSpec.title), bodyWidget);
+        section->setObjectName(QStringLiteral("section_%1").arg(sectionIndex++));
+        for (const JoinField& field : sectionSpec.fields) {
+            auto* input = new JoinNumberInput({}, {}, section->grid());
+            input->setObjectName(QString::fromLatin1(field.member));
+            bindText(input->label(), field.labelKey, fixedText(field.labelPrefix));
+            const std::string group = field.group;
+            const std::string member = field.member;
+            input->onChange = [this, index, group, member](const Json& value) {
+                m_kind.updateCommand(zoneId(), index, group, member, value);
+            };
+            section->addInput(input);
+            card->inputs.push_back({&field, input});
+        }
+        body->addWidget(section);
+    }
+    return card;
+}
+
+std::vector<CardIssues> StandardDevicePanel::matchIssues(const IssueList& issues, const Json& list) const {
+    std::vector<std::string> names;
+    if (list.is_array()) {
+        names.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            names.push_back(displayName(list[i], m_kind.fallbackWord, i));
+    }
+    return matchDeviceIssues(issues, m_kind.kindWord, names);
+}
+
+void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
+                                   const CardIssues& issues) {
+    auto* card = static_cast<StandardCard*>(base);
+    const bool rgb = m_kind.lights && isSet(memberOf(record, key::isRgb));
+    const char* emoji = rgb ? m_kind.rgbTitleEmoji : m_kind.titleEmoji;
+    card->setTitle(fixedText(emoji) + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
+
+    const Json& name = memberOf(record, key::name);
+    setTextIfDifferent(card->name,
+                       name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
+    if (card->rgb)
+        setCheckedIfDifferent(card->rgb, rgb);
+
+    for (const auto& [field, input] : card->inputs) {
+        // Hiding the colour joins leaves their stored values alone.
+        const bool shown = !field->rgbOnly || rgb;
+        if (input->isHidden() == shown)
+            input->setVisible(shown);
+        if (shown)
+            input->setValue(joinOf(record, field->group, field->member));
+    }
+    card->setIssues(issues);
+}
+
+void StandardDevicePanel::deleteDevice(std::size_t index) {
+    m_kind.remove(zoneId(), index);
+}
+
+ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
+    DeviceOperations& ops = context.devices;
+    DeviceKind kind{
+        "lightsPanel",
+        key::lights,
+        "Lights",
+        "Lumière #",
+        "💡 ",
+        "💠 ",
+        "lights.title",
+        "lights.empty",
+        "lights.name",
+        "Ex: Plafonnier, LED Strip...",
+        {{"Commandes Digital (on/off)",
+          {{"", "lights.powerOn", key::digital, key::powerOn},
+           {"", "lights.powerOff", key::digital, key::powerOff}}},
+         {"Commandes Ushort",
+          {{"", "lights.intensity", key::ushort, key::intensity},
+           {"", "lights.red", key::ushort, key::red, true},
+           {"", "lights.green", key::ushort, key::green, true},
+           {"", "lights.blue", key::ushort, key::blue, true}}}},
+        true,
+        [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateLight(z, i, p); },
+        [&ops](ZoneId z, std::size_t i, const std::string& g, const std::string& m, const Json& v) {
+            ops.updateLightCommand(z, i, g, m, v);
+        },
+        [&ops](ZoneId z, std::size_t i) { ops.deleteLight(z, i); },
+    };
+    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    const ZoneId zone = context.zoneId;
+    panel->addAddButton("lights.addLight", "addButton", [&ops, zone] { ops.addLight(zone, false); });
+    panel->addAddButton("lights.addRgbLight", "addRgbButton", [&ops, zone] { ops.addLight(zone, true); });
+    return panel;
+}
+
+ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
+    DeviceOperations& ops = context.devices;
+    DeviceKind kind{
+        "blindsPanel",
+        key::blinds,
+        "Blinds",
+        "Store #",
+        "🪟 ",
+        "🪟 ",
+        "blinds.title",
+        "blinds.empty",
+        "blinds.name",
+        "Ex: Fenêtre salon, Volet chambre...",
+        {{"Commandes Digital",
+          {{"⬆️ ", "blinds.up", key::digital, key::up},
+           {"⏹️ ", "blinds.stop", key::digital, key::stop},
+           {"⬇️ ", "blinds.down", key::digital, key::down}}}},
+        false,
+        [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateBlind(z, i, p); },
+        [&ops](ZoneId z, std::size_t i, const std::string&, const std::string& m, const Json& v) {
+            ops.updateBlindCommand(z, i, m, v);
+        },
+        [&ops](ZoneId z, std::size_t i) { ops.deleteBlind(z, i); },
+    };
+    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    const ZoneId zone = context.zoneId;
+    panel->addAddButton("blinds.addBlind", "addButton", [&ops, zone] { ops.addBlind(zone); });
+    return panel;
+}
+
+ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
+    DeviceOperations& ops = context.devices;
+    DeviceKind kind{
+        "audioPanel",
+        key::audioZones,
+        "Audio",
+        "Audio #",
+        "🔊 ",
+        "🔊 ",
+        "audio.title",
+        "audio.empty",
+        "audio.name",
+        "Ex: Salon Audio, Enceintes...",
+        {{"Commandes",
+          {{"🔇 ", "audio.muteToggle", key::digital, key::muteToggle},
+           {"🔊 ", "audio.volume", key::ushort, key::volume}}}},
+        false,
+        [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateAudioZone(z, i, p); },
+        [&ops](ZoneId z, std::size_t i, const std::string& g, const std::string& m, const Json& v) {
+            ops.updateAudioCommand(z, i, g, m, v);
+        },
+        [&ops](ZoneId z, std::size_t i) { ops.deleteAudioZone(z, i); },
+    };
+    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    const ZoneId zone = context.zoneId;
+    panel->addAddButton("audio.addAudio", "addButton", [&ops, zone] { ops.addAudioZone(zone); });
+    return panel;
+}
+
+ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent) {
+    DeviceOperations& ops = context.devices;
+    DeviceKind kind{
+        "hvacPanel",
+        key::hvac,
+        "HVAC",
+        "HVAC #",
+        "❄️ ",
+        "❄️ ",
+        "hvac.title",
+        "hvac.empty",
+        "hvac.name",
+        "Ex: Climatisation salon, AC chambre...",
+        {{"Commandes Ushort",
+          {{"🌡️ ", "hvac.setpoint", key::ushort, key::setpointTemperature},
+           {"📊 ", "hvac.current", key::ushort, key::currentTemperature}}}},
+        false,
+        [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateHVAC(z, i, p); },
+        [&ops](ZoneId z, std::size_t i, const std::string&, const std::string& m, const Json& v) {
+            ops.updateHVACCommand(z, i, m, v);
+        },
+        [&ops](ZoneId z, std::size_t i) { ops.deleteHVAC(z, i); },
+    };
+    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    const ZoneId zone = context.zoneId;
+    panel->addAddButton("hvac.addHvac", "addButton", [&ops, zone] { ops.addHVAC(zone); });
+    return panel;
+}
+
+} // namespace norel::ui

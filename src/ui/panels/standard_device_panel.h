@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/panels/device_list_panel.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace norel::ui {
+
+// One join-number input of a card: its label (a fixed emoji prefix and a
+// catalogue text) and the command it edits.
+struct JoinField {
+    const char* labelPrefix;
+    const char* labelKey;
+    const char* group;
+    const char* member;
+    bool rgbOnly = false; // shown only while the light's is_rgb is set
+};
+
+// A commands section: a fixed title and its inputs.
+struct CommandSection {
+    const char* title;
+    std::vector<JoinField> fields;
+};
+
+// Everything that tells the lights, blinds, audio zones and HVAC panels apart.
+struct DeviceKind {
+    const char* objectName;
+    const char* listKey;
+    const char* kindWord;     // the kind's segment in issue paths
+    const char* fallbackWord; // display name of an unnamed device, before its position
+    const char* titleEmoji;
+    const char* rgbTitleEmoji; // lights only: the title's emoji while is_rgb is set
+    const char* titleKey;
+    const char* emptyKey;
+    const char* nameLabelKey;
+    const char* namePlaceholder;
+    std::vector<CommandSection> sections;
+    bool lights = false; // the RGB checkbox and the delete button's tooltip
+
+    std::function<void(ZoneId, std::size_t, const Json& patch)> update;
+    std::function<void(ZoneId, std::size_t, const std::string& group, const std::string& member,
+                       const Json& value)>
+        updateCommand;
+    std::function<void(ZoneId, std::size_t)> remove;
+};
+
+// The panel of a device list whose cards hold a name and commands sections.
+class StandardDevicePanel : public DeviceListPanel {
+  public:
+    StandardDevicePanel(const PanelContext& context, DeviceKind kind, QWidget* parent);
+
+  protected:
+    void prepareSync() override;
+    DeviceCard* createCard(std::size_t index) override;
+    std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const override;
+    void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues) override;
+    void deleteDevice(std::size_t index) override;
+
+  private:
+    DeviceKind m_kind;
+    QString m_titleText;
+};
+
+ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent);
+ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent);
+ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent);
+ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent);
+
+} // namespace norel::ui

@@ -1,0 +1,395 @@
+#include "ui/panels/video_zones_panel.h"
+
+#include "workspace/device_operations.h"
+#include "model/keys.h"
+#include "ui/widgets/crestron_grid_layout.h"
+#include "ui/widgets/device_card.h"
+#include "ui/widgets/join_number_input.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/panel_widgets.h"
+#include "ui/text/text_catalogue.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+
+namespace norel::ui {
+
+namespace {
+
+struct CompactJoin {
+    const char* label;
+    const char* member;
+};
+
+constexpr std::array<CompactJoin, 7> navigationJoins{{{"⬆️ Up", "arrow_up"},
+                                                      {"⬇️ Down", "arrow_down"},
+                                                      {"⬅️ Left", "arrow_left"},
+                                                      {"➡️ Right", "arrow_right"},
+                                                      {"✅ Enter", "enter"},
+                                                      {"☰ Menu", "menu"},
+                                                      {"✕ Exit", "exit"}}};
+
+constexpr std::array<CompactJoin, 5> playbackJoins{{{"▶️ Play", "play"},
+                                                    {"⏸️ Pause", "pause"},
+                                                    {"⏹️ Stop", "stop"},
+                                                    {"⏭️ Next", "next"},
+                                                    {"⏮️ Prev", "prev"}}};
+
+struct SectionInfo {
+    const char* name;
+    const char* titleKey;
+};
+constexpr std::array<SectionInfo, 4> sectionInfo{{{"nav", "video.navigation"},
+                                                  {"playback", "video.playback"},
+                                                  {"keypad", "video.keypad"},
+                                                  {"sources", "video.sources"}}};
+
+class SourceItem : public QFrame {
+  public:
+    SourceItem(QWidget* parent) : QFrame(parent) {
+        setAttribute(Qt::WA_StyledBackground);
+        applyRoles(this, "source-item");
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(12, 12, 12, 12);
+        layout->setSpacing(12);
+
+        auto* header = new QWidget(this);
+        applyRoles(header, "source-header");
+        auto* headerLayout = new QHBoxLayout(header);
+        headerLayout->setContentsMargins(0, 0, 0, 0);
+        title = makeLabel({}, "source-title", header);
+        title->setObjectName(QStringLiteral("sourceTitle"));
+        headerLayout->addWidget(title, 1);
+        control =
+            new DeleteControl(false, {"sourceDeleteButton", "sourceConfirmYes", "sourceConfirmNo"}, header);
+        headerLayout->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(header);
+
+        auto* fields = new QWidget(this);
+        applyRoles(fields, "source-fields");
+        auto* grid = new QGridLayout(fields);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(12);
+        grid->setColumnMinimumWidth(0, 80);
+        grid->setColumnStretch(0, 0);
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(2, 1);
+
+        auto* idGroup = new FormGroup(fields);
+        id = new NumberField(idGroup);
+        id->setObjectName(QStringLiteral("sourceId"));
+        id->setPlaceholderText(QStringLiteral("ID"));
+        id->setFixedWidth(80);
+        applyRoles(id, "form-input form-input-small");
+        idGroup->setField(id);
+        idGroup->label()->setText(QStringLiteral("ID"));
+        grid->addWidget(idGroup, 0, 0, Qt::AlignTop);
+
+        auto* nameGroup = new FormGroup(fields);
+        name = makeTextField(fixedText("Apple TV, BluRay..."), nameGroup);
+        name->setObjectName(QStringLiteral("sourceName"));
+        nameGroup->setField(name);
+        bindText(nameGroup->label(), "video.name");
+        grid->addWidget(nameGroup, 0, 1, Qt::AlignTop);
+
+        auto* iconGroup = new FormGroup(fields);
+        icon = makeTextField(fixedText("tv.fill, applelogo..."), iconGroup);
+        icon->setObjectName(QStringLiteral("sourceIcon"));
+        iconGroup->setField(icon);
+        bindText(iconGroup->label(), "form.icon");
+        grid->addWidget(iconGroup, 0, 2, Qt::AlignTop);
+
+        keypad = new QCheckBox(fields);
+        keypad->setObjectName(QStringLiteral("sourceKeypad"));
+        keypad->setCursor(Qt::PointingHandCursor);
+        applyRoles(keypad, "checkbox-label");
+        bindText(keypad, "video.keypad");
+        grid->addWidget(keypad, 1, 0, 1, 3, Qt::AlignLeft);
+        layout->addWidget(fields);
+    }
+
+    QLabel* title;
+    DeleteControl* control;
+    NumberField* id;
+    QLineEdit* name;
+    QLineEdit* icon;
+    QCheckBox* keypad;
+};
+
+class VideoCard : public DeviceCard {
+  public:
+    using DeviceCard::DeviceCard;
+
+    struct Section {
+        const SectionInfo* info;
+        QFrame* box;
+        QPushButton* header;
+        QWidget* content;
+    };
+
+    QLineEdit* name = nullptr;
+    JoinNumberInput* sourceSelect = nullptr;
+    std::vector<std::pair<const char*, JoinNumberInput*>> digital;
+    std::vector<Section> sections;
+    QWidget* sourcesList = nullptr;
+    QVBoxLayout* sourcesLayout = nullptr;
+    std::vector<SourceItem*> sources;
+    std::size_t sourceCount = 0; // as last drawn, for the sources header
+};
+
+} // namespace
+
+VideoZonesPanel::VideoZonesPanel(const PanelContext& context, QWidget* parent)
+    : DeviceListPanel(context, "videoPanel", key::videoZones, "video.empty", parent) {
+    DeviceOperations& ops = context.devices;
+    const ZoneId zone = context.zoneId;
+    addAddButton("video.addVideo", "addButton", [&ops, zone] { ops.addVideoZone(zone); });
+}
+
+void VideoZonesPanel::prepareSync() {
+    m_titleText = t("video.title");
+    for (std::size_t i = 0; i < sectionInfo.size(); ++i)
+        m_sectionTitles[i] = t(sectionInfo[i].titleKey);
+}
+
+DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
+    auto* card = new VideoCard(true, cardParent());
+    QVBoxLayout* body = card->body();
+    QWidget* bodyWidget = card->bodyWidget();
+
+    auto* nameGroup = new FormGroup(bodyWidget);
+    card->name = makeTextField(fixedText("Ex: TV Salon, Projecteur..."), nameGroup);
+    card->name->setObjectName(QStringLiteral("name"));
+    nameGroup->setField(card->name);
+    bindText(nameGroup->label(), "video.name");
+    body->addWidget(nameGroup);
+    connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
+        devices().updateVideoZone(zoneId(), index, patch(key::name, text.toStdString()));
+    });
+
+    card->sourceSelect = new JoinNumberInput({}, {false, false}, bodyWidget);
+    card->sourceSelect->setObjectName(QString::fromLatin1(key::sourceSelect));
+    bindText(card->sourceSelect->label(), "video.sourceSelect");
+    card->sourceSelect->onChange = [this, index](const Json& value) {
+        devices().updateVideoCommand(zoneId(), index, key::ushort, key::sourceSelect, value);
+    };
+    body->addWidget(card->sourceSelect);
+
+    auto* sectionsBox = new QWidget(bodyWidget);
+    auto* sectionsLayout = new QVBoxLayout(sectionsBox);
+    sectionsLayout->setContentsMargins(0, 0, 0, 0);
+    // Each section keeps its 12 px above through its own box.
+    sectionsLayout->setSpacing(0);
+    body->addWidget(sectionsBox);
+
+    auto addDigital = [this, card, index](QWidget* grid, CrestronGridLayout* layout, const char* label,
+                                          const char* member) {
+        auto* input = new JoinNumberInput(fixedText(label), {false, true}, grid);
+        input->setObjectName(QString::fromLatin1(member));
+        const std::string name = member;
+        input->onChange = [this, index, name](const Json& value) {
+            devices().updateVideoCommand(zoneId(), index, key::digital, name, value);
+        };
+        layout->addWidget(input);
+        card->digital.emplace_back(member, input);
+    };
+
+    for (const SectionInfo& info : sectionInfo) {
+        QFrame* box = makeBox("collapsible-section", sectionsBox);
+        box->setObjectName(QStringLiteral("section_%1").arg(QString::fromLatin1(info.name)));
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        boxLayout->setSpacing(0);
+        QPushButton* header = makeButton({}, "section-header", box);
+        header->setObjectName(QStringLiteral("header"));
+        boxLayout->addWidget(header);
+        const std::string name = info.name;
+        connect(header, &QPushButton::clicked, this, [this, name] { toggleSection(name); });
+
+        QWidget* content = nullptr;
+        if (std::string_view(info.name) == "sources") {
+            QFrame* list = makeBox("sources-list", box);
+            list->setObjectName(QStringLiteral("sourcesList"));
+            card->sourcesLayout = new QVBoxLayout(list);
+            card->sourcesLayout->setContentsMargins(12, 12, 12, 12);
+            card->sourcesLayout->setSpacing(12);
+            QPushButton* add = makeButton({}, "btn btn-secondary btn-small", list);
+            add->setObjectName(QStringLiteral("addSourceButton"));
+            bindText(add, "video.addSource");
+            card->sourcesLayout->addWidget(add, 0, Qt::AlignLeft);
+            connect(add, &QPushButton::clicked, this,
+                    [this, index] { devices().addVideoSource(zoneId(), index); });
+            card->sourcesList = list;
+            content = list;
+        } else {
+            QFrame* area = makeBox("collapsible-content", box);
+            auto* areaLayout = new QVBoxLayout(area);
+            areaLayout->setContentsMargins(12, 12, 12, 12);
+            auto* grid = new QWidget(area);
+            areaLayout->addWidget(grid);
+            if (std::string_view(info.name) == "keypad") {
+                applyRoles(grid, "crestron-grid keypad-grid");
+                auto* layout = new CrestronGridLayout({0, 5, 8, false}, grid);
+                static const std::array<const char*, 10> digits{"0", "1", "2", "3", "4",
+                                                                "5", "6", "7", "8", "9"};
+                static const std::array<const char*, 10> members{"key_0", "key_1", "key_2", "key_3", "key_4",
+                                                                 "key_5", "key_6", "key_7", "key_8", "key_9"};
+                for (std::size_t d = 0; d < digits.size(); ++d)
+                    addDigital(grid, layout, digits[d], members[d]);
+            } else {
+                applyRoles(grid, "crestron-grid compact-grid");
+                auto* layout = new CrestronGridLayout({100, 0, 8, false}, grid);
+                if (std::string_view(info.name) == "nav")
+                    for (const auto& join : navigationJoins)
+                        addDigital(grid, layout, join.label, join.member);
+                else
+                    for (const auto& join : playbackJoins)
+                        addDigital(grid, layout, join.label, join.member);
+            }
+            content = area;
+        }
+        content->setObjectName(content->objectName().isEmpty() ? QStringLiteral("content")
+                                                               : content->objectName());
+        boxLayout->addWidget(content);
+        sectionsLayout->addWidget(box);
+        card->sections.push_back({&info, box, header, content});
+    }
+    return card;
+}
+
+std::vector<CardIssues> VideoZonesPanel::matchIssues(const IssueList& issues, const Json& list) const {
+    std::vector<std::string> names;
+    if (list.is_array()) {
+        names.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            names.push_back(displayName(list[i], "Video #", i));
+    }
+    return matchVideoIssues(issues, names);
+}
+
+void VideoZonesPanel::applySections(DeviceCard* base) {
+    auto* card = static_cast<VideoCard*>(base);
+    for (const auto& section : card->sections) {
+        const bool open = m_expanded.count(section.info->name) > 0;
+        QString title = m_sectionTitles[std::size_t(section.info - sectionInfo.data())];
+        if (section.content == card->sourcesList)
+            title += QStringLiteral(" (") + QString::number(card->sourceCount) + QStringLiteral(")");
+        setTextIfDifferent(section.header, fixedText(open ? "▼ " : "▶ ") + title);
+        if (section.content->isHidden() == open)
+            section.content->setVisible(open);
+    }
+}
+
+void VideoZonesPanel::toggleSection(const std::string& name) {
+    if (!m_expanded.erase(name))
+        m_expanded.insert(name);
+    for (std::size_t i = 0; i < cardCount(); ++i)
+        applySections(card(i));
+}
+
+void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
+                               const CardIssues& issues) {
+    auto* card = static_cast<VideoCard*>(base);
+    card->setTitle(fixedText("📺 ") + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
+    const Json& name = memberOf(record, key::name);
+    setTextIfDifferent(card->name,
+                       name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
+    card->sourceSelect->setValue(joinOf(record, key::ushort, key::sourceSelect));
+    for (const auto& [member, input] : card->digital)
+        input->setValue(joinOf(record, key::digital, member));
+
+    const Json& sources = memberOf(record, key::sources);
+    const std::size_t count = sources.is_array() ? sources.size() : 0;
+    card->sourceCount = count;
+    if (m_pendingSource && m_pendingSource->first == index && m_pendingSource->second >= count)
+        m_pendingSource.reset();
+
+    while (card->sources.size() > count) {
+        SourceItem* item = card->sources.back();
+        card->sources.pop_back();
+        // It may be the item whose Yes button is being pressed.
+        card->sourcesLayout->removeWidget(item);
+        item->hide();
+        item->setObjectName(QString());
+        item->deleteLater();
+    }
+    while (card->sources.size() < count) {
+        const std::size_t s = card->sources.size();
+        auto* item = new SourceItem(card->sourcesList);
+        item->setObjectName(QStringLiteral("source%1").arg(s));
+        // Before the add-source button.
+        card->sourcesLayout->insertWidget(int(s), item);
+        item->control->onRequest = [this, index, s] { setPendingSource(SourceRef{index, s}); };
+        item->control->onConfirm = [this, index, s] {
+            setPendingSource(std::nullopt);
+            devices().deleteVideoSource(zoneId(), index, s);
+        };
+        item->control->onCancel = [this] { setPendingSource(std::nullopt); };
+        connect(item->id, &QLineEdit::textEdited, item, [this, index, s](const QString& text) {
+            const auto id = readLeadingInteger(text.toStdString());
+            devices().updateVideoSource(zoneId(), index, s, patch(key::id, id.value_or(0)));
+        });
+        connect(item->name, &QLineEdit::textEdited, item, [this, index, s](const QString& text) {
+            devices().updateVideoSource(zoneId(), index, s, patch(key::name, text.toStdString()));
+        });
+        connect(item->icon, &QLineEdit::textEdited, item, [this, index, s](const QString& text) {
+            devices().updateVideoSource(zoneId(), index, s, patch(key::icon, text.toStdString()));
+        });
+        connect(item->keypad, &QCheckBox::clicked, item, [this, index, s](bool checked) {
+            devices().updateVideoSource(zoneId(), index, s, patch(key::showKeypad, checked));
+        });
+        card->sources.push_back(item);
+    }
+
+    for (std::size_t s = 0; s < count; ++s) {
+        SourceItem* item = card->sources[s];
+        const Json& source = sources[s];
+        setTextIfDifferent(item->title, QStringLiteral("Source #") + QString::number(s + 1));
+        // An id of 0 shows an empty field, and an emptied field stands for 0.
+        const Json& id = memberOf(source, key::id);
+        const bool zero = id.is_null() || (id.is_number() && id.get<double>() == 0.0);
+        const auto typed = readLeadingInteger(item->id->text().toStdString());
+        if (zero ? typed.value_or(0) != 0 : !fieldShowsNumber(item->id->text(), id))
+            item->id->setText(zero ? QString() : numberText(id));
+        const Json& sourceName = memberOf(source, key::name);
+        setTextIfDifferent(item->name, sourceName.is_string()
+                                           ? QString::fromStdString(sourceName.get<std::string>())
+                                           : QString());
+        const Json& icon = memberOf(source, key::icon);
+        setTextIfDifferent(item->icon,
+                           icon.is_string() ? QString::fromStdString(icon.get<std::string>()) : QString());
+        setCheckedIfDifferent(item->keypad, isSet(memberOf(source, key::showKeypad)));
+        item->control->setConfirmOpen(m_pendingSource == SourceRef{index, s});
+    }
+
+    applySections(card);
+    card->setIssues(issues);
+}
+
+void VideoZonesPanel::setPendingSource(std::optional<SourceRef> source) {
+    auto setOpen = [this](const std::optional<SourceRef>& ref, bool open) {
+        if (!ref || ref->first >= cardCount())
+            return;
+        auto* card = static_cast<VideoCard*>(this->card(ref->first));
+        if (ref->second < card->sources.size())
+            card->sources[ref->second]->control->setConfirmOpen(open);
+    };
+    setOpen(m_pendingSource, false);
+    m_pendingSource = source;
+    setOpen(m_pendingSource, true);
+}
+
+void VideoZonesPanel::deleteDevice(std::size_t index) {
+    // The sources after it change places; a source confirmation no longer
+    // points at what the user chose.
+    setPendingSource(std::nullopt);
+    devices().deleteVideoZone(zoneId(), index);
+}
+
+} // namespace norel::ui

@@ -1,0 +1,232 @@
+#include "ui/panels/zone_panel.h"
+
+#include "model/keys.h"
+#include "workspace/workspace.h"
+#include "ui/widgets/flow_layout.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/panel_widgets.h"
+#include "ui/text/text_catalogue.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace norel::ui {
+
+namespace {
+
+struct SummaryItem {
+    const char* list;
+    const char* emoji;
+    const char* labelKey;
+};
+
+constexpr std::array<SummaryItem, 5> summaryItems{{{key::lights, "💡 ", "sidebar.lights"},
+                                                   {key::blinds, "🪟 ", "sidebar.blinds"},
+                                                   {key::audioZones, "🔊 ", "sidebar.audio"},
+                                                   {key::videoZones, "📺 ", "sidebar.video"},
+                                                   {key::hvac, "❄️ ", "sidebar.hvac"}}};
+
+constexpr std::size_t shownIssues = 5;
+
+QString textOf(const Json& value) {
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+QString issueLineHtml(const ValidationIssue& issue) {
+    return QStringLiteral("<b>") + QString::fromStdString(issue.path).toHtmlEscaped() +
+           QStringLiteral("</b>: ") + QString::fromStdString(issue.message).toHtmlEscaped();
+}
+
+} // namespace
+
+QFrame* ZonePanel::makeCard(const char* roles, const char* objectName, QLabel** title) {
+    QFrame* card = makeBox(roles, this);
+    card->setObjectName(QString::fromLatin1(objectName));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    if (title) {
+        auto* header = new QWidget(card);
+        applyRoles(header, "card-header");
+        auto* headerLayout = new QHBoxLayout(header);
+        headerLayout->setContentsMargins(0, 0, 0, 0);
+        *title = makeLabel({}, "card-title", header);
+        headerLayout->addWidget(*title, 1);
+        layout->addWidget(header);
+    }
+    return card;
+}
+
+ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
+    : ContentPanel(parent), m_context(context) {
+    setObjectName(QStringLiteral("zonePanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // Cards keep their distance through their own bottom margin.
+    layout->setSpacing(0);
+
+    // Load error.
+    m_loadErrorCard = makeCard("card card-error", "loadErrorCard", nullptr);
+    m_loadErrorText = makeWrappingLabel({}, "", m_loadErrorCard);
+    m_loadErrorText->setObjectName(QStringLiteral("loadErrorText"));
+    m_loadErrorCard->layout()->addWidget(m_loadErrorText);
+    layout->addWidget(m_loadErrorCard);
+
+    // Settings.
+    QLabel* settingsTitle = nullptr;
+    m_settingsCard = makeCard("card", "settingsCard", &settingsTitle);
+    settingsTitle->setObjectName(QStringLiteral("settingsTitle"));
+    bindText(settingsTitle, "zone.roomName");
+    auto* form = new QWidget(m_settingsCard);
+    applyRoles(form, "zone-form");
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 4, 0, 0);
+    formLayout->setSpacing(16);
+    auto addGroup = [&](const char* labelKey) {
+        auto* group = new FormGroup(form);
+        bindText(group->label(), labelKey);
+        formLayout->addWidget(group);
+        return group;
+    };
+    auto addField = [&](QLineEdit* field, const char* name) {
+        field->setObjectName(QString::fromLatin1(name));
+        static_cast<FormGroup*>(field->parentWidget())->setField(field);
+    };
+    m_roomName = makeTextField(fixedText("Ex: Salon"), addGroup("zone.roomName"));
+    addField(m_roomName, "roomName");
+    m_wsUrl = makeTextField(fixedText("Ex: wss://192.168.1.100:9494/server"), addGroup("zone.wsUrl"));
+    addField(m_wsUrl, "wsUrl");
+    m_zoneId = new NumberField(addGroup("zone.zoneId"));
+    m_zoneId->setReadOnly(true);
+    m_zoneId->setCursor(Qt::ForbiddenCursor);
+    applyRoles(m_zoneId, "form-input form-input-readonly");
+    addField(m_zoneId, "zoneId");
+    m_settingsCard->layout()->addWidget(form);
+    layout->addWidget(m_settingsCard);
+
+    connect(m_roomName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_context.workspace.updateZoneData(m_context.zoneId, key::roomName, text.toStdString());
+    });
+    connect(m_wsUrl, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_context.workspace.updateZoneData(m_context.zoneId, key::wsUrl, text.toStdString());
+    });
+
+    // Devices summary.
+    QLabel* devicesTitle = nullptr;
+    m_devicesCard = makeCard("card", "devicesCard", &devicesTitle);
+    devicesTitle->setObjectName(QStringLiteral("devicesTitle"));
+    devicesTitle->setText(QStringLiteral("Devices"));
+    auto* summary = new QWidget(m_devicesCard);
+    applyRoles(summary, "device-summary");
+    auto* summaryLayout = new FlowLayout(summary, 16);
+    for (std::size_t i = 0; i < summaryItems.size(); ++i) {
+        m_summary[i] = makeLabel({}, "", summary);
+        m_summary[i]->setObjectName(QStringLiteral("summary_") + QString::fromLatin1(summaryItems[i].list));
+        summaryLayout->addWidget(m_summary[i]);
+    }
+    m_devicesCard->layout()->addWidget(summary);
+    layout->addWidget(m_devicesCard);
+
+    // Issues.
+    m_issuesCard = makeCard("card card-warning", "issuesCard", &m_issuesTitle);
+    m_issuesTitle->setObjectName(QStringLiteral("issuesTitle"));
+    QFrame* list = makeBox("error-list", m_issuesCard);
+    auto* listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    for (std::size_t i = 0; i < shownIssues; ++i) {
+        m_issueLines[i] = makeWrappingLabel({}, "", list);
+        m_issueLines[i]->setObjectName(QStringLiteral("issueLine%1").arg(i));
+        m_issueLines[i]->setTextFormat(Qt::RichText);
+        listLayout->addWidget(m_issueLines[i]);
+    }
+    m_moreIssues = makeLabel({}, "text-muted", list);
+    m_moreIssues->setObjectName(QStringLiteral("moreIssues"));
+    listLayout->addWidget(m_moreIssues);
+    m_issuesCard->layout()->addWidget(list);
+    layout->addWidget(m_issuesCard);
+
+    m_loading = makeLabel(QStringLiteral("Loading..."), "", this);
+    m_loading->setObjectName(QStringLiteral("loadingText"));
+    layout->addWidget(m_loading);
+    layout->addStretch(1);
+
+    connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this, [this] {
+        retranslate(this);
+        sync();
+    });
+}
+
+void ZonePanel::sync() {
+    const LoadedZone* zone = m_context.workspace.state().loadedZones.find(m_context.zoneId);
+    const bool failed = zone && zone->loadError.has_value();
+    const bool loaded = zone && !failed && zone->data;
+
+    m_loadErrorCard->setVisible(failed);
+    m_settingsCard->setVisible(loaded);
+    m_devicesCard->setVisible(loaded);
+    m_loading->setVisible(!failed && !loaded);
+    if (failed)
+        setTextIfDifferent(m_loadErrorText, fixedText("⚠️ ") + QString::fromStdString(*zone->loadError));
+    if (!loaded) {
+        m_issuesCard->hide();
+        return;
+    }
+
+    const Json& doc = *zone->data;
+    setTextIfDifferent(m_roomName, textOf(memberOf(doc, key::roomName)));
+    setTextIfDifferent(m_wsUrl, textOf(memberOf(doc, key::wsUrl)));
+    setTextIfDifferent(m_zoneId, numberText(memberOf(doc, key::zoneId)));
+
+    const Json& devices = memberOf(doc, key::devices);
+    for (std::size_t i = 0; i < summaryItems.size(); ++i) {
+        const SummaryItem& item = summaryItems[i];
+        const bool present = devices.is_object() && devices.contains(item.list);
+        if (present) {
+            const Json& list = devices[item.list];
+            const std::size_t count = list.is_array() ? list.size() : 0;
+            setTextIfDifferent(m_summary[i], fixedText(item.emoji) + QString::number(count) +
+                                                 QLatin1Char(' ') + t(item.labelKey).toLower());
+        }
+        if (m_summary[i]->isHidden() == present)
+            m_summary[i]->setVisible(present);
+    }
+
+    static const IssueList noIssues;
+    const IssueList& issues = zone->errors ? *zone->errors : noIssues;
+    m_issuesCard->setVisible(!issues.empty());
+    if (issues.empty())
+        return;
+    setTextIfDifferent(m_issuesTitle, fixedText("⚠️ ") + t("errors.title") + QStringLiteral(" (") +
+                                          QString::number(issues.size()) + QStringLiteral(")"));
+    for (std::size_t i = 0; i < shownIssues; ++i) {
+        QLabel* line = m_issueLines[i];
+        const bool shown = i < issues.size();
+        if (shown) {
+            const bool error = issues[i].severity == "error";
+            setTextIfDifferent(line, issueLineHtml(issues[i]));
+            setRoleIf(line, QStringLiteral("error"), error);
+            setRoleIf(line, QStringLiteral("warning"), !error);
+        }
+        if (line->isHidden() == shown)
+            line->setVisible(shown);
+    }
+    const bool more = issues.size() > shownIssues;
+    if (more)
+        setTextIfDifferent(m_moreIssues,
+                           QStringLiteral("... +") + QString::number(issues.size() - shownIssues));
+    if (m_moreIssues->isHidden() == more)
+        m_moreIssues->setVisible(more);
+
+    // The last line of the list has no line below it.
+    const QString last = QStringLiteral("last");
+    const std::size_t lastIssue = std::min(issues.size(), shownIssues) - 1;
+    for (std::size_t i = 0; i < shownIssues; ++i)
+        setRoleIf(m_issueLines[i], last, !more && i == lastIssue);
+    setRoleIf(m_moreIssues, last, more);
+}
+
+} // namespace norel::ui

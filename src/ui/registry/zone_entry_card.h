@@ -1,0 +1,106 @@
+#pragma once
+
+#include "model/json.h"
+#include "workspace/workspace_state.h"
+
+#include <QFrame>
+#include <QSpinBox>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace norel {
+class Workspace;
+}
+
+namespace norel::ui {
+
+class ZoneRegistryPanel;
+
+// The number field of a zone id: arrows stop at 1, while any typed integer
+// (0 and below included) is handed on as it is typed.
+class ZoneIdField : public QSpinBox {
+    Q_OBJECT
+  public:
+    explicit ZoneIdField(QWidget* parent = nullptr);
+
+    // The integer part of what the field shows; 0 when empty or unreadable.
+    qint64 typedValue() const;
+    // Shows the value even when the spin box's own value already equals it.
+    void showValue(qint64 value);
+
+    void stepBy(int steps) override;
+
+  signals:
+    // The user changed the content, by typing or stepping.
+    void edited();
+
+  protected:
+    StepEnabled stepEnabled() const override;
+};
+
+// One zone entry of the registry panel: its id, name, filename and icon
+// fields and its inline delete confirmation. Fields commit as the user types
+// (the filename when it loses the focus); what is shown follows the registry.
+class ZoneEntryCard : public QFrame {
+    Q_OBJECT
+  public:
+    ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int index, QWidget* parent);
+
+    struct View {
+        const Json* entry = nullptr;
+        bool duplicateId = false;
+        bool deletionPending = false;
+        bool refillFilename = false; // the registry changed: show the stored filename again
+    };
+    void sync(const View& view);
+
+    // Called before the panel drops the card, so that losing the focus then commits nothing.
+    void detach() { m_detached = true; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    enum Field { IdField, NameField, FilenameField, IconField, FieldCount };
+
+    void commit(Field field, Json value);
+    void send(Field field, Json value);
+    void finished(Field field);
+    void commitFilename();
+    const Json* currentEntry() const;
+
+    Workspace& m_workspace;
+    ZoneRegistryPanel& m_panel;
+    int m_index;
+    ZoneId m_zoneId = 0;
+    int m_pending[FieldCount] = {};
+    // Changes made while an id change is under way wait for it: they must
+    // name the zone by the id it ends up with.
+    int m_idChangesInFlight = 0;
+    std::deque<std::pair<Field, Json>> m_deferred;
+    QString m_filenameShown;
+    bool m_detached = false;
+
+    QLabel* m_title;
+    QPushButton* m_delete;
+    ZoneIdField* m_id;
+    QLabel* m_idError;
+    QLineEdit* m_name;
+    QLineEdit* m_filename;
+    QLineEdit* m_icon;
+    QFrame* m_warning;
+    QLabel* m_warningTitle;
+    QLabel* m_warningText;
+    QPushButton* m_cancelDelete;
+    QPushButton* m_confirmDelete;
+    // The form's labels and hints with their keys, re-read on a change of language.
+    std::vector<std::pair<QLabel*, const char*>> m_texts;
+};
+
+} // namespace norel::ui

@@ -1,0 +1,299 @@
+#include "ui/registry/zone_registry_panel.h"
+
+#include "model/filename_rules.h"
+#include "model/keys.h"
+#include "workspace/workspace.h"
+#include "ui/widgets/frame_support.h"
+#include "ui/text/fixed_texts.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+#include "ui/registry/zone_entry_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <map>
+
+namespace norel::ui {
+
+using namespace frame;
+
+namespace {
+
+const QString kDefaultIcon = QString::fromUtf8(text::defaultZoneIcon);
+
+QFrame* makeCard(const QStringList& roles, const QString& objectName, QWidget* parent) {
+    auto* card = new QFrame(parent);
+    card->setObjectName(objectName);
+    setRoles(card, roles);
+    return card;
+}
+
+} // namespace
+
+QString deleteWarningMarkup(const QString& filename) {
+    // The sentence comes escaped, with only its own emphasis read as markup.
+    return deleteWarningRichText(filename) + QStringLiteral("<br>") +
+           t("zonesConfig.deleteIrreversible").toHtmlEscaped();
+}
+
+ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
+    : ContentPanel(parent), m_workspace(workspace) {
+    setObjectName(QStringLiteral("zoneRegistryPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // Cards keep their distance with their own bottom margin.
+    layout->setSpacing(0);
+
+    auto* summary = makeCard({QStringLiteral("card")}, QStringLiteral("registrySummary"), this);
+    auto* summaryLayout = new QVBoxLayout(summary);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
+    summaryLayout->setSpacing(8);
+    m_summaryTitle =
+        makeLabel(QString(), {QStringLiteral("card-title")}, QStringLiteral("registrySummaryTitle"), summary);
+    m_summaryText =
+        makeLabel(QString(), {QStringLiteral("text-muted")}, QStringLiteral("registrySummaryText"), summary);
+    summaryLayout->addWidget(m_summaryTitle);
+    summaryLayout->addWidget(m_summaryText);
+    layout->addWidget(summary);
+
+    m_errorCard = makeCard({QStringLiteral("card"), QStringLiteral("card-error")},
+                           QStringLiteral("registryError"), this);
+    auto* errorLayout = new QVBoxLayout(m_errorCard);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    m_errorText = makeLabel(QString(), {QStringLiteral("card-error-text")},
+                            QStringLiteral("registryErrorText"), m_errorCard);
+    m_errorText->setWordWrap(true);
+    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorLayout->addWidget(m_errorText);
+    m_errorCard->hide();
+    layout->addWidget(m_errorCard);
+
+    auto* cards = new QWidget(this);
+    cards->setObjectName(QStringLiteral("zoneCards"));
+    m_cardsLayout = new QVBoxLayout(cards);
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(0);
+    layout->addWidget(cards);
+
+    // The new-zone part: a button, or the form in its place.
+    auto* addRow = new QHBoxLayout;
+    addRow->setContentsMargins(0, 4, 0, 0); // with the 12 between items, 16 below the cards
+    m_addButton = new QPushButton(this);
+    m_addButton->setObjectName(QStringLiteral("addZoneButton"));
+    setRoles(m_addButton, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
+    m_addButton->setCursor(Qt::PointingHandCursor);
+    connect(m_addButton, &QPushButton::clicked, this, &ZoneRegistryPanel::showNewZoneForm);
+    addRow->addWidget(m_addButton);
+    addRow->addStretch(1);
+    layout->addLayout(addRow);
+
+    m_newZoneCard =
+        makeCard({QStringLiteral("card"), QStringLiteral("card-add")}, QStringLiteral("newZoneCard"), this);
+    auto* newLayout = new QVBoxLayout(m_newZoneCard);
+    newLayout->setContentsMargins(0, 0, 0, 0);
+    newLayout->setSpacing(0);
+    auto* newHeader = new QHBoxLayout;
+    m_newZoneTitle =
+        makeLabel(QString(), {QStringLiteral("card-title")}, QStringLiteral("newZoneTitle"), m_newZoneCard);
+    newHeader->addWidget(m_newZoneTitle, 1);
+    m_newZoneCancel = new QPushButton(m_newZoneCard);
+    m_newZoneCancel->setObjectName(QStringLiteral("newZoneCancel"));
+    setRoles(m_newZoneCancel,
+             {QStringLiteral("btn"), QStringLiteral("btn-small"), QStringLiteral("btn-secondary")});
+    m_newZoneCancel->setCursor(Qt::PointingHandCursor);
+    // Hiding keeps the typed name and icon for when the form is opened again.
+    connect(m_newZoneCancel, &QPushButton::clicked, this, [this] {
+        m_newZoneCard->hide();
+        m_addButton->show();
+    });
+    newHeader->addWidget(m_newZoneCancel, 0, Qt::AlignVCenter);
+    newLayout->addLayout(newHeader);
+
+    auto* form = new QFrame(m_newZoneCard);
+    setRoles(form, {QStringLiteral("zone-form")});
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 16, 0, 0);
+    formLayout->setSpacing(16);
+    newLayout->addWidget(form);
+
+    auto addGroup = [&](const char* labelKey) {
+        auto* group = new QFrame(form);
+        setRoles(group, {QStringLiteral("form-group")});
+        auto* groupLayout = new QVBoxLayout(group);
+        groupLayout->setContentsMargins(0, 0, 0, 0);
+        groupLayout->setSpacing(6);
+        auto* label = makeLabel(QString(), {QStringLiteral("form-label")}, QString(), group);
+        m_texts.emplace_back(label, labelKey);
+        groupLayout->addWidget(label);
+        formLayout->addWidget(group);
+        return std::make_pair(group, groupLayout);
+    };
+    {
+        auto [group, groupLayout] = addGroup("form.name");
+        m_newName = new QLineEdit(group);
+        m_newName->setObjectName(QStringLiteral("newZoneName"));
+        setRoles(m_newName, {QStringLiteral("form-input")});
+        groupLayout->addWidget(m_newName);
+        connect(m_newName, &QLineEdit::textChanged, this, &ZoneRegistryPanel::syncNewZoneForm);
+    }
+    {
+        auto [group, groupLayout] = addGroup("form.fileCreated");
+        m_previewGroup = group;
+        m_preview = new QLineEdit(group);
+        m_preview->setObjectName(QStringLiteral("newZoneFilePreview"));
+        setRoles(m_preview, {QStringLiteral("form-input"), QStringLiteral("form-input-readonly")});
+        m_preview->setReadOnly(true);
+        m_preview->setFocusPolicy(Qt::NoFocus);
+        groupLayout->addWidget(m_preview);
+        group->hide();
+    }
+    {
+        auto [group, groupLayout] = addGroup("form.icon");
+        m_newIcon = new QLineEdit(kDefaultIcon, group);
+        m_newIcon->setObjectName(QStringLiteral("newZoneIcon"));
+        setRoles(m_newIcon, {QStringLiteral("form-input")});
+        groupLayout->addWidget(m_newIcon);
+        auto* hint = makeLabel(QString(), {QStringLiteral("form-hint")}, QString(), group);
+        hint->setWordWrap(true);
+        m_texts.emplace_back(hint, "form.iconSuggestions");
+        groupLayout->addWidget(hint);
+    }
+    auto* createRow = new QHBoxLayout;
+    m_create = new QPushButton(form);
+    m_create->setObjectName(QStringLiteral("createZoneButton"));
+    setRoles(m_create, {QStringLiteral("btn"), QStringLiteral("btn-primary")});
+    m_create->setCursor(Qt::PointingHandCursor);
+    connect(m_create, &QPushButton::clicked, this, &ZoneRegistryPanel::createZone);
+    createRow->addWidget(m_create);
+    createRow->addStretch(1);
+    formLayout->addLayout(createRow);
+    m_newZoneCard->hide();
+    layout->addWidget(m_newZoneCard);
+    layout->addStretch(1);
+}
+
+void ZoneRegistryPanel::showNewZoneForm() {
+    m_addButton->hide();
+    m_newZoneCard->show();
+    syncNewZoneForm();
+    m_newName->setFocus(Qt::OtherFocusReason);
+}
+
+void ZoneRegistryPanel::syncNewZoneForm() {
+    const QString name = m_newName->text();
+    // Blanks count as content for the preview, not for creating.
+    setVisibleIfDifferent(m_previewGroup, !name.isEmpty());
+    if (!name.isEmpty())
+        setTextIfDifferent(m_preview, qs(filenameFromName(name.toStdString())) +
+                                          QString::fromLatin1(key::jsonExtension));
+    m_create->setEnabled(!m_creating && !name.trimmed().isEmpty());
+}
+
+void ZoneRegistryPanel::createZone() {
+    const QString name = m_newName->text().trimmed();
+    if (name.isEmpty() || m_creating)
+        return;
+    m_creating = true;
+    syncNewZoneForm();
+    QPointer<ZoneRegistryPanel> self(this);
+    // The form is reset and hidden once the workspace is done, whatever came of it.
+    m_workspace.addZone(name.toStdString(), m_newIcon->text().toStdString(), [self] {
+        if (!self)
+            return;
+        self->m_creating = false;
+        self->m_newName->clear();
+        self->m_newIcon->setText(kDefaultIcon);
+        self->m_newZoneCard->hide();
+        self->m_addButton->show();
+        self->syncNewZoneForm();
+    });
+}
+
+void ZoneRegistryPanel::requestDeletion(ZoneId zoneId) {
+    m_pendingDeletion = zoneId;
+    sync();
+}
+
+void ZoneRegistryPanel::cancelDeletion() {
+    m_pendingDeletion.reset();
+    sync();
+}
+
+void ZoneRegistryPanel::confirmDeletion(ZoneId zoneId) {
+    // The confirmation closes at once; the workspace removes the file and
+    // reports a failure on the error line.
+    m_pendingDeletion.reset();
+    m_workspace.deleteZone(zoneId);
+    sync();
+}
+
+void ZoneRegistryPanel::rebuildCards(std::size_t count) {
+    for (ZoneEntryCard* card : m_cards) {
+        card->detach();
+        retire(card);
+    }
+    m_cards.clear();
+    QWidget* container = m_cardsLayout->parentWidget();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* card = new ZoneEntryCard(m_workspace, *this, static_cast<int>(i), container);
+        m_cardsLayout->addWidget(card);
+        m_cards.push_back(card);
+    }
+}
+
+void ZoneRegistryPanel::sync() {
+    if (m_syncing) {
+        m_resync = true;
+        return;
+    }
+    m_syncing = true;
+    do {
+        m_resync = false;
+        const WorkspaceState& state = m_workspace.state();
+        const Json& entries = registryEntries(state);
+
+        setTextIfDifferent(m_summaryTitle, t("zonesConfig.title"));
+        setTextIfDifferent(m_summaryText, entries.empty() ? t("zonesConfig.emptyProject")
+                                                          : t("zonesConfig.zonesCount",
+                                                              {{"count", QString::number(entries.size())}}));
+        setVisibleIfDifferent(m_errorCard, state.error.has_value());
+        setTextIfDifferent(
+            m_errorText, state.error ? QString::fromUtf8(text::warningPrefix) + qs(*state.error) : QString());
+
+        const bool registryChanged = !m_lastEntries || *m_lastEntries != entries;
+        if (registryChanged)
+            m_lastEntries = entries;
+        if (m_cards.size() != entries.size())
+            rebuildCards(entries.size());
+
+        std::map<ZoneId, int> idUses;
+        for (const Json& entry : entries)
+            ++idUses[entryId(entry)];
+        for (std::size_t i = 0; i < m_cards.size(); ++i) {
+            const ZoneId id = entryId(entries[i]);
+            ZoneEntryCard::View view;
+            view.entry = &entries[i];
+            view.duplicateId = idUses[id] > 1;
+            view.deletionPending = m_pendingDeletion == id;
+            view.refillFilename = registryChanged;
+            m_cards[i]->sync(view);
+        }
+
+        for (const auto& [label, key] : m_texts)
+            setTextIfDifferent(label, t(key));
+        setTextIfDifferent(m_addButton, t("zonesConfig.addZone"));
+        setTextIfDifferent(m_newZoneTitle, t("zonesConfig.newZone"));
+        setTextIfDifferent(m_newZoneCancel, t("zonesConfig.cancel"));
+        setTextIfDifferent(m_create, t("zonesConfig.createZone"));
+        setPlaceholderIfDifferent(m_newName, t("form.namePlaceholder"));
+        setPlaceholderIfDifferent(m_newIcon, t("form.iconPlaceholder"));
+        syncNewZoneForm();
+    } while (m_resync);
+    m_syncing = false;
+}
+
+} // namespace norel::ui

@@ -1,0 +1,125 @@
+#include "ui/welcome/welcome_screen.h"
+
+#include "workspace/workspace.h"
+#include "ui/widgets/frame_support.h"
+#include "ui/text/fixed_texts.h"
+#include "ui/widgets/language_toggle.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+using namespace frame;
+
+namespace {
+
+constexpr int kLogoSize = 120;
+constexpr int kCornerInset = 20;
+constexpr int kErrorMaxWidth = 640;
+
+} // namespace
+
+WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
+    setObjectName(QStringLiteral("welcomeScreen"));
+    setRoles(this, {QStringLiteral("welcome-screen")});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 40, 40, 40);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("welcomeLogo"));
+    setRoles(m_logo, {QStringLiteral("welcome-logo")});
+    m_logo->setAccessibleName(QString::fromUtf8(text::logoName));
+    m_logo->setFixedSize(kLogoSize, kLogoSize);
+    // The theme gives the logo its glow when it polishes the role.
+    m_logo->setPixmap(welcomeLogoPixmap(kLogoSize, devicePixelRatioF()));
+    layout->addWidget(m_logo, 0, Qt::AlignHCenter);
+    layout->addSpacing(24);
+
+    m_title = makeLabel(QString(), {QStringLiteral("welcome-title")}, QStringLiteral("welcomeTitle"), this);
+    m_title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_title, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+
+    m_subtitle =
+        makeLabel(QString(), {QStringLiteral("welcome-subtitle")}, QStringLiteral("welcomeSubtitle"), this);
+    m_subtitle->setAlignment(Qt::AlignCenter);
+    m_subtitle->setWordWrap(true);
+    layout->addWidget(m_subtitle);
+    layout->addSpacing(40);
+
+    auto* actions = new QWidget(this);
+    actions->setObjectName(QStringLiteral("welcomeActions"));
+    setRoles(actions, {QStringLiteral("welcome-actions")});
+    auto* actionsLayout = new QHBoxLayout(actions);
+    actionsLayout->setContentsMargins(0, 0, 0, 0);
+    actionsLayout->setSpacing(16);
+    m_open = new QPushButton(actions);
+    m_open->setObjectName(QStringLiteral("openProjectButton"));
+    setRoles(m_open, {QStringLiteral("btn"), QStringLiteral("btn-primary")});
+    m_open->setCursor(Qt::PointingHandCursor);
+    connect(m_open, &QPushButton::clicked, this, [this] { m_workspace.openProject(); });
+    m_create = new QPushButton(actions);
+    m_create->setObjectName(QStringLiteral("newProjectButton"));
+    setRoles(m_create, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
+    m_create->setCursor(Qt::PointingHandCursor);
+    connect(m_create, &QPushButton::clicked, this, [this] { m_workspace.createProject(); });
+    actionsLayout->addWidget(m_open);
+    actionsLayout->addWidget(m_create);
+    layout->addWidget(actions, 0, Qt::AlignHCenter);
+
+    m_error = makeLabel(QString(), {QStringLiteral("welcome-error")}, QStringLiteral("welcomeError"), this);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_error->hide();
+    layout->addSpacing(24);
+    layout->addWidget(m_error, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    // Pinned to the corner rather than laid out, like an overlay.
+    m_language = new LanguageToggleButton(this);
+    m_language->setObjectName(QStringLiteral("welcomeLanguage"));
+    m_language->raise();
+}
+
+void WelcomeScreen::placeLanguageToggle() {
+    m_language->adjustSize();
+    m_language->move(width() - m_language->width() - kCornerInset, kCornerInset);
+    m_language->raise();
+}
+
+void WelcomeScreen::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    placeLanguageToggle();
+}
+
+void WelcomeScreen::sync() {
+    setTextIfDifferent(m_title, t("welcome.title"));
+    setTextIfDifferent(m_subtitle, t("welcome.subtitle"));
+    setTextIfDifferent(m_open, t("welcome.openProject"));
+    setTextIfDifferent(m_create, t("welcome.newProject"));
+    const auto& error = m_workspace.state().error;
+    const QString errorText = error ? QString::fromUtf8(text::warningPrefix) + qs(*error) : QString();
+    if (m_error->text() != errorText) {
+        m_error->setText(errorText);
+        // A wrapping label in a centred column would otherwise take its narrowest width.
+        m_error->ensurePolished();
+        const QMargins box = m_error->contentsMargins();
+        const int textWidth = m_error->fontMetrics().horizontalAdvance(errorText) + 2;
+        m_error->setFixedWidth(
+            std::min(kErrorMaxWidth, textWidth + box.left() + box.right() + 2 * m_error->frameWidth()));
+    }
+    setVisibleIfDifferent(m_error, error.has_value());
+    placeLanguageToggle();
+}
+
+} // namespace norel::ui

@@ -1,0 +1,91 @@
+#include "ui/widgets/device_card.h"
+
+#include "ui/widgets/panel_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+QString issueLineText(const ValidationIssue& issue) {
+    return fixedText("⚠️ ") + QString::fromStdString(issue.field) + QStringLiteral(": ") +
+           QString::fromStdString(issue.message);
+}
+
+DeviceCard::DeviceCard(bool deletable, QWidget* parent) : QFrame(parent) {
+    setAttribute(Qt::WA_StyledBackground);
+    applyRoles(this, "card");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    applyRoles(header, "card-header");
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(8);
+    m_title = makeLabel({}, "card-title", header);
+    m_title->setObjectName(QStringLiteral("title"));
+    headerLayout->addWidget(m_title, 1);
+    if (deletable) {
+        m_delete = new DeleteControl(true, {}, header);
+        headerLayout->addWidget(m_delete, 0, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    layout->addWidget(header);
+
+    m_bodyBox = new QWidget(this);
+    applyRoles(m_bodyBox, "device-form");
+    m_body = new QVBoxLayout(m_bodyBox);
+    // A header 12 above the form's own 16: the form starts 16 below the header.
+    m_body->setContentsMargins(0, 16, 0, 0);
+    m_body->setSpacing(16);
+    layout->addWidget(m_bodyBox);
+}
+
+void DeviceCard::setTitle(const QString& title) {
+    setTextIfDifferent(m_title, title);
+}
+
+void DeviceCard::setConfirmOpen(bool open) {
+    if (m_delete)
+        m_delete->setConfirmOpen(open);
+}
+
+void DeviceCard::setIssues(const CardIssues& issues) {
+    const bool has = !issues.empty();
+    if (has && !m_issueBlock) {
+        // Made the first time the card has issues; its box (12 above a line,
+        // 12 inside it) comes from its role.
+        m_issueBlock = makeBox("card-errors", this);
+        m_issueBlock->setObjectName(QStringLiteral("issues"));
+        m_issueLayout = new QVBoxLayout(m_issueBlock);
+        m_issueLayout->setContentsMargins(0, 12, 0, 0);
+        m_issueLayout->setSpacing(4);
+        layout()->addWidget(m_issueBlock);
+        m_issueBlock->hide();
+    }
+    if (has != m_hasIssues) {
+        m_hasIssues = has;
+        setRoleIf(this, QStringLiteral("card-has-error"), has);
+        m_issueBlock->setVisible(has);
+    }
+    while (m_issueLines.size() < issues.size()) {
+        QLabel* line = makeWrappingLabel({}, "error-text", m_issueBlock);
+        line->setObjectName(QStringLiteral("issue%1").arg(m_issueLines.size()));
+        m_issueLayout->addWidget(line);
+        m_issueLines.push_back(line);
+    }
+    for (std::size_t i = 0; i < m_issueLines.size(); ++i) {
+        QLabel* line = m_issueLines[i];
+        if (i < issues.size()) {
+            setTextIfDifferent(line, issueLineText(*issues[i]));
+            if (line->isHidden())
+                line->show();
+        } else if (!line->isHidden()) {
+            line->hide();
+        }
+    }
+}
+
+} // namespace norel::ui

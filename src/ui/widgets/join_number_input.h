@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/json.h"
+#include "ui/widgets/panel_widgets.h"
+
+#include <QFrame>
+#include <functional>
+
+class QLabel;
+
+namespace norel::ui {
+
+// A labelled field for one Crestron join number (`crestron-input-group`):
+// the label above a number field with the placeholder "ID". Every change of
+// the text is turned into a value (the leading integer, or null) and handed
+// to onChange. While the value is null the field takes the warning style and,
+// when the input has one, the "⚠️" marker at its right end.
+//
+// One widget covers the three uses: the plain input (marker), the lights
+// panel's input whose warning is its owner's flag (marker, setValue with a
+// flag), and the video panel's inputs (no marker, compact on request).
+class JoinNumberInput : public QFrame {
+    Q_OBJECT
+  public:
+    struct Options {
+        bool marker = true;
+        bool compact = false; // smaller gap between label and field
+    };
+
+    JoinNumberInput(const QString& label, Options options, QWidget* parent);
+
+    void setLabel(const QString& text);
+    QLabel* label() const { return m_label; }
+    NumberField* field() const { return m_field; }
+
+    // Shows the document's value unless the field already shows it (typing
+    // "1.9" or "-" is left alone while the document holds what it means).
+    // The warning follows the value being null, or `warning` when given.
+    void setValue(const Json& value);
+    void setValue(const Json& value, bool warning);
+
+    bool hasWarning() const { return m_warning; }
+
+    std::function<void(const Json& value)> onChange;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void setWarning(bool on);
+    void placeMarker();
+
+    QLabel* m_label;
+    NumberField* m_field;
+    QLabel* m_marker = nullptr;
+    bool m_hasMarker = false;
+    bool m_warning = false; // until the first value arrives
+};
+
+} // namespace norel::ui

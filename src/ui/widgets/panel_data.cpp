@@ -1,0 +1,77 @@
+#include "ui/widgets/panel_data.h"
+
+#include <limits>
+
+namespace norel::ui {
+
+namespace {
+const Json& nullJson() {
+    static const Json value;
+    return value;
+}
+} // namespace
+
+const Json& memberOf(const Json& object, const char* key) {
+    if (!object.is_object())
+        return nullJson();
+    auto it = object.find(key);
+    return it == object.end() ? nullJson() : *it;
+}
+
+const Json& joinOf(const Json& record, const char* group, const char* key) {
+    return memberOf(memberOf(memberOf(record, "commands"), group), key);
+}
+
+bool isSet(const Json& value) {
+    if (value.is_null())
+        return false;
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_number())
+        return value.get<double>() != 0.0;
+    if (value.is_string())
+        return !value.get_ref<const std::string&>().empty();
+    return true;
+}
+
+std::optional<std::int64_t> readLeadingInteger(std::string_view text) {
+    std::size_t pos = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        pos = 1;
+    if (pos >= text.size() || text[pos] < '0' || text[pos] > '9')
+        return std::nullopt;
+    // Accumulate towards the sign so that the most negative value fits too.
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    bool saturated = false;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+        if (saturated)
+            continue;
+        const int digit = text[pos] - '0';
+        if (negative) {
+            if (value < (min + digit) / 10) {
+                value = min;
+                saturated = true;
+            } else {
+                value = value * 10 - digit;
+            }
+        } else {
+            if (value > (max - digit) / 10) {
+                value = max;
+                saturated = true;
+            } else {
+                value = value * 10 + digit;
+            }
+        }
+    }
+    return value;
+}
+
+Json joinValueFromText(std::string_view text) {
+    const auto value = readLeadingInteger(text);
+    return value ? Json(*value) : Json();
+}
+
+} // namespace norel::ui

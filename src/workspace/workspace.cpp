@@ -1,0 +1,1120 @@
+#include "workspace/workspace.h"
+
+#include "model/document_text.h"
+#include "model/filename_rules.h"
+#include "model/keys.h"
+#include "model/record_makers.h"
+#include "validation/validation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace norel {
+
+namespace {
+
+// The fixed French texts of the workspace.
+constexpr char kOpenTitle[] = "Sélectionner un dossier de projet Norel";
+constexpr char kCreateTitle[] = "Sélectionner un dossier pour le nouveau projet";
+constexpr char kNoRegistry[] = "Ce dossier ne contient pas de fichier zones.config.json";
+constexpr char kInvalidRegistry[] = "Le fichier zones.config.json contient du JSON invalide";
+constexpr char kOpenFailed[] = "Erreur lors de l'ouverture : ";
+constexpr char kProjectExists[] = "Ce dossier contient déjà un projet Norel (zones.config.json existe)";
+constexpr char kCreateFailed[] = "Erreur lors de la création : ";
+constexpr char kSaveFailed[] = "Erreur lors de la sauvegarde : ";
+constexpr char kRenameFailed[] = "Erreur lors du renommage du fichier : ";
+constexpr char kAddFailed[] = "Erreur lors de la création de la zone : ";
+constexpr char kDeleteFailed[] = "Erreur lors de la suppression : ";
+constexpr char kReadFailed[] = "Erreur de lecture: ";
+constexpr char kSavedToast[] = "✅ Sauvegardé !";
+constexpr char kZonesConfigSelection[] = "zones-config";
+constexpr char kEditorView[] = "editor";
+constexpr char kWelcomeView[] = "welcome";
+constexpr std::chrono::milliseconds kToastLifetime{3000};
+
+std::string idInUseMessage(ZoneId id) {
+    return "L'ID " + std::to_string(id) + " est déjà utilisé par une autre zone";
+}
+std::string zoneFileInUseMessage(const std::string& filename) {
+    return "Une zone avec le fichier \"" + filename + ".json\" existe déjà";
+}
+// A file of that name lies in the folder although no entry names it: it is
+// never replaced.
+std::string strayFileMessage(const std::string& filename) {
+    return "Un fichier \"" + filename + ".json\" existe déjà dans le dossier";
+}
+std::string missingFileMessage(const std::string& filename) {
+    return "Fichier " + filename + ".json introuvable";
+}
+std::string invalidJsonMessage(const std::string& filename) {
+    return "JSON invalide dans " + filename + ".json";
+}
+// Load errors of registry entries that cannot be loaded safely.
+std::string duplicateIdMessage(ZoneId id) {
+    return "ID " + std::to_string(id) + " en double : zone non chargée";
+}
+std::string sharedFileMessage(const std::string& filename) {
+    return "Fichier " + filename + ".json déjà utilisé par une autre zone";
+}
+constexpr char kInvalidEntry[] = "Nom de fichier invalide dans zones.config.json";
+
+constexpr char kEventProjectOpened[] = "project_opened";
+constexpr char kEventProjectCreated[] = "project_created";
+constexpr char kEventProjectSaved[] = "project_saved";
+constexpr char kEventZoneCreated[] = "zone_created";
+constexpr char kEventZoneDeleted[] = "zone_deleted";
+constexpr char kParamZoneCount[] = "zone_count";
+constexpr char kParamZoneName[] = "zone_name";
+
+const std::shared_ptr<const IssueList>& emptyIssues() {
+    static const auto empty = std::make_shared<const IssueList>();
+    return empty;
+}
+
+// A zone id read from JSON: an integer, or a number with an integral value,
+// within range. Anything else is no id.
+std::optional<ZoneId> zoneIdOf(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<ZoneId>::max()))
+            return std::nullopt;
+        return static_cast<ZoneId>(u);
+    }
+    if (value.is_number_integer())
+        return value.get<ZoneId>();
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        // 2^63 is exactly representable; anything at or beyond it does not fit.
+        if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 &&
+            d < 9223372036854775808.0)
+            return static_cast<ZoneId>(d);
+    }
+    return std::nullopt;
+}
+
+std::optional<ZoneId> entryId(const Json& entry) {
+    if (!entry.is_object())
+        return std::nullopt;
+    const auto it = entry.find(key::id);
+    if (it == entry.end())
+        return std::nullopt;
+    return zoneIdOf(*it);
+}
+
+const std::string* entryFilename(const Json& entry) {
+    if (!entry.is_object())
+        return nullptr;
+    const auto it = entry.find(key::filename);
+    if (it == entry.end() || !it->is_string())
+        return nullptr;
+    return it->get_ptr<const std::string*>();
+}
+
+std::string entryName(const Json& entry) {
+    if (!entry.is_object())
+        return {};
+    const auto it = entry.find(key::name);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A stored filename is used to form a path only when it names a file directly
+// inside the project folder: the registry is outside input.
+bool isUsableFilename(const std::string& filename) {
+    return !filename.empty() && filename.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+// Filenames that differ only in ASCII letter case name the same file on a
+// disk that ignores case, so every in-use test compares them folded.
+std::string foldCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+const Json& registryZones(const Json& registry) {
+    static const Json empty = Json::array();
+    const auto it = registry.find(key::zones);
+    return it != registry.end() && it->is_array() ? *it : empty;
+}
+
+bool isUsableRegistry(const Json& registry) {
+    if (!registry.is_object())
+        return false;
+    const auto it = registry.find(key::zones);
+    return it != registry.end() && it->is_array();
+}
+
+std::optional<std::size_t> findEntryIndex(const Json& registry, ZoneId id) {
+    const Json& zones = registryZones(registry);
+    for (std::size_t i = 0; i < zones.size(); ++i)
+        if (entryId(zones[i]) == id)
+            return i;
+    return std::nullopt;
+}
+
+// Another entry than `except` names the same file as `filename`.
+bool filenameInUse(const Json& registry, const std::string& filename, std::optional<std::size_t> except) {
+    const std::string folded = foldCase(filename);
+    const Json& zones = registryZones(registry);
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        if (except && *except == i)
+            continue;
+        const std::string* other = entryFilename(zones[i]);
+        if (other && foldCase(*other) == folded)
+            return true;
+    }
+    return false;
+}
+
+LoadedZonePtr makeUnloadedZone(const Json& entry, std::string why) {
+    auto zone = std::make_shared<LoadedZone>();
+    zone->config = entry;
+    zone->errors = emptyIssues();
+    zone->loadError = std::move(why);
+    return zone;
+}
+
+LoadedZonePtr makeLoadedZone(const Json& entry, Json document, IssueList issues) {
+    auto zone = std::make_shared<LoadedZone>();
+    zone->config = entry;
+    zone->data = std::make_shared<const Json>(std::move(document));
+    zone->errors = issues.empty() ? emptyIssues() : std::make_shared<const IssueList>(std::move(issues));
+    zone->isLoaded = true;
+    return zone;
+}
+
+LoadedZones::Entry* findLoaded(LoadedZones& zones, ZoneId id) {
+    for (auto& entry : zones.entries())
+        if (entry.first == id)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+struct Workspace::Impl {
+    using Finish = std::function<void()>;
+    using Operation = std::function<void(Finish)>;
+
+    struct Queued {
+        Operation run;
+        std::function<void()> done;
+    };
+
+    // What loading the zones of a registry carries from one file to the next.
+    struct LoadJob {
+        std::string folder;
+        std::shared_ptr<const Json> registry;
+        std::size_t index = 0;
+        LoadedZones result;
+        std::vector<ZoneId> seenIds;
+        std::vector<std::string> claimedFiles; // folded filenames of entries that may be loaded
+        std::function<void(LoadedZones)> then;
+    };
+
+    // What a save carries from one write to the next.
+    struct SaveJob {
+        std::string folder;
+        std::uint64_t generation = 0;
+        std::uint64_t revision = 0;
+        std::size_t index = 0;
+        Finish finish;
+    };
+
+    Impl(HostServices& h, Scheduler& s, EventReporter& r) : host(h), scheduler(s), reporter(r) {}
+
+    HostServices& host;
+    Scheduler& scheduler;
+    EventReporter& reporter;
+    WorkspaceState state;
+
+    // Expires with the workspace, so that late host answers and timers find
+    // nothing to act on.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+
+    std::map<int, std::function<void()>> listeners;
+    int nextHandle = 1;
+    bool notifying = false;
+    bool notifyPending = false;
+
+    // Continuations run one after the other from this list, so that a host
+    // that answers before returning never nests one step inside the previous.
+    std::deque<std::function<void()>> posted;
+    bool draining = false;
+
+    std::deque<Queued> queue;
+    bool running = false;
+
+    // Changes with every project opened, created or closed: a folder operation
+    // that finishes on another project than the one it started on drops its result.
+    std::uint64_t generation = 0;
+    // Counts the changes that set the unsaved flag, so that a save clears the
+    // flag only when nothing changed while it wrote.
+    std::uint64_t revision = 0;
+
+    // Issue counts by zone list of the last totals, reused for the lists that
+    // an edit did not replace.
+    std::vector<std::pair<std::shared_ptr<const IssueList>, IssueCounts>> countCache;
+
+    // --- notification -------------------------------------------------------
+
+    void notify() {
+        if (notifying) {
+            notifyPending = true;
+            return;
+        }
+        notifying = true;
+        const std::weak_ptr<int> weak = alive;
+        do {
+            notifyPending = false;
+            std::vector<int> handles;
+            handles.reserve(listeners.size());
+            for (const auto& [handle, listener] : listeners)
+                handles.push_back(handle);
+            for (int handle : handles) {
+                const auto it = listeners.find(handle);
+                if (it == listeners.end())
+                    continue;
+                auto listener = it->second; // may unsubscribe itself while it runs
+                listener();
+                if (weak.expired())
+                    return;
+            }
+        } while (notifyPending);
+        notifying = false;
+    }
+
+    void report(const std::string& name, const EventParams& params = {}) {
+        try {
+            reporter.report(name, params);
+        } catch (...) {
+            // Reporting never fails an operation.
+        }
+    }
+
+    // --- sequencing ---------------------------------------------------------
+
+    void post(std::function<void()> task) {
+        posted.push_back(std::move(task));
+        if (draining)
+            return;
+        draining = true;
+        const std::weak_ptr<int> weak = alive;
+        while (!posted.empty()) {
+            auto next = std::move(posted.front());
+            posted.pop_front();
+            next();
+            if (weak.expired())
+                return;
+        }
+        draining = false;
+    }
+
+    template <typename T> std::function<void(Result<T>)> deliver(std::function<void(Result<T>)> then) {
+        auto answered = std::make_shared<bool>(false);
+        return [this, weak = std::weak_ptr<int>(alive), answered, then = std::move(then)](Result<T> result) {
+            if (weak.expired() || *answered)
+                return;
+            *answered = true;
+            post([then, result = std::move(result)]() mutable { then(std::move(result)); });
+        };
+    }
+
+    void chooseFolder(const std::string& title,
+                      std::function<void(Result<std::optional<std::string>>)> then) {
+        host.chooseFolder(title, deliver(std::move(then)));
+    }
+    void exists(const std::string& path, std::function<void(Result<bool>)> then) {
+        host.fileExists(path, deliver(std::move(then)));
+    }
+    void read(const std::string& path, std::function<void(Result<std::string>)> then) {
+        host.readTextFile(path, deliver(std::move(then)));
+    }
+    void write(const std::string& path, const std::string& text, std::function<void(Result<Unit>)> then) {
+        host.writeTextFile(path, text, deliver(std::move(then)));
+    }
+    void remove(const std::string& path, std::function<void(Result<Unit>)> then) {
+        host.removeFile(path, deliver(std::move(then)));
+    }
+    void rename(const std::string& from, const std::string& to, std::function<void(Result<Unit>)> then) {
+        host.renameFile(from, to, deliver(std::move(then)));
+    }
+
+    void enqueue(Operation run, std::function<void()> done) {
+        queue.push_back({std::move(run), std::move(done)});
+        post([this] { pump(); });
+    }
+
+    void pump() {
+        if (running || queue.empty())
+            return;
+        Queued next = std::move(queue.front());
+        queue.pop_front();
+        running = true;
+        auto finished = std::make_shared<bool>(false);
+        next.run([this, weak = std::weak_ptr<int>(alive), finished, done = std::move(next.done)] {
+            if (weak.expired() || *finished)
+                return;
+            *finished = true;
+            post([this, weak, done] {
+                running = false;
+                if (done) {
+                    done();
+                    if (weak.expired())
+                        return;
+                }
+                pump();
+            });
+        });
+    }
+
+    // --- state helpers ------------------------------------------------------
+
+    bool projectOpen() const { return state.projectPath.has_value() && state.zonesConfig != nullptr; }
+
+    std::string pathOf(const std::string& folder, const std::string& filename) const {
+        return folder + "/" + filename + key::jsonExtension;
+    }
+    std::string registryPath(const std::string& folder) const { return folder + "/" + key::registryFile; }
+
+    void setError(std::string message) {
+        state.error = std::move(message);
+        notify();
+    }
+
+    void markChanged() {
+        state.hasUnsavedChanges = true;
+        ++revision;
+    }
+
+    IssueCollection collect(const LoadedZones& zones) const {
+        IssueCollection issues;
+        issues.parts.reserve(zones.size());
+        for (const auto& [id, zone] : zones)
+            issues.parts.push_back(zone && zone->errors ? zone->errors : emptyIssues());
+        return issues;
+    }
+
+    void setIssues(IssueCollection issues) {
+        state.allErrors = std::move(issues);
+        std::unordered_map<const IssueList*, IssueCounts> known;
+        known.reserve(countCache.size());
+        for (const auto& [list, counts] : countCache)
+            known.emplace(list.get(), counts);
+        std::vector<std::pair<std::shared_ptr<const IssueList>, IssueCounts>> cache;
+        cache.reserve(state.allErrors.parts.size());
+        IssueCounts total;
+        for (const auto& part : state.allErrors.parts) {
+            if (!part)
+                continue;
+            const auto it = known.find(part.get());
+            const IssueCounts counts = it != known.end() ? it->second : countIssues(*part);
+            total.errors += counts.errors;
+            total.warnings += counts.warnings;
+            cache.emplace_back(part, counts);
+        }
+        countCache = std::move(cache);
+        state.totalErrors = total;
+    }
+
+    void closeProject() {
+        ++generation;
+        state.currentView = kWelcomeView;
+        state.projectPath.reset();
+        state.zonesConfig.reset();
+        state.selectedItem.reset();
+        state.error.reset();
+        state.loadedZones = LoadedZones();
+        setIssues(IssueCollection());
+        state.expandedZones.clear();
+        state.showErrorPanel = false;
+        state.hasUnsavedChanges = false;
+    }
+
+    void showProject(const std::string& folder, std::shared_ptr<const Json> registry) {
+        ++generation;
+        state.projectPath = folder;
+        state.zonesConfig = std::move(registry);
+        state.loadedZones = LoadedZones();
+        setIssues(IssueCollection());
+        state.error.reset();
+        state.currentView = kEditorView;
+        state.selectedItem = Selection{kZonesConfigSelection, std::nullopt};
+    }
+
+    // --- openProject --------------------------------------------------------
+
+    // The first steps of opening and creating: ask for a folder, then test
+    // whether it holds a registry. A failure sets `failedPrefix` + the error;
+    // a cancelled choice just finishes. `then` gets the folder, the registry
+    // path and whether the registry exists.
+    void chooseProjectFolder(
+        const std::string& title, const std::string& failedPrefix, Finish finish,
+        std::function<void(const std::string& folder, const std::string& path, bool found)> then) {
+        chooseFolder(title, [this, failedPrefix, finish, then](Result<std::optional<std::string>> chosen) {
+            if (!chosen.ok()) {
+                setError(failedPrefix + chosen.error());
+                return finish();
+            }
+            if (!chosen.value())
+                return finish();
+            const std::string folder = *chosen.value();
+            const std::string path = registryPath(folder);
+            exists(path, [this, failedPrefix, finish, then, folder, path](Result<bool> found) {
+                if (!found.ok()) {
+                    setError(failedPrefix + found.error());
+                    return finish();
+                }
+                then(folder, path, found.value());
+            });
+        });
+    }
+
+    void runOpen(Finish finish) {
+        chooseProjectFolder(kOpenTitle, kOpenFailed, finish,
+                            [this, finish](const std::string& folder, const std::string& path, bool found) {
+                                if (!found) {
+                                    setError(kNoRegistry);
+                                    return finish();
+                                }
+                                read(path, [this, finish, folder](Result<std::string> text) {
+                                    if (!text.ok()) {
+                                        setError(kOpenFailed + text.error());
+                                        return finish();
+                                    }
+                                    auto registry = parseDocument(decodeUtf8Text(text.value()));
+                                    if (!registry || !isUsableRegistry(*registry)) {
+                                        setError(kInvalidRegistry);
+                                        return finish();
+                                    }
+                                    auto shared = std::make_shared<const Json>(std::move(*registry));
+                                    showProject(folder, shared);
+                                    const std::uint64_t gen = generation;
+                                    notify();
+                                    auto job = std::make_shared<LoadJob>();
+                                    job->folder = folder;
+                                    job->registry = shared;
+                                    job->then = [this, finish, gen](LoadedZones zones) {
+                                        if (gen != generation)
+                                            return finish(); // the project was closed meanwhile
+                                        state.loadedZones = std::move(zones);
+                                        setIssues(collect(state.loadedZones));
+                                        notify();
+                                        report(kEventProjectOpened);
+                                        finish();
+                                    };
+                                    loadNext(job);
+                                });
+                            });
+    }
+
+    // Loads the registry's entries one after the other, from job->index on.
+    void loadNext(const std::shared_ptr<LoadJob>& job) {
+        const Json& zones = registryZones(*job->registry);
+        while (job->index < zones.size()) {
+            const Json& entry = zones[job->index];
+            const auto id = entryId(entry);
+            if (!id) {
+                // Without a usable id the entry has no key to be found by: it
+                // stays in the registry as it is, without a loaded zone.
+                ++job->index;
+                continue;
+            }
+            const bool seen = std::find(job->seenIds.begin(), job->seenIds.end(), *id) != job->seenIds.end();
+            job->seenIds.push_back(*id);
+            if (seen) {
+                // Only the first entry of an id is found by the workspace; a
+                // later one is never loaded, so it is never written either.
+                job->result.entries().emplace_back(*id, makeUnloadedZone(entry, duplicateIdMessage(*id)));
+                ++job->index;
+                continue;
+            }
+            const std::string* filename = entryFilename(entry);
+            if (!filename || !isUsableFilename(*filename)) {
+                job->result.entries().emplace_back(*id, makeUnloadedZone(entry, kInvalidEntry));
+                ++job->index;
+                continue;
+            }
+            const std::string folded = foldCase(*filename);
+            if (std::find(job->claimedFiles.begin(), job->claimedFiles.end(), folded) !=
+                job->claimedFiles.end()) {
+                // Two entries naming one file would overwrite each other's document.
+                job->result.entries().emplace_back(*id,
+                                                   makeUnloadedZone(entry, sharedFileMessage(*filename)));
+                ++job->index;
+                continue;
+            }
+            job->claimedFiles.push_back(folded);
+            loadEntry(job, *id, entry, *filename);
+            return; // resumes when the host has answered
+        }
+        auto then = std::move(job->then);
+        then(std::move(job->result));
+    }
+
+    void loadEntry(const std::shared_ptr<LoadJob>& job, ZoneId id, const Json& entry,
+                   const std::string& filename) {
+        const std::string path = pathOf(job->folder, filename);
+        auto next = [this, job](ZoneId zoneId, LoadedZonePtr zone) {
+            job->result.entries().emplace_back(zoneId, std::move(zone));
+            ++job->index;
+            loadNext(job);
+        };
+        exists(path, [this, job, id, entry, filename, path, next](Result<bool> found) {
+            if (!found.ok())
+                return next(id, makeUnloadedZone(entry, kReadFailed + found.error()));
+            if (!found.value())
+                return next(id, makeUnloadedZone(entry, missingFileMessage(filename)));
+            read(path, [id, entry, filename, next](Result<std::string> text) {
+                if (!text.ok())
+                    return next(id, makeUnloadedZone(entry, kReadFailed + text.error()));
+                auto document = parseDocument(decodeUtf8Text(text.value()));
+                if (!document)
+                    return next(id, makeUnloadedZone(entry, invalidJsonMessage(filename)));
+                auto issues = validateZone(entryName(entry), filename, *document);
+                if (!issues)
+                    return next(id, makeUnloadedZone(entry, invalidJsonMessage(filename)));
+                next(id, makeLoadedZone(entry, std::move(*document), std::move(*issues)));
+            });
+        });
+    }
+
+    // --- createProject ------------------------------------------------------
+
+    void runCreate(Finish finish) {
+        chooseProjectFolder(kCreateTitle, kCreateFailed, finish,
+                            [this, finish](const std::string& folder, const std::string& path, bool found) {
+                                if (found) {
+                                    setError(kProjectExists);
+                                    return finish();
+                                }
+                                auto registry = std::make_shared<const Json>(makeZoneRegistry());
+                                write(path, writeDocument(*registry),
+                                      [this, finish, folder, registry](Result<Unit> written) {
+                                          if (!written.ok()) {
+                                              setError(kCreateFailed + written.error());
+                                              return finish();
+                                          }
+                                          showProject(folder, registry);
+                                          notify();
+                                          report(kEventProjectCreated);
+                                          finish();
+                                      });
+                            });
+    }
+
+    // --- saveProject --------------------------------------------------------
+
+    void runSave(Finish finish) {
+        if (!projectOpen())
+            return finish();
+        auto job = std::make_shared<SaveJob>();
+        job->folder = *state.projectPath;
+        job->generation = generation;
+        job->revision = revision;
+        job->finish = std::move(finish);
+        write(registryPath(job->folder), writeDocument(*state.zonesConfig),
+              [this, job](Result<Unit> written) {
+                  if (!written.ok())
+                      return saveFailed(job, written.error());
+                  saveNext(job);
+              });
+    }
+
+    void saveFailed(const std::shared_ptr<SaveJob>& job, const std::string& error) {
+        if (job->generation == generation)
+            setError(kSaveFailed + error);
+        job->finish();
+    }
+
+    // Writes the next loaded document from job->index on, as it stands now:
+    // edits made while earlier files were written are included.
+    void saveNext(const std::shared_ptr<SaveJob>& job) {
+        if (job->generation != generation)
+            return job->finish(); // the project was closed meanwhile
+        const auto& zones = state.loadedZones.entries();
+        while (job->index < zones.size()) {
+            const LoadedZonePtr& zone = zones[job->index].second;
+            ++job->index;
+            if (!zone || !zone->data || !zone->isLoaded)
+                continue;
+            const std::string* filename = entryFilename(zone->config);
+            if (!filename || !isUsableFilename(*filename))
+                continue;
+            write(pathOf(job->folder, *filename), writeDocument(*zone->data),
+                  [this, job](Result<Unit> written) {
+                      if (!written.ok())
+                          return saveFailed(job, written.error());
+                      saveNext(job);
+                  });
+            return;
+        }
+        if (job->revision == revision)
+            state.hasUnsavedChanges = false;
+        state.toast = kSavedToast;
+        scheduler.runAfter(kToastLifetime, [this, weak = std::weak_ptr<int>(alive)] {
+            if (weak.expired())
+                return;
+            // Clears whatever toast is shown, also one of a later save.
+            state.toast.reset();
+            notify();
+        });
+        const auto zoneCount = static_cast<std::int64_t>(registryZones(*state.zonesConfig).size());
+        notify();
+        report(kEventProjectSaved, {{kParamZoneCount, zoneCount}});
+        job->finish();
+    }
+
+    // --- addZone ------------------------------------------------------------
+
+    void runAddZone(const std::string& name, const std::string& icon, Finish finish) {
+        if (!projectOpen())
+            return finish();
+        const Json& zones = registryZones(*state.zonesConfig);
+        ZoneId largest = 0;
+        bool any = false;
+        for (const Json& entry : zones) {
+            if (const auto id = entryId(entry); id && (!any || *id > largest)) {
+                largest = *id;
+                any = true;
+            }
+        }
+        if (any && largest == std::numeric_limits<ZoneId>::max()) {
+            setError(kAddFailed + std::string("aucun ID libre"));
+            return finish();
+        }
+        const ZoneId id = any ? largest + 1 : 1;
+        const std::string filename = filenameFromName(name);
+        if (filenameInUse(*state.zonesConfig, filename, std::nullopt)) {
+            setError(zoneFileInUseMessage(filename));
+            return finish();
+        }
+        const std::string folder = *state.projectPath;
+        const std::string path = pathOf(folder, filename);
+        const std::uint64_t gen = generation;
+        exists(path, [this, finish, gen, id, name, icon, filename, path](Result<bool> found) {
+            if (!found.ok()) {
+                setError(kAddFailed + found.error());
+                return finish();
+            }
+            if (found.value()) {
+                setError(strayFileMessage(filename));
+                return finish();
+            }
+            auto document = makeZoneDocument(id, name);
+            const std::string text = writeDocument(document);
+            write(path, text,
+                  [this, finish, gen, id, name, icon, filename,
+                   document = std::move(document)](Result<Unit> written) {
+                      if (gen != generation)
+                          return finish();
+                      if (!written.ok()) {
+                          setError(kAddFailed + written.error());
+                          return finish();
+                      }
+                      Json entry = makeZoneEntry(id, name, filename, icon);
+                      auto registry = std::make_shared<Json>(*state.zonesConfig);
+                      (*registry)[key::zones].push_back(entry);
+                      state.zonesConfig = std::move(registry);
+                      // A new zone is not validated: it shows no issue until its first change.
+                      LoadedZones zones = state.loadedZones;
+                      zones.entries().emplace_back(id, makeLoadedZone(entry, document, {}));
+                      state.loadedZones = std::move(zones);
+                      markChanged();
+                      state.error.reset();
+                      notify();
+                      report(kEventZoneCreated, {{kParamZoneName, name}});
+                      finish();
+                  });
+        });
+    }
+
+    // --- deleteZone ---------------------------------------------------------
+
+    void runDeleteZone(ZoneId id, Finish finish) {
+        if (!projectOpen())
+            return finish();
+        const auto index = findEntryIndex(*state.zonesConfig, id);
+        if (!index)
+            return finish();
+        const Json& zones = registryZones(*state.zonesConfig);
+        const Json entry = zones[*index];
+        const std::uint64_t gen = generation;
+        auto apply = [this, finish, gen, id, entry] {
+            if (gen != generation)
+                return finish();
+            auto registry = std::make_shared<Json>(*state.zonesConfig);
+            Json& list = (*registry)[key::zones];
+            Json kept = Json::array();
+            for (const Json& e : list)
+                if (entryId(e) != id)
+                    kept.push_back(e);
+            list = std::move(kept);
+            state.zonesConfig = std::move(registry);
+            LoadedZones remaining;
+            for (const auto& loaded : state.loadedZones)
+                if (loaded.first != id)
+                    remaining.entries().push_back(loaded);
+            state.loadedZones = std::move(remaining);
+            setIssues(collect(state.loadedZones));
+            markChanged();
+            if (state.selectedItem && state.selectedItem->zoneId == id)
+                state.selectedItem = Selection{kZonesConfigSelection, std::nullopt};
+            notify();
+            report(kEventZoneDeleted, {{kParamZoneName, entryName(entry)}});
+            finish();
+        };
+        const std::string* filename = entryFilename(entry);
+        bool sharedFile = false;
+        if (filename) {
+            // A file that a remaining entry also names stays on disk.
+            const std::string folded = foldCase(*filename);
+            for (const Json& other : zones) {
+                const std::string* otherName = entryFilename(other);
+                if (entryId(other) != id && otherName && foldCase(*otherName) == folded)
+                    sharedFile = true;
+            }
+        }
+        if (!filename || !isUsableFilename(*filename) || sharedFile)
+            return apply();
+        const std::string path = pathOf(*state.projectPath, *filename);
+        exists(path, [this, finish, apply, path](Result<bool> found) {
+            if (!found.ok()) {
+                setError(kDeleteFailed + found.error());
+                return finish();
+            }
+            if (!found.value())
+                return apply();
+            remove(path, [this, finish, apply](Result<Unit> removed) {
+                if (!removed.ok()) {
+                    setError(kDeleteFailed + removed.error());
+                    return finish();
+                }
+                apply();
+            });
+        });
+    }
+
+    // --- updateZoneConfig ---------------------------------------------------
+
+    // Sets the entry's members (and the same in its loaded zone), marks the
+    // change and clears the error line.
+    void applyEntryChange(std::size_t index, ZoneId id, const std::function<void(Json&)>& change,
+                          std::optional<ZoneId> newId = std::nullopt) {
+        auto registry = std::make_shared<Json>(*state.zonesConfig);
+        change((*registry)[key::zones][index]);
+        state.zonesConfig = std::move(registry);
+        LoadedZones zones = state.loadedZones;
+        if (auto* loaded = findLoaded(zones, id)) {
+            auto zone = std::make_shared<LoadedZone>(*loaded->second);
+            change(zone->config);
+            loaded->second = std::move(zone);
+            if (newId)
+                loaded->first = *newId;
+        }
+        state.loadedZones = std::move(zones);
+        markChanged();
+        state.error.reset();
+        notify();
+    }
+
+    void runUpdateZoneConfig(ZoneId id, const std::string& field, const Json& value, Finish finish) {
+        if (!projectOpen())
+            return finish();
+        if (field == key::id) {
+            const auto newId = zoneIdOf(value);
+            if (!newId)
+                return finish(); // ids are integers; nothing else is stored
+            if (!isZoneIdUnique(value, id)) {
+                setError(idInUseMessage(*newId));
+                return finish();
+            }
+            const auto index = findEntryIndex(*state.zonesConfig, id);
+            if (!index)
+                return finish();
+            applyEntryChange(
+                *index, id, [&](Json& entry) { entry[key::id] = *newId; }, newId);
+            return finish();
+        }
+        const auto index = findEntryIndex(*state.zonesConfig, id);
+        if (!index)
+            return finish();
+        if (field == key::icon) {
+            applyEntryChange(*index, id, [&](Json& entry) { entry[key::icon] = value; });
+            return finish();
+        }
+        if ((field != key::name && field != key::filename) || !value.is_string())
+            return finish();
+
+        const std::string text = value.get<std::string>();
+        const bool byName = field == key::name;
+        const std::string newFilename = byName ? filenameFromName(text) : sanitizeFilename(text);
+        auto apply = [this, index = *index, id, byName, text, newFilename] {
+            applyEntryChange(index, id, [&](Json& entry) {
+                if (byName)
+                    entry[key::name] = text;
+                entry[key::filename] = newFilename;
+            });
+        };
+        const Json& entry = registryZones(*state.zonesConfig)[*index];
+        const std::string* oldFilename = entryFilename(entry);
+        if (oldFilename && *oldFilename == newFilename) {
+            apply();
+            return finish();
+        }
+        if (filenameInUse(*state.zonesConfig, newFilename, index)) {
+            setError(zoneFileInUseMessage(newFilename));
+            return finish();
+        }
+        const std::string folder = *state.projectPath;
+        const std::string newPath = pathOf(folder, newFilename);
+        const LoadedZone* loaded = state.loadedZones.find(id);
+        const bool hasDocument = loaded && loaded->data && loaded->isLoaded;
+        const std::uint64_t gen = generation;
+        auto applyIfCurrent = [this, gen, apply, finish] {
+            if (gen == generation)
+                apply();
+            finish();
+        };
+        auto fail = [this, gen, finish](const std::string& message) {
+            if (gen == generation)
+                setError(message);
+            finish();
+        };
+        // Without a file to move, a loaded zone is still written under the new
+        // name at the next save, so a stray file of that name is refused too.
+        auto withoutMove = [this, hasDocument, newPath, newFilename, applyIfCurrent, fail] {
+            if (!hasDocument)
+                return applyIfCurrent();
+            exists(newPath, [newFilename, applyIfCurrent, fail](Result<bool> found) {
+                if (!found.ok())
+                    return fail(kRenameFailed + found.error());
+                if (found.value())
+                    return fail(strayFileMessage(newFilename));
+                applyIfCurrent();
+            });
+        };
+        if (!oldFilename || !isUsableFilename(*oldFilename))
+            return withoutMove();
+
+        const std::string oldPath = pathOf(folder, *oldFilename);
+        const bool caseOnly = foldCase(*oldFilename) == foldCase(newFilename);
+        auto move = [this, oldPath, newPath, applyIfCurrent, fail] {
+            rename(oldPath, newPath, [applyIfCurrent, fail](Result<Unit> moved) {
+                if (!moved.ok())
+                    return fail(kRenameFailed + moved.error());
+                applyIfCurrent();
+            });
+        };
+        exists(oldPath, [this, oldPath, newPath, newFilename, caseOnly, move, withoutMove,
+                         fail](Result<bool> oldFound) {
+            if (!oldFound.ok())
+                return fail(kRenameFailed + oldFound.error());
+            if (!oldFound.value())
+                return withoutMove();
+            exists(newPath,
+                   [this, oldPath, newPath, newFilename, caseOnly, move, fail](Result<bool> newFound) {
+                       if (!newFound.ok())
+                           return fail(kRenameFailed + newFound.error());
+                       if (!newFound.value())
+                           return move();
+                       if (!caseOnly)
+                           return fail(strayFileMessage(newFilename));
+                       // A change of letter case only: on a disk that ignores case the
+                       // new name is the old file itself, which moves in place. On one
+                       // that does not, it may be another file: it is replaced only
+                       // when it holds the same text, so nothing is lost.
+                       read(oldPath, [this, newPath, newFilename, move, fail](Result<std::string> oldText) {
+                           if (!oldText.ok())
+                               return fail(kRenameFailed + oldText.error());
+                           read(newPath, [oldText, newFilename, move, fail](Result<std::string> newText) {
+                               if (!newText.ok())
+                                   return fail(kRenameFailed + newText.error());
+                               if (newText.value() != oldText.value())
+                                   return fail(strayFileMessage(newFilename));
+                               move();
+                           });
+                       });
+                   });
+        });
+    }
+
+    bool isZoneIdUnique(const Json& value, ZoneId excluded) const {
+        if (!state.zonesConfig)
+            return true;
+        const auto id = zoneIdOf(value);
+        if (!id || *id == excluded)
+            return true;
+        for (const Json& entry : registryZones(*state.zonesConfig))
+            if (entryId(entry) == id)
+                return false;
+        return true;
+    }
+};
+
+Workspace::Workspace(HostServices& host, Scheduler& scheduler, EventReporter& reporter)
+    : m_impl(std::make_unique<Impl>(host, scheduler, reporter)) {}
+
+Workspace::~Workspace() = default;
+
+const WorkspaceState& Workspace::state() const {
+    return m_impl->state;
+}
+
+int Workspace::subscribe(std::function<void()> listener) {
+    const int handle = m_impl->nextHandle++;
+    m_impl->listeners.emplace(handle, std::move(listener));
+    return handle;
+}
+
+void Workspace::unsubscribe(int handle) {
+    m_impl->listeners.erase(handle);
+}
+
+void Workspace::openProject(std::function<void()> done) {
+    m_impl->enqueue([impl = m_impl.get()](Impl::Finish finish) { impl->runOpen(std::move(finish)); },
+                    std::move(done));
+}
+
+void Workspace::createProject(std::function<void()> done) {
+    m_impl->enqueue([impl = m_impl.get()](Impl::Finish finish) { impl->runCreate(std::move(finish)); },
+                    std::move(done));
+}
+
+void Workspace::saveProject(std::function<void()> done) {
+    m_impl->enqueue([impl = m_impl.get()](Impl::Finish finish) { impl->runSave(std::move(finish)); },
+                    std::move(done));
+}
+
+void Workspace::addZone(const std::string& name, const std::string& icon, std::function<void()> done) {
+    m_impl->enqueue([impl = m_impl.get(), name,
+                     icon](Impl::Finish finish) { impl->runAddZone(name, icon, std::move(finish)); },
+                    std::move(done));
+}
+
+void Workspace::deleteZone(ZoneId zoneId, std::function<void()> done) {
+    m_impl->enqueue([impl = m_impl.get(),
+                     zoneId](Impl::Finish finish) { impl->runDeleteZone(zoneId, std::move(finish)); },
+                    std::move(done));
+}
+
+void Workspace::updateZoneConfig(ZoneId zoneId, const std::string& field, const Json& value,
+                                 std::function<void()> done) {
+    m_impl->enqueue(
+        [impl = m_impl.get(), zoneId, field, value](Impl::Finish finish) {
+            impl->runUpdateZoneConfig(zoneId, field, value, std::move(finish));
+        },
+        std::move(done));
+}
+
+void Workspace::goToWelcome() {
+    m_impl->closeProject();
+    m_impl->notify();
+}
+
+void Workspace::toggleZone(ZoneId zoneId) {
+    auto& expanded = m_impl->state.expandedZones;
+    if (!expanded.erase(zoneId))
+        expanded.insert(zoneId);
+    m_impl->notify();
+}
+
+void Workspace::selectItem(std::optional<Selection> selection) {
+    m_impl->state.selectedItem = std::move(selection);
+    m_impl->notify();
+}
+
+void Workspace::setShowErrorPanel(bool show) {
+    m_impl->state.showErrorPanel = show;
+    m_impl->notify();
+}
+
+void Workspace::updateZoneData(ZoneId zoneId, const std::string& member, const Json& value) {
+    auto& state = m_impl->state;
+    LoadedZones zones = state.loadedZones;
+    auto* loaded = findLoaded(zones, zoneId);
+    if (loaded && loaded->second && loaded->second->data && loaded->second->data->is_object()) {
+        const LoadedZone& zone = *loaded->second;
+        Json document = *zone.data;
+        document[member] = value;
+        const std::string* filename = entryFilename(zone.config);
+        auto issues = validateZone(entryName(zone.config), filename ? *filename : std::string(), document);
+        // A value that validation cannot walk would make a file that does not
+        // load again: the document stays as it was.
+        if (issues) {
+            auto changed = std::make_shared<LoadedZone>(zone);
+            changed->data = std::make_shared<const Json>(std::move(document));
+            changed->errors =
+                issues->empty() ? emptyIssues() : std::make_shared<const IssueList>(std::move(*issues));
+            loaded->second = std::move(changed);
+            state.loadedZones = std::move(zones);
+            m_impl->setIssues(m_impl->collect(state.loadedZones));
+        }
+    }
+    m_impl->markChanged();
+    m_impl->notify();
+}
+
+IssueCounts Workspace::getZoneErrorCount(ZoneId zoneId) const {
+    const LoadedZone* zone = m_impl->state.loadedZones.find(zoneId);
+    if (!zone || !zone->errors)
+        return {};
+    return countIssues(*zone->errors);
+}
+
+const Json* Workspace::getZoneDevices(ZoneId zoneId) const {
+    const LoadedZone* zone = m_impl->state.loadedZones.find(zoneId);
+    if (!zone || !zone->data || !zone->data->is_object())
+        return nullptr;
+    const auto it = zone->data->find(key::devices);
+    if (it == zone->data->end() || !it->is_object())
+        return nullptr;
+    return &*it;
+}
+
+bool Workspace::isZoneIdUnique(const Json& id, ZoneId excludedId) const {
+    return m_impl->isZoneIdUnique(id, excludedId);
+}
+
+IssueCollection Workspace::collectIssues(const LoadedZones& zones) const {
+    return m_impl->collect(zones);
+}
+
+bool Workspace::isBusy() const {
+    return m_impl->running || !m_impl->queue.empty();
+}
+
+void Workspace::setLoadedZones(LoadedZones zones) {
+    m_impl->state.loadedZones = std::move(zones);
+    m_impl->notify();
+}
+
+void Workspace::setAllErrors(IssueCollection issues) {
+    m_impl->setIssues(std::move(issues));
+    m_impl->notify();
+}
+
+void Workspace::setHasUnsavedChanges(bool value) {
+    if (value)
+        m_impl->markChanged();
+    else
+        m_impl->state.hasUnsavedChanges = false;
+    m_impl->notify();
+}
+
+void Workspace::applyZonesEdit(LoadedZones zones) {
+    m_impl->state.loadedZones = std::move(zones);
+    m_impl->setIssues(m_impl->collect(m_impl->state.loadedZones));
+    m_impl->markChanged();
+    m_impl->notify();
+}
+
+} // namespace norel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ports/analytics_client.h"
+#include "model/json.h"
+#include "ports/host_services.h"
+#include "ports/scheduler.h"
+#include "workspace/workspace_state.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace norel {
+
+// The in-memory state of the open project and the only place where the
+// project folder is read or written. Everything runs on the UI thread.
+// Operations that touch the folder go through one first-in, first-out queue:
+// each starts when the previous one has finished and applies its result to
+// the state as it is when it finishes.
+class Workspace {
+public:
+    Workspace(HostServices& host, Scheduler& scheduler, EventReporter& reporter);
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    const WorkspaceState& state() const;
+
+    // Views follow the state through this notification, sent after every
+    // change of the state (whole changes only). Returns a handle for unsubscribe.
+    int subscribe(std::function<void()> listener);
+    void unsubscribe(int handle);
+
+    // Folder operations; `done`, when given, runs once the operation has
+    // finished (successfully or not).
+    void openProject(std::function<void()> done = {});
+    void createProject(std::function<void()> done = {});
+    void saveProject(std::function<void()> done = {});
+    void addZone(const std::string& name, const std::string& icon, std::function<void()> done = {});
+    void deleteZone(ZoneId zoneId, std::function<void()> done = {});
+    // field is "id", "name", "filename" or "icon"; value a number or a text.
+    void updateZoneConfig(ZoneId zoneId, const std::string& field, const Json& value,
+                          std::function<void()> done = {});
+
+    void goToWelcome();
+    void toggleZone(ZoneId zoneId);
+    void selectItem(std::optional<Selection> selection);
+    void setShowErrorPanel(bool show);
+    void updateZoneData(ZoneId zoneId, const std::string& member, const Json& value);
+
+    IssueCounts getZoneErrorCount(ZoneId zoneId) const;
+    // The zone document's `devices`, or null when there is none.
+    const Json* getZoneDevices(ZoneId zoneId) const;
+    bool isZoneIdUnique(const Json& id, ZoneId excludedId) const;
+    IssueCollection collectIssues(const LoadedZones& zones) const;
+
+    // True while folder operations are queued or running.
+    bool isBusy() const;
+
+    // Access for the device editing operations.
+    void setLoadedZones(LoadedZones zones);
+    void setAllErrors(IssueCollection issues);
+    void setHasUnsavedChanges(bool value);
+    // One whole device edit: replaces `loadedZones`, rebuilds `allErrors` from
+    // it and sets the unsaved flag, with a single notification.
+    void applyZonesEdit(LoadedZones zones);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace norel

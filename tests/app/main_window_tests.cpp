@@ -1,0 +1,393 @@
+#include "workspace/workspace.h"
+#include "app/main_window.h"
+#include "support/fake_host.h"
+#include "support/manual_scheduler.h"
+#include "support/recording_reporter.h"
+#include "support/temp_dir.h"
+#include "support/test_text.h"
+#include "ui/frame/root_view.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace norel::shell {
+namespace {
+
+using test::FakeHost;
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ui::TextCatalogue::instance().setLanguage(ui::Language::French);
+        window = std::make_unique<MainWindow>(host, scheduler, reporter);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override { window.reset(); }
+
+    QAction* action(const char* name) const { return window->findChild<QAction*>(QLatin1String(name)); }
+    QMenu* menu(const char* name) const { return window->findChild<QMenu*>(QLatin1String(name)); }
+    Workspace& workspace() const { return window->rootView().workspace(); }
+
+    // An open empty project with a change not yet saved.
+    void openProjectWithUnsavedChange() {
+        dir.write("zones.config.json", "{\n  \"zones\": []\n}");
+        host.setChooserAnswer(dir.path());
+        workspace().openProject();
+        ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+        ASSERT_EQ(workspace().state().currentView, "editor");
+        workspace().setHasUnsavedChanges(true);
+        host.clearCalls();
+    }
+
+    bool waitUntil(const std::function<bool()>& condition) {
+        for (int i = 0; i < 400 && !condition(); ++i)
+            QTest::qWait(5);
+        return condition();
+    }
+
+    // Closes the window the way the title bar's button does.
+    void closeWindow() {
+        window->close();
+        QApplication::processEvents();
+    }
+
+    // A text field in the window with the keyboard focus.
+    QLineEdit* focusedField(const QString& text) {
+        auto* field = new QLineEdit(&window->rootView());
+        field->setGeometry(10, 10, 200, 30);
+        field->show();
+        field->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(field, text);
+        return field;
+    }
+
+    test::TempDir dir;
+    FakeHost host;
+    test::ManualScheduler scheduler;
+    test::RecordingReporter reporter;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, OpensAsOneTitledWindowOfTheGivenSizeWithoutMinimum) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Norel Configurator"));
+    EXPECT_EQ(window->centralWidget(), &window->rootView());
+    EXPECT_EQ(window->rootView().size(), QSize(1200, 800));
+    EXPECT_EQ(window->minimumSize(), QSize(0, 0));
+    EXPECT_FALSE(window->acceptDrops());
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_FALSE(window->isMaximized());
+}
+
+TEST_F(MainWindowTest, MenuBarHoldsTheStandardItemsAndNoProjectActions) {
+    const auto items = [](QMenu* m) {
+        QStringList texts;
+        for (QAction* a : m->actions())
+            texts.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    };
+    QStringList titles;
+    for (QAction* a : window->menuBar()->actions())
+        titles.append(a->text());
+#ifdef Q_OS_MACOS
+    EXPECT_EQ(titles, test::strings({"&File", "&Edit", "&View", "&Window", "&Help"}));
+#else
+    EXPECT_EQ(titles, test::strings({"Norel Configurator", "&File", "&Edit", "&View", "&Window", "&Help"}));
+    EXPECT_EQ(items(menu("appMenu")),
+              test::strings({"About Norel Configurator", "-", "Quit Norel Configurator"}));
+    EXPECT_EQ(items(menu("fileMenu")), test::strings({"Close Window"}));
+#endif
+    EXPECT_EQ(items(menu("editMenu")),
+              test::strings({"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All"}));
+    EXPECT_EQ(items(menu("viewMenu")), test::strings({"Enter Full Screen"}));
+    EXPECT_EQ(items(menu("windowMenu")), test::strings({"Minimize", "Zoom", "-", "Close Window"}));
+    EXPECT_TRUE(menu("helpMenu")->actions().isEmpty());
+
+    EXPECT_EQ(action("copyAction")->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_EQ(action("quitAction")->menuRole(), QAction::QuitRole);
+    for (QAction* a : window->findChildren<QAction*>()) {
+        for (const char* word : {"Open", "Save", "New", "Ouvrir", "Sauvegarder", "Nouveau"})
+            EXPECT_FALSE(a->text().contains(QLatin1String(word))) << a->text().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, AboutShowsTheProductNameAndVersion) {
+    action("aboutAction")->trigger();
+    auto* box = window->findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QStringLiteral("Norel Configurator"));
+    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("1.0.0")));
+    box->accept();
+}
+
+TEST_F(MainWindowTest, EditMenuActsOnTheFocusedTextField) {
+    QLineEdit* field = focusedField(QStringLiteral("Salon"));
+    ASSERT_TRUE(field->hasFocus());
+    QClipboard* clipboard = QApplication::clipboard();
+
+    action("selectAllAction")->trigger();
+    EXPECT_EQ(field->selectedText(), QStringLiteral("Salon"));
+    action("copyAction")->trigger();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("Salon"));
+    action("cutAction")->trigger();
+    EXPECT_EQ(field->text(), QString());
+    action("pasteAction")->trigger();
+    action("pasteAction")->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("SalonSalon"));
+    action("undoAction")->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("Salon"));
+    action("redoAction")->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("SalonSalon"));
+
+    // A spin box's editor takes the same commands.
+    auto* spin = new QSpinBox(&window->rootView());
+    spin->setRange(0, 9999);
+    spin->setValue(1234);
+    spin->show();
+    spin->setFocus();
+    QApplication::processEvents();
+    action("selectAllAction")->trigger();
+    action("copyAction")->trigger();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("1234"));
+
+    // Without a text field the commands are off and do nothing.
+    window->rootView().setFocus();
+    field->clearFocus();
+    spin->clearFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(action("pasteAction")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ClosingWithNothingUnsavedEndsAtOnceWithoutAQuestion) {
+    int asked = 0;
+    window->setCloseQuestion([&asked](QWidget*) {
+        ++asked;
+        return MainWindow::CloseAnswer::Cancel;
+    });
+    closeWindow();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, UnsavedChangesAreNotLostWithoutTheUsersAnswer) {
+    openProjectWithUnsavedChange();
+    struct Case {
+        MainWindow::CloseAnswer answer;
+        const char* via;
+        bool closes;
+        bool saves;
+    };
+    const Case cases[] = {
+        {MainWindow::CloseAnswer::Cancel, "close", false, false},
+        {MainWindow::CloseAnswer::Cancel, "quitAction", false, false},
+        {MainWindow::CloseAnswer::Cancel, "closeWindowAction", false, false},
+        {MainWindow::CloseAnswer::Save, "quitAction", true, true},
+    };
+    for (const Case& c : cases) {
+        if (!window->isVisible()) {
+            window->show();
+            workspace().setHasUnsavedChanges(true);
+        }
+        host.clearCalls();
+        int asked = 0;
+        window->setCloseQuestion([&asked, &c](QWidget*) {
+            ++asked;
+            return c.answer;
+        });
+        if (QLatin1String(c.via) == QLatin1String("close"))
+            window->close();
+        else
+            action(c.via)->trigger();
+        ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(asked, 1) << c.via;
+        EXPECT_EQ(window->isVisible(), !c.closes) << c.via;
+        EXPECT_EQ(host.count(FakeHost::Call::WriteTextFile) > 0, c.saves) << c.via;
+        EXPECT_EQ(workspace().state().hasUnsavedChanges, !c.saves) << c.via;
+    }
+    EXPECT_EQ(dir.read("zones.config.json"), "{\n  \"zones\": []\n}");
+}
+
+TEST_F(MainWindowTest, DiscardClosesWithoutWriting) {
+    openProjectWithUnsavedChange();
+    window->setCloseQuestion([](QWidget*) { return MainWindow::CloseAnswer::Discard; });
+    closeWindow();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(host.count(FakeHost::Call::WriteTextFile), 0u);
+}
+
+TEST_F(MainWindowTest, AFailedSaveKeepsTheWindowAndTheChanges) {
+    openProjectWithUnsavedChange();
+    host.failOn(FakeHost::Call::WriteTextFile, "", "disk full");
+    window->setCloseQuestion([](QWidget*) { return MainWindow::CloseAnswer::Save; });
+    closeWindow();
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(workspace().state().hasUnsavedChanges);
+
+    // Once the disk works again, answering Save closes.
+    host.clearFailures();
+    closeWindow();
+    ASSERT_TRUE(waitUntil([this] { return !window->isVisible(); }));
+    EXPECT_FALSE(workspace().state().hasUnsavedChanges);
+}
+
+TEST_F(MainWindowTest, ThePlatformQuestionOffersSaveDiscardAndCancel) {
+    openProjectWithUnsavedChange();
+    QStringList buttons;
+    QString question;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        question = box->text();
+        for (QAbstractButton* b : box->buttons())
+            buttons.append(b->text());
+        box->button(QMessageBox::Cancel)->click();
+    });
+    closeWindow();
+    EXPECT_EQ(question, QString::fromUtf8("Sauvegarder les modifications du projet avant de fermer ?"));
+    buttons.sort();
+    EXPECT_EQ(buttons, test::strings({"Annuler", "Ne pas sauvegarder", "Sauvegarder"}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(workspace().state().hasUnsavedChanges);
+}
+
+TEST_F(MainWindowTest, DroppedFilesChangeNothing) {
+    QLineEdit* field = focusedField(QStringLiteral("Salon"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/zones.config.json"))});
+    data.setText(QStringLiteral("file:///tmp/zones.config.json"));
+    const QPoint at = field->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(field->text(), QStringLiteral("Salon"));
+    EXPECT_EQ(workspace().state().currentView, "welcome");
+}
+
+} // namespace
+} // namespace norel::shell
+
+namespace norel::shell {
+namespace {
+
+// Pictures of the window for people to look at; nothing checks pixels.
+TEST_F(MainWindowTest, SavesPicturesOfTheWelcomeScreen) {
+    QDir().mkpath(QStringLiteral(NOREL_SCREENS_DIR));
+    for (const auto& [language, name] : {std::pair{ui::Language::French, "app-welcome-fr.png"},
+                                         std::pair{ui::Language::English, "app-welcome-en.png"}}) {
+        ui::TextCatalogue::instance().setLanguage(language);
+        QTest::qWait(50);
+        const QString path = QStringLiteral(NOREL_SCREENS_DIR "/") + QLatin1String(name);
+        EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+    }
+    ui::TextCatalogue::instance().setLanguage(ui::Language::French);
+}
+
+} // namespace
+} // namespace norel::shell
+
+namespace norel::shell {
+namespace {
+
+TEST_F(MainWindowTest, SavesPicturesOfTheEditor) {
+    dir.write("zones.config.json", R"({
+  "zones": [
+    { "id": 1, "name": "Salon", "filename": "Salon", "icon": "sofa.fill" },
+    { "id": 2, "name": "Cuisine", "filename": "Cuisine", "icon": "fork.knife" }
+  ]
+})");
+    dir.write("Salon.json", R"({
+  "zone_id": 1,
+  "room_name": "Salon",
+  "ws_url": "http://192.168.1.10:8080",
+  "devices": {
+    "lights": [
+      { "name": "Plafonnier", "is_rgb": false,
+        "commands": { "digital": { "power_on": null, "power_off": 11 }, "ushort": { "intensity": 12 } } },
+      { "name": "Ruban", "is_rgb": true,
+        "commands": { "digital": { "power_on": 21, "power_off": 22 },
+                      "ushort": { "intensity": 23, "red": 24, "green": 25, "blue": 26 } } }
+    ],
+    "blinds": []
+  }
+})");
+    dir.write("Cuisine.json",
+              R"({ "zone_id": 2, "room_name": "Cuisine", "ws_url": "ws://10.0.0.2:8080", "devices": {} })");
+    host.setChooserAnswer(dir.path());
+    workspace().openProject();
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    QDir().mkpath(QStringLiteral(NOREL_SCREENS_DIR));
+    const auto shoot = [this](const char* name) {
+        QTest::qWait(50);
+        const QString path = QStringLiteral(NOREL_SCREENS_DIR "/") + QLatin1String(name);
+        EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+    };
+    shoot("app-editor-registry.png");
+    workspace().toggleZone(1);
+    workspace().selectItem(Selection{"lights", ZoneId{1}});
+    workspace().setHasUnsavedChanges(true);
+    shoot("app-editor-lights.png");
+    // A focused field shows its ring; a focused field in warning keeps its frame.
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        if (field->isVisible() && ui::hasRole(field, QStringLiteral("warning"))) {
+            field->setFocus();
+            QApplication::processEvents();
+            EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("norelFocusRing")), nullptr);
+            break;
+        }
+    }
+    shoot("app-editor-focus.png");
+    workspace().setShowErrorPanel(true);
+    shoot("app-editor-errors.png");
+    workspace().setHasUnsavedChanges(false);
+}
+
+} // namespace
+} // namespace norel::shell
+
+namespace norel::shell {
+namespace {
+
+// The program cannot start without a window system: it says why on the error
+// stream and ends with the fatal status, whatever arguments it was given.
+TEST(Program, AFailedStartEndsWithStatus101AndAMessage) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(NOREL_APP_PATH), {QStringLiteral("--ignored"), QStringLiteral("argument")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 101);
+    EXPECT_TRUE(program.readAllStandardError().contains("an error occurred while running the application"));
+}
+
+} // namespace
+} // namespace norel::shell

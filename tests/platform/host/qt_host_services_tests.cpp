@@ -1,0 +1,467 @@
+#include "host_test_support.h"
+#include "platform/qt_host_services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace norel::shell {
+namespace {
+
+using testing::await;
+using testing::errorOf;
+using testing::osReason;
+using testing::readBytes;
+using testing::writeBytes;
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+class HostServicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_temp.isValid());
+        char resolved[PATH_MAX];
+        ASSERT_NE(::realpath(m_temp.path().toStdString().c_str(), resolved), nullptr);
+        m_root = resolved;
+        m_project = m_root + "/Projet";
+        m_outside = m_root + "/outside";
+        for (const std::string& folder : {m_project, m_project + "/sub", m_outside})
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        writeBytes(m_outside + "/secret.json", "secret");
+    }
+
+    void TearDown() override {
+        // Lets the temporary folder go even where a test took permissions away.
+        for (const std::string& folder : {m_project, m_project + "/sub", m_outside})
+            ::chmod(folder.c_str(), 0755);
+    }
+
+    // Grants the project folder the way the user does: through the chooser.
+    void chooseProject() {
+        m_answers.push_back(QString::fromStdString(m_project));
+        const auto chosen = choose("Ouvrir un projet");
+        ASSERT_TRUE(chosen.ok());
+        ASSERT_EQ(chosen.value(), m_project);
+    }
+
+    Result<std::optional<std::string>> choose(const std::string& title) {
+        return await<std::optional<std::string>>([&](auto done) { m_host.chooseFolder(title, done); });
+    }
+    Result<bool> exists(const std::string& path) {
+        return await<bool>([&](auto done) { m_host.fileExists(path, done); });
+    }
+    Result<std::string> read(const std::string& path) {
+        return await<std::string>([&](auto done) { m_host.readTextFile(path, done); });
+    }
+    Result<Unit> write(const std::string& path, const std::string& text) {
+        return await<Unit>([&](auto done) { m_host.writeTextFile(path, text, done); });
+    }
+    Result<Unit> remove(const std::string& path) {
+        return await<Unit>([&](auto done) { m_host.removeFile(path, done); });
+    }
+    Result<Unit> rename(const std::string& from, const std::string& to) {
+        return await<Unit>([&](auto done) { m_host.renameFile(from, to, done); });
+    }
+
+    // Names left in the project folder by a write (none, once it is done).
+    std::vector<std::string> leftoverTempFiles() const {
+        std::vector<std::string> names;
+        for (const QString& name : QDir(QString::fromStdString(m_project))
+                                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+            if (name.startsWith(QLatin1String(".norel")))
+                names.push_back(name.toStdString());
+        return names;
+    }
+
+    QTemporaryDir m_temp;
+    std::string m_root;
+    std::string m_project;
+    std::string m_outside;
+    std::deque<std::optional<QString>> m_answers;
+    std::vector<QString> m_titles;
+    std::vector<QUrl> m_opened;
+    QtHostServices m_host{[this](const QString& title) -> std::optional<QString> {
+                              m_titles.push_back(title);
+                              if (m_answers.empty())
+                                  return std::nullopt;
+                              auto answer = m_answers.front();
+                              m_answers.pop_front();
+                              return answer;
+                          },
+                          [this](const QUrl& address) {
+                              m_opened.push_back(address);
+                              return true;
+                          }};
+};
+
+TEST_F(HostServicesTest, CancellingTheChooserGrantsNothing) {
+    writeBytes(m_project + "/zones.config.json", "{}");
+    m_answers = {std::nullopt, QString()};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto chosen = choose("Ouvrir un projet");
+        ASSERT_TRUE(chosen.ok());
+        EXPECT_FALSE(chosen.value().has_value());
+    }
+    EXPECT_EQ(m_titles,
+              (std::vector<QString>{QStringLiteral("Ouvrir un projet"), QStringLiteral("Ouvrir un projet")}));
+    const std::string path = m_project + "/zones.config.json";
+    EXPECT_EQ(errorOf(exists(path)), "forbidden path: " + path);
+    EXPECT_EQ(errorOf(read(path)), "forbidden path: " + path);
+}
+
+TEST_F(HostServicesTest, AConfirmedChoiceIsUsableAtOnceWithoutTrailingSeparator) {
+    m_answers = {QString::fromStdString(m_project + "/")};
+    const auto chosen = choose("Choisir");
+    ASSERT_TRUE(chosen.ok());
+    ASSERT_EQ(chosen.value(), m_project);
+
+    const std::string registry = m_project + "/zones.config.json";
+    EXPECT_FALSE(exists(registry).value());
+    ASSERT_TRUE(write(registry, "{}").ok());
+    EXPECT_TRUE(exists(registry).value());
+    EXPECT_TRUE(exists(m_project).value());
+    EXPECT_EQ(errorOf(exists(m_project + "/sub/a.json")), "forbidden path: " + m_project + "/sub/a.json");
+    EXPECT_EQ(errorOf(exists(m_project + "/.hidden")), "forbidden path: " + m_project + "/.hidden");
+}
+
+TEST_F(HostServicesTest, AFolderChosenEarlierStaysUsableAfterAnother) {
+    const std::string second = m_root + "/Autre";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(second)));
+    chooseProject();
+    m_answers = {QString::fromStdString(second)};
+    ASSERT_EQ(choose("Choisir").value(), second);
+    m_answers = {std::nullopt};
+    ASSERT_FALSE(choose("Choisir").value().has_value());
+
+    ASSERT_TRUE(write(m_project + "/a.json", "A").ok());
+    ASSERT_TRUE(write(second + "/b.json", "B").ok());
+    EXPECT_EQ(read(m_project + "/a.json").value(), "A");
+    EXPECT_EQ(read(second + "/b.json").value(), "B");
+}
+
+TEST_F(HostServicesTest, OtherLetterCaseOfAGrantedPathIsAccepted) {
+    chooseProject();
+    std::string shouted = m_project;
+    shouted.replace(shouted.size() - 6, 6, "PROJET");
+    // On a case-sensitive disk the file is simply not there; on others it is.
+    const Result<bool> answer = exists(shouted + "/zones.config.json");
+    EXPECT_TRUE(answer.ok()) << answer.error();
+}
+
+TEST_F(HostServicesTest, EveryFileOperationRefusesAPathOutsideTheGrantedFolders) {
+    chooseProject();
+    writeBytes(m_project + "/zones.config.json", "{}");
+    ASSERT_EQ(::symlink((m_outside + "/secret.json").c_str(), (m_project + "/out-link").c_str()), 0);
+    const std::string secret = m_outside + "/secret.json";
+    const std::string outLink = m_project + "/out-link";
+    const std::string inside = m_project + "/zones.config.json";
+
+    EXPECT_EQ(errorOf(exists(secret)), "forbidden path: " + secret);
+    EXPECT_EQ(errorOf(read(outLink)), "forbidden path: " + outLink);
+    EXPECT_EQ(errorOf(write(outLink, "overwritten")), "forbidden path: " + outLink);
+    EXPECT_EQ(errorOf(write(m_outside + "/new.json", "x")), "forbidden path: " + m_outside + "/new.json");
+    EXPECT_EQ(errorOf(remove(secret)), "forbidden path: " + secret);
+    EXPECT_EQ(errorOf(remove(outLink)), "forbidden path: " + outLink);
+    EXPECT_EQ(errorOf(rename(inside, m_outside + "/stolen.json")),
+              "forbidden path: " + m_outside + "/stolen.json");
+    EXPECT_EQ(errorOf(rename(secret, m_project + "/brought.json")), "forbidden path: " + secret);
+
+    // Nothing was touched.
+    EXPECT_EQ(readBytes(secret), "secret");
+    EXPECT_EQ(readBytes(inside), "{}");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_outside + "/new.json")));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(outLink)).isSymLink());
+}
+
+TEST_F(HostServicesTest, FailuresCarryTheSystemsReasonInTheirForm) {
+    const std::string gone = m_root + "/Parti";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(gone)));
+    chooseProject();
+    m_answers = {QString::fromStdString(gone)};
+    ASSERT_TRUE(choose("Choisir").ok());
+    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(gone)));
+    writeBytes(m_project + "/sub/a.json", "{}");
+
+    const std::string missing = m_project + "/missing.json";
+    const std::string folder = m_project + "/sub";
+    struct Case {
+        std::string actual;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {errorOf(remove(missing)),
+         "failed to get metadata of path: " + missing + " with error: " + osReason(ENOENT)},
+        {errorOf(read(missing)),
+         "failed to open file at path: " + missing + " with error: " + osReason(ENOENT)},
+        {errorOf(read(folder)),
+         "failed to read file as text at path: " + folder + " with error: " + osReason(EISDIR)},
+        {errorOf(write(folder, "{}")),
+         "failed to open file at path: " + folder + " with error: " + osReason(EISDIR)},
+        {errorOf(remove(folder)), "failed to remove path: " + folder + " with error: " + osReason(ENOTEMPTY)},
+        {errorOf(rename(missing, m_project + "/b.json")),
+         "failed to rename path: " + missing + " with error: " + osReason(ENOENT)},
+        // The folder was chosen, then removed behind the application's back.
+        {errorOf(write(gone + "/a.json", "{}")),
+         "failed to open file at path: " + gone + "/a.json with error: " + osReason(ENOENT)},
+        {errorOf(exists(gone + "/a.json")), "<success>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST_F(HostServicesTest, PermissionFailuresUseTheOpenAndRemoveForms) {
+    if (isRoot())
+        GTEST_SKIP() << "permissions do not stop the superuser";
+    chooseProject();
+    const std::string locked = m_project + "/locked.json";
+    writeBytes(locked, "locked");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    EXPECT_EQ(errorOf(read(locked)),
+              "failed to open file at path: " + locked + " with error: " + osReason(EACCES));
+
+    const std::string readOnly = m_project + "/read-only.json";
+    writeBytes(readOnly, "kept");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    EXPECT_EQ(errorOf(write(readOnly, "new")),
+              "failed to open file at path: " + readOnly + " with error: " + osReason(EACCES));
+    EXPECT_EQ(readBytes(readOnly), "kept");
+
+    const std::string registry = m_project + "/zones.config.json";
+    writeBytes(registry, "the old registry");
+    ASSERT_EQ(::chmod(m_project.c_str(), 0555), 0);
+    EXPECT_EQ(errorOf(write(registry, "{}")),
+              "failed to open file at path: " + registry + " with error: " + osReason(EACCES));
+    EXPECT_EQ(readBytes(registry), "the old registry");
+    EXPECT_EQ(errorOf(remove(registry)),
+              "failed to remove path: " + registry + " with error: " + osReason(EACCES));
+    EXPECT_TRUE(leftoverTempFiles().empty());
+
+    // A folder that cannot be searched cannot tell whether the file is there.
+    ASSERT_EQ(::chmod(m_project.c_str(), 0600), 0);
+    EXPECT_EQ(errorOf(exists(registry)),
+              "failed to get metadata of path: " + registry + " with error: " + osReason(EACCES));
+}
+
+TEST_F(HostServicesTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
+    chooseProject();
+    const std::string registry = m_project + "/zones.config.json";
+    writeBytes(registry, "the old registry");
+
+    // A file size limit makes the system refuse the write in the middle,
+    // whoever runs the test.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Result<Unit> result = write(registry, std::string(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(errorOf(result),
+              "failed to write bytes to file at path: " + registry + " with error: " + osReason(EFBIG));
+    EXPECT_EQ(readBytes(registry), "the old registry");
+    EXPECT_TRUE(leftoverTempFiles().empty());
+}
+
+TEST_F(HostServicesTest, ReadingDecodesUtf8) {
+    chooseProject();
+    const std::string path = m_project + "/zone.json";
+    writeBytes(path, "\xEF\xBB\xBF{\"room_name\": \"Séjour\"}");
+    EXPECT_EQ(read(path).value(), "{\"room_name\": \"Séjour\"}");
+    writeBytes(path, "ab\xFF"
+                     "cd\xC3");
+    EXPECT_EQ(read(path).value(), "ab\xEF\xBF\xBD"
+                                  "cd\xEF\xBF\xBD");
+    writeBytes(path, "");
+    EXPECT_EQ(read(path).value(), "");
+}
+
+TEST_F(HostServicesTest, AFileLargerThanTheLimitIsNotRead) {
+    chooseProject();
+    const std::string path = m_project + "/huge.json";
+    writeBytes(path, "");
+    // Sparse: no data is written.
+    ASSERT_EQ(::truncate(path.c_str(), 64 * 1024 * 1024 + 1), 0);
+    const std::string error = errorOf(read(path));
+    EXPECT_EQ(error.rfind("failed to read file as text at path: " + path + " with error: file too large", 0),
+              0u)
+        << error;
+}
+
+TEST_F(HostServicesTest, WritingReplacesTheWholeFileWithExactlyTheText) {
+    chooseProject();
+    const std::string path = m_project + "/Salon.json";
+    writeBytes(path, std::string(5000, 'o'));
+    ASSERT_TRUE(write(path, "{}").ok());
+    EXPECT_EQ(readBytes(path), "{}");
+
+    const std::string text = "{\n  \"room_name\": \"Séjour 🛋️\"\n}";
+    ASSERT_TRUE(write(path, text).ok());
+    EXPECT_EQ(readBytes(path), text); // no byte-order mark, no final line end
+    ASSERT_TRUE(write(path, "").ok());
+    EXPECT_EQ(readBytes(path), "");
+    EXPECT_TRUE(leftoverTempFiles().empty());
+}
+
+TEST_F(HostServicesTest, WritingKeepsTheFilesModeAndLinks) {
+    chooseProject();
+    const std::string target = m_project + "/Salon.json";
+    writeBytes(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    const std::string link = m_project + "/link.json";
+    ASSERT_EQ(::symlink("Salon.json", link.c_str()), 0);
+
+    ASSERT_TRUE(write(link, "new").ok());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+    EXPECT_EQ(readBytes(target), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const std::string created = m_project + "/Cuisine.json";
+    ASSERT_TRUE(write(created, "{}").ok());
+    ASSERT_EQ(::stat(created.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST_F(HostServicesTest, RemovingTakesTheEntryItself) {
+    chooseProject();
+    const std::string file = m_project + "/Salon.json";
+    const std::string link = m_project + "/link.json";
+    writeBytes(file, "{}");
+    ASSERT_EQ(::symlink("Salon.json", link.c_str()), 0);
+
+    ASSERT_TRUE(remove(link).ok());
+    EXPECT_FALSE(QFileInfo(QString::fromStdString(link)).isSymLink());
+    EXPECT_EQ(readBytes(file), "{}");
+    ASSERT_TRUE(remove(file).ok());
+    EXPECT_FALSE(exists(file).value());
+    ASSERT_TRUE(remove(m_project + "/sub").ok());
+    EXPECT_FALSE(exists(m_project + "/sub").value());
+}
+
+TEST_F(HostServicesTest, RenamingMovesInOneStepAndReplacesTheTarget) {
+    chooseProject();
+    writeBytes(m_project + "/salon.json", "salon");
+    writeBytes(m_project + "/old.json", "old");
+    ASSERT_TRUE(rename(m_project + "/salon.json", m_project + "/Salon.json").ok());
+    EXPECT_EQ(read(m_project + "/Salon.json").value(), "salon");
+    ASSERT_TRUE(rename(m_project + "/Salon.json", m_project + "/old.json").ok());
+    EXPECT_EQ(read(m_project + "/old.json").value(), "salon");
+    EXPECT_FALSE(exists(m_project + "/Salon.json").value());
+}
+
+TEST_F(HostServicesTest, RequestsCompleteInTheOrderTheyWereMade) {
+    chooseProject();
+    const std::string path = m_project + "/zone.json";
+    std::vector<int> order;
+    std::optional<std::string> readBack;
+    m_host.writeTextFile(path, "one", [&](Result<Unit>) { order.push_back(1); });
+    m_host.writeTextFile(path, "two", [&](Result<Unit>) { order.push_back(2); });
+    m_host.readTextFile(path, [&](Result<std::string> text) {
+        order.push_back(3);
+        readBack = text.ok() ? text.value() : text.error();
+    });
+    m_host.removeFile(path, [&](Result<Unit>) { order.push_back(4); });
+    EXPECT_TRUE(order.empty());
+    // The last request's answer comes last; waiting on it waits for all.
+    const Result<bool> last = exists(path);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(readBack, "two");
+    EXPECT_FALSE(last.value());
+}
+
+TEST(HostServicesLifetime, AnswersStillOnTheWayAreDroppedWithTheServices) {
+    bool answered = false;
+    {
+        QtHostServices host([](const QString&) { return std::nullopt; });
+        host.fileExists("/nowhere", [&](Result<bool>) { answered = true; });
+        host.chooseFolder("x", [&](Result<std::optional<std::string>>) { answered = true; });
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
+}
+
+TEST_F(HostServicesTest, OnlyWebMailAndTelephoneAddressesLeaveTheApplication) {
+    struct Case {
+        const char* address;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://developer.apple.com/sf-symbols/", true},
+        {"http://example.com", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"mailto:support@example.com", true},
+        {"tel:+33123456789", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.com", false},
+        {"smb://server/share", false},
+        {"/Applications/Calculator.app", false},
+        {"example.com", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        m_opened.clear();
+        m_host.openExternal(c.address);
+        EXPECT_EQ(m_opened.size(), c.opened ? 1u : 0u);
+    }
+}
+
+TEST(NativeFolderChooser, ReturnsTheChosenFolderOrNothing) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    QWidget window;
+    const FolderChooser chooser = nativeFolderChooser(&window);
+
+    // Answers the dialog from the event loop it runs.
+    const auto answerNextDialog = [](bool accept, const QString& folder) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, accept, folder] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Ouvrir un projet"));
+            if (accept) {
+                dialog->setDirectory(folder);
+                // Through the base class, where accepting is public.
+                static_cast<QDialog*>(dialog)->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        timer->start(10);
+    };
+
+    answerNextDialog(false, QString());
+    EXPECT_FALSE(chooser(QStringLiteral("Ouvrir un projet")).has_value());
+
+    answerNextDialog(true, temp.path());
+    const std::optional<QString> chosen = chooser(QStringLiteral("Ouvrir un projet"));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QDir(*chosen).canonicalPath().toStdString(), QDir(temp.path()).canonicalPath().toStdString());
+}
+
+} // namespace
+} // namespace norel::shell

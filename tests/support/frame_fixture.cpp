@@ -1,0 +1,140 @@
+#include "support/frame_fixture.h"
+
+#include "workspace/workspace.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace norel::ui::test {
+
+const char kZoneWithIssues[] = R"({
+  "zone_id": 1,
+  "room_name": "Salon",
+  "ws_url": "http://192.168.1.10:8080",
+  "devices": {
+    "lights": [
+      {
+        "name": "Plafonnier",
+        "is_rgb": false,
+        "commands": {
+          "digital": { "power_on": null, "power_off": null },
+          "ushort": { "intensity": 12 }
+        }
+      }
+    ]
+  }
+})";
+
+const char kCleanZone[] = R"({
+  "zone_id": 2,
+  "room_name": "Cuisine",
+  "ws_url": "ws://192.168.1.11:8080",
+  "devices": {
+    "lights": []
+  }
+})";
+
+void FrameTest::SetUp() {
+    TextCatalogue::instance().setLanguage(Language::French);
+    host = std::make_unique<shell::QtHostServices>(
+        [this](const QString&) -> std::optional<QString> { return chooserAnswer; });
+    root = std::make_unique<RootView>(*host, scheduler, reporter);
+    root->resize(1200, 800);
+    root->show();
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+}
+
+void FrameTest::TearDown() {
+    root.reset();
+    host.reset();
+    TextCatalogue::instance().setLanguage(Language::French);
+}
+
+bool FrameTest::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+bool FrameTest::waitIdle() {
+    const bool idle = waitUntil([this] { return !root->workspace().isBusy(); });
+    QCoreApplication::processEvents();
+    return idle;
+}
+
+QWidget* FrameTest::zoneCard(int index) const {
+    return find(QStringLiteral("zoneCard_%1").arg(index));
+}
+
+QString FrameTest::labelText(const QString& objectName) const {
+    auto* label = find<QLabel>(objectName);
+    return label ? label->text() : QStringLiteral("<no %1>").arg(objectName);
+}
+
+bool FrameTest::shown(const QString& objectName) const {
+    QWidget* widget = find(objectName);
+    return widget && widget->isVisible();
+}
+
+bool FrameTest::hasRole(QWidget* widget, const QString& role) const {
+    return widget && norel::ui::hasRole(widget, role);
+}
+
+void FrameTest::type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+void FrameTest::click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+void FrameTest::click(const QString& objectName) {
+    QWidget* widget = find(objectName);
+    ASSERT_NE(widget, nullptr) << objectName.toStdString();
+    click(widget);
+}
+
+void FrameTest::writeRegistry(const std::string& entriesJson) {
+    dir.write("zones.config.json", "{\n  \"zones\": [" + entriesJson + "]\n}");
+}
+
+void FrameTest::openProject() {
+    chooserAnswer = QString::fromStdString(dir.path());
+    click(QStringLiteral("openProjectButton"));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(root->workspace().state().currentView, "editor");
+}
+
+void FrameTest::openTwoZoneProject() {
+    writeRegistry(R"({ "id": 1, "name": "Salon", "filename": "Salon", "icon": "sofa.fill" },
+                     { "id": 2, "name": "Cuisine", "filename": "Cuisine", "icon": "fork.knife" })");
+    dir.write("Salon.json", kZoneWithIssues);
+    dir.write("Cuisine.json", kCleanZone);
+    openProject();
+}
+
+} // namespace norel::ui::test

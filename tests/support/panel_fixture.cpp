@@ -1,0 +1,151 @@
+#include "support/panel_fixture.h"
+#include "ui/panels/zone_panel_factory.h"
+
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace norel::ui::test {
+
+void PanelTest::SetUp() {
+    TextCatalogue::instance().setLanguage(Language::French);
+    workspace = std::make_unique<Workspace>(host, scheduler, reporter);
+    devices = std::make_unique<DeviceOperations>(*workspace, reporter);
+}
+
+void PanelTest::TearDown() {
+    if (subscription >= 0)
+        workspace->unsubscribe(subscription);
+    window.reset();
+    // Cards dropped by a deletion are freed once the event is over.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    devices.reset();
+    workspace.reset();
+    TextCatalogue::instance().setLanguage(Language::French);
+}
+
+void PanelTest::openZone(const std::string& zoneFileText) {
+    dir.write("zones.config.json",
+              R"({"zones": [{"id": 1, "name": "Salon", "filename": "Salon", "icon": "sofa.fill"}]})");
+    dir.write("Salon.json", zoneFileText);
+    host.setChooserAnswer(dir.path());
+    bool done = false;
+    workspace->openProject([&done] { done = true; });
+    ASSERT_TRUE(done);
+    ASSERT_EQ(workspace->state().currentView, "editor");
+}
+
+ContentPanel* PanelTest::showPanel(const std::string& type, ZoneId zoneId) {
+    window = std::make_unique<QScrollArea>();
+    window->setWidgetResizable(true);
+    window->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, tokenColor("bg-primary"));
+    content->setPalette(palette);
+    auto* layout = new QVBoxLayout(content);
+    window->setWidget(content);
+    setRoles(window.get(), {QStringLiteral("main-content")});
+    panel = createZonePanel(type, PanelContext{*workspace, *devices, host, zoneId}, content);
+    EXPECT_NE(panel, nullptr) << type;
+    if (!panel)
+        return nullptr;
+    layout->addWidget(panel);
+    subscription = workspace->subscribe([this] {
+        ++syncCount;
+        panel->sync();
+    });
+    window->resize(920, 800);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    return panel;
+}
+
+const Json& PanelTest::doc() const {
+    static const Json none;
+    const LoadedZone* zone = workspace->state().loadedZones.find(1);
+    return zone && zone->data ? *zone->data : none;
+}
+
+const IssueList& PanelTest::issues() const {
+    static const IssueList none;
+    const LoadedZone* zone = workspace->state().loadedZones.find(1);
+    return zone && zone->errors ? *zone->errors : none;
+}
+
+const Json& PanelTest::list(const char* key) const {
+    static const Json none;
+    const Json& d = doc();
+    if (!d.contains("devices") || !d["devices"].contains(key))
+        return none;
+    return d["devices"][key];
+}
+
+QWidget* PanelTest::card(int index) const {
+    return find(QStringLiteral("card%1").arg(index));
+}
+
+QLineEdit* PanelTest::joinField(int cardIndex, const char* member) const {
+    QWidget* input = inCard(cardIndex, QString::fromLatin1(member));
+    return input ? input->findChild<QLineEdit*>(QStringLiteral("field")) : nullptr;
+}
+
+int PanelTest::cardCount() const {
+    int count = 0;
+    while (card(count))
+        ++count;
+    return count;
+}
+
+QStringList PanelTest::issueLines(QWidget* c) const {
+    QStringList lines;
+    if (!c)
+        return lines;
+    QWidget* block = c->findChild<QWidget*>(QStringLiteral("issues"));
+    if (!block || !block->isVisible())
+        return lines;
+    for (int i = 0;; ++i) {
+        auto* line = block->findChild<QLabel*>(QStringLiteral("issue%1").arg(i));
+        if (!line)
+            break;
+        if (line->isVisible())
+            lines << line->text();
+    }
+    return lines;
+}
+
+void PanelTest::click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+void PanelTest::type(QLineEdit* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, text);
+}
+
+void PanelTest::retype(QLineEdit* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+bool PanelTest::hasRole(const QWidget* widget, const char* role) {
+    return widget && norel::ui::hasRole(widget, QString::fromLatin1(role));
+}
+
+} // namespace norel::ui::test

@@ -1,0 +1,395 @@
+#include "support/frame_fixture.h"
+#include "model/filename_rules.h"
+#include "workspace/workspace.h"
+
+#include <QSpinBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace norel::ui::test {
+namespace {
+
+using RegistryPanelTest = FrameTest;
+
+// The zone files of the folder, without the registry.
+std::vector<std::string> zoneFiles(const norel::test::TempDir& dir) {
+    std::vector<std::string> files;
+    for (const std::string& name : dir.list())
+        if (name != "zones.config.json")
+            files.push_back(name);
+    return files;
+}
+
+std::string storedMember(const Workspace& workspace, std::size_t index, const char* member) {
+    const Json& entry = (*workspace.state().zonesConfig)["zones"][index];
+    return entry[member].is_string() ? entry[member].get<std::string>() : entry[member].dump();
+}
+
+void selectAllIn(QWidget* field) {
+    field->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->selectAll();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
+}
+
+TEST_F(RegistryPanelTest, ShowsEveryZoneEntryWithItsFields) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    EXPECT_EQ(labelText("registrySummaryTitle"), QStringLiteral("⚙️ zones.config.json"));
+    EXPECT_EQ(labelText("registrySummaryText"), QStringLiteral("2 zone(s) configurée(s)"));
+    EXPECT_FALSE(shown("registryError"));
+
+    EXPECT_EQ(inCard<QLabel>(1, "zoneCardTitle")->text(), QStringLiteral("Zone #2"));
+    EXPECT_EQ(inCard<QSpinBox>(1, "zoneIdField")->text(), QStringLiteral("2"));
+    EXPECT_EQ(inCard<QLineEdit>(1, "zoneNameField")->text(), QStringLiteral("Cuisine"));
+    EXPECT_EQ(inCard<QLineEdit>(1, "zoneFilenameField")->text(), QStringLiteral("Cuisine"));
+    EXPECT_EQ(inCard<QLineEdit>(1, "zoneIconField")->text(), QStringLiteral("fork.knife"));
+    EXPECT_EQ(inCard<QLabel>(1, "filenameExtension")->text(), QStringLiteral(".json"));
+    EXPECT_EQ(inCard<QLineEdit>(1, "zoneNameField")->placeholderText(), QStringLiteral("Ex: Salon"));
+    EXPECT_EQ(inCard<QPushButton>(1, "zoneDeleteButton")->text(), QStringLiteral("🗑️"));
+    EXPECT_EQ(inCard<QPushButton>(1, "zoneDeleteButton")->toolTip(), QStringLiteral("Supprimer"));
+    EXPECT_FALSE(inCard<QLabel>(1, "zoneIdError")->isVisible());
+    EXPECT_FALSE(hasRole(inCard<QWidget>(1, "zoneIdField"), "error"));
+    EXPECT_FALSE(inCard<QWidget>(1, "deleteWarning")->isVisible());
+}
+
+TEST_F(RegistryPanelTest, AddingAZoneThroughTheForm) {
+    chooserAnswer = QString::fromStdString(dir.path());
+    click(QStringLiteral("newProjectButton"));
+    ASSERT_TRUE(waitIdle());
+
+    click(QStringLiteral("addZoneButton"));
+    ASSERT_TRUE(shown("newZoneCard"));
+    EXPECT_FALSE(shown("addZoneButton"));
+    auto* name = find<QLineEdit>("newZoneName");
+    auto* create = find<QPushButton>("createZoneButton");
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_FALSE(create->isEnabled());
+    EXPECT_FALSE(shown("newZoneFilePreview"));
+    EXPECT_EQ(find<QLineEdit>("newZoneIcon")->text(), QStringLiteral("house.fill"));
+
+    // Blanks show a preview but do not make a name.
+    QTest::keyClicks(name, "   ");
+    EXPECT_TRUE(shown("newZoneFilePreview"));
+    EXPECT_EQ(find<QLineEdit>("newZoneFilePreview")->text(), QStringLiteral("zone.json"));
+    EXPECT_TRUE(find<QLineEdit>("newZoneFilePreview")->isReadOnly());
+    EXPECT_FALSE(create->isEnabled());
+
+    name->clear();
+    QTest::keyClicks(name, "Salle de bain");
+    EXPECT_EQ(find<QLineEdit>("newZoneFilePreview")->text(), QStringLiteral("Salledebain.json"));
+    EXPECT_TRUE(create->isEnabled());
+    // Enter commits nothing.
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(zoneCard(0), nullptr);
+    EXPECT_TRUE(shown("newZoneCard"));
+
+    auto* icon = find<QLineEdit>("newZoneIcon");
+    icon->selectAll();
+    QTest::keyClicks(icon, "bed.double.fill");
+    click(create);
+    ASSERT_TRUE(waitIdle());
+
+    EXPECT_EQ(zoneFiles(dir), std::vector<std::string>{"Salledebain.json"});
+    ASSERT_NE(zoneCard(0), nullptr);
+    EXPECT_EQ(inCard<QLineEdit>(0, "zoneNameField")->text(), QStringLiteral("Salle de bain"));
+    EXPECT_EQ(inCard<QLineEdit>(0, "zoneFilenameField")->text(), QStringLiteral("Salledebain"));
+    EXPECT_EQ(inCard<QLineEdit>(0, "zoneIconField")->text(), QStringLiteral("bed.double.fill"));
+    EXPECT_EQ(labelText("registrySummaryText"), QStringLiteral("1 zone(s) configurée(s)"));
+    EXPECT_NE(find("treeZoneRow_1"), nullptr);
+    EXPECT_FALSE(shown("newZoneCard"));
+    EXPECT_TRUE(shown("addZoneButton"));
+    EXPECT_TRUE(shown("unsavedIndicator"));
+
+    // Reopened after an add: empty name, default icon.
+    click(QStringLiteral("addZoneButton"));
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_EQ(icon->text(), QStringLiteral("house.fill"));
+
+    // A refused add also closes and resets the form; the reason shows in the error card.
+    QTest::keyClicks(name, "Salle-de-bain");
+    click(create);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(labelText("registryErrorText"),
+              QStringLiteral("⚠️ Une zone avec le fichier \"Salledebain.json\" existe déjà"));
+    EXPECT_FALSE(shown("newZoneCard"));
+    click(QStringLiteral("addZoneButton"));
+    EXPECT_EQ(name->text(), QString());
+
+    // Cancel hides the form and keeps what was typed.
+    QTest::keyClicks(name, "Bureau");
+    click(QStringLiteral("newZoneCancel"));
+    EXPECT_FALSE(shown("newZoneCard"));
+    click(QStringLiteral("addZoneButton"));
+    EXPECT_EQ(name->text(), QStringLiteral("Bureau"));
+}
+
+TEST_F(RegistryPanelTest, TypingANameMovesTheFileAtEachLetterAndKeepsTheFocus) {
+    writeRegistry(R"({ "id": 1, "name": "Salon", "filename": "Salon", "icon": "sofa.fill" })");
+    dir.write("Salon.json", kCleanZone);
+    ASSERT_NO_FATAL_FAILURE(openProject());
+
+    auto* name = inCard<QLineEdit>(0, "zoneNameField");
+    selectAllIn(name);
+    const QString typed = QStringLiteral("Séjour");
+    for (int i = 1; i <= typed.size(); ++i) {
+        const QString prefix = typed.left(i);
+        SCOPED_TRACE(prefix.toStdString());
+        type(name, typed.mid(i - 1, 1));
+        ASSERT_TRUE(waitIdle());
+        const std::string filename = filenameFromName(prefix.toStdString());
+        EXPECT_EQ(zoneFiles(dir), std::vector<std::string>{filename + ".json"});
+        EXPECT_EQ(storedMember(root->workspace(), 0, "name"), prefix.toStdString());
+        EXPECT_EQ(name->text(), prefix);
+        EXPECT_TRUE(name->hasFocus());
+        EXPECT_EQ(name->cursorPosition(), prefix.size());
+        EXPECT_EQ(inCard<QLineEdit>(0, "zoneFilenameField")->text(), QString::fromStdString(filename));
+    }
+    EXPECT_TRUE(name->isUndoAvailable()) << "the field was never reset under the user";
+    EXPECT_EQ(find("treeZoneRow_1")->findChild<QLabel*>("treeZoneLabel")->text(), typed);
+    click(QStringLiteral("treeZoneRow_1"));
+    EXPECT_EQ(labelText("headerTitle"), typed);
+    // The file's content moved with it.
+    EXPECT_EQ(dir.read("Sejour.json"), kCleanZone);
+}
+
+TEST_F(RegistryPanelTest, FastTypingIsNeverOverwrittenByAnEarlierKeystroke) {
+    writeRegistry(R"({ "id": 1, "name": "Salon", "filename": "Salon", "icon": "sofa.fill" })");
+    dir.write("Salon.json", kCleanZone);
+    ASSERT_NO_FATAL_FAILURE(openProject());
+
+    auto* name = inCard<QLineEdit>(0, "zoneNameField");
+    selectAllIn(name);
+    const QString typed = QStringLiteral("Chambre parentale");
+    for (int i = 0; i < typed.size(); ++i) {
+        QTest::keyClicks(name, typed.mid(i, 1));
+        // Let some of the queued moves finish between keystrokes.
+        QCoreApplication::processEvents();
+        ASSERT_EQ(name->text(), typed.left(i + 1));
+        ASSERT_EQ(name->cursorPosition(), i + 1);
+    }
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(name->text(), typed);
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(zoneFiles(dir), std::vector<std::string>{"Chambreparentale.json"});
+    EXPECT_EQ(storedMember(root->workspace(), 0, "filename"), "Chambreparentale");
+    EXPECT_EQ(inCard<QLineEdit>(0, "zoneFilenameField")->text(), QStringLiteral("Chambreparentale"));
+
+    // Undo works on what the user typed.
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_NE(name->text(), typed);
+    EXPECT_EQ(storedMember(root->workspace(), 0, "name"), name->text().toStdString());
+}
+
+TEST_F(RegistryPanelTest, ARefusedNameIsPutBackOnceTheQueueHasDrained) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+
+    // Cuisine becomes Salo, then Salon, which another zone's file already has.
+    auto* name = inCard<QLineEdit>(1, "zoneNameField");
+    selectAllIn(name);
+    QTest::keyClicks(name, "Salon");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(name->text(), QStringLiteral("Salo"));
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(storedMember(root->workspace(), 1, "name"), "Salo");
+    EXPECT_TRUE(shown("registryError"));
+    EXPECT_EQ(labelText("registryErrorText"),
+              QStringLiteral("⚠️ Une zone avec le fichier \"Salon.json\" existe déjà"));
+    EXPECT_EQ(zoneFiles(dir), (std::vector<std::string>{"Salo.json", "Salon.json"}));
+
+    // An accepted change clears the error line.
+    QTest::keyClicks(name, "p");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(shown("registryError"));
+    EXPECT_EQ(name->text(), QStringLiteral("Salop"));
+}
+
+TEST_F(RegistryPanelTest, RenumberingIsRefusedForAnIdInUseAndAcceptedOtherwise) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    auto* id = inCard<QSpinBox>(0, "zoneIdField");
+
+    selectAllIn(id);
+    QTest::keyClicks(id, "2");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(shown("registryError"));
+    EXPECT_EQ(labelText("registryErrorText"),
+              QStringLiteral("⚠️ L'ID 2 est déjà utilisé par une autre zone"));
+    EXPECT_EQ(id->text(), QStringLiteral("1"));
+    EXPECT_EQ(storedMember(root->workspace(), 0, "id"), "1");
+
+    selectAllIn(id);
+    QTest::keyClicks(id, "17");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(shown("registryError"));
+    EXPECT_EQ(id->text(), QStringLiteral("17"));
+    EXPECT_EQ(storedMember(root->workspace(), 0, "id"), "17");
+    EXPECT_EQ(inCard<QLabel>(0, "zoneCardTitle")->text(), QStringLiteral("Zone #17"));
+    EXPECT_NE(find("treeZoneRow_17"), nullptr);
+    EXPECT_EQ(find("treeZoneRow_1"), nullptr);
+
+    // Behind a file move still under way, an id change and then more of the
+    // name: the later letters reach the zone under its new id.
+    auto* name = inCard<QLineEdit>(0, "zoneNameField");
+    selectAllIn(name);
+    QTest::keyClicks(name, "Li");
+    ASSERT_TRUE(root->workspace().isBusy());
+    selectAllIn(id);
+    QTest::keyClicks(id, "8");
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, "ving");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(storedMember(root->workspace(), 0, "id"), "8");
+    EXPECT_EQ(storedMember(root->workspace(), 0, "name"), "Living");
+    EXPECT_EQ(name->text(), QStringLiteral("Living"));
+    EXPECT_EQ(id->text(), QStringLiteral("8"));
+    EXPECT_EQ(zoneFiles(dir), (std::vector<std::string>{"Cuisine.json", "Living.json"}));
+}
+
+TEST_F(RegistryPanelTest, DuplicateIdsFromDiskAreMarked) {
+    writeRegistry(R"({ "id": 5, "name": "A", "filename": "a", "icon": "" },
+                     { "id": 5, "name": "B", "filename": "b", "icon": "" },
+                     { "id": 6, "name": "C", "filename": "c", "icon": "" })");
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const bool duplicate = i < 2;
+        EXPECT_EQ(hasRole(inCard<QWidget>(i, "zoneIdField"), "error"), duplicate);
+        EXPECT_EQ(inCard<QLabel>(i, "zoneIdError")->isVisible(), duplicate);
+        EXPECT_EQ(inCard<QLabel>(i, "zoneIdError")->text(), QStringLiteral("Cet ID est déjà utilisé"));
+    }
+}
+
+TEST_F(RegistryPanelTest, FilenameCommitsWhenTheFieldIsLeft) {
+    writeRegistry(R"({ "id": 1, "name": "Salon", "filename": "Salon", "icon": "sofa.fill" })");
+    dir.write("Salon.json", kCleanZone);
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    auto* filename = inCard<QLineEdit>(0, "zoneFilenameField");
+
+    selectAllIn(filename);
+    QTest::keyClicks(filename, "  salle de jeux ");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(storedMember(root->workspace(), 0, "filename"), "Salon") << "nothing passes while typing";
+    QTest::keyClick(filename, Qt::Key_Return);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(filename->hasFocus());
+    EXPECT_EQ(storedMember(root->workspace(), 0, "filename"), "salledejeux");
+    EXPECT_EQ(filename->text(), QStringLiteral("salledejeux"));
+    EXPECT_EQ(zoneFiles(dir), std::vector<std::string>{"salledejeux.json"});
+
+    // Emptied and left: nothing is passed and the field stays empty...
+    selectAllIn(filename);
+    QTest::keyClick(filename, Qt::Key_Delete);
+    auto* icon = inCard<QLineEdit>(0, "zoneIconField");
+    icon->setFocus();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(filename->text(), QString());
+    EXPECT_EQ(storedMember(root->workspace(), 0, "filename"), "salledejeux");
+    // ...until the registry next changes.
+    QTest::keyClicks(icon, "x");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(filename->text(), QStringLiteral("salledejeux"));
+
+    // Leaving the panel while typing a filename leaves the field too, which commits.
+    selectAllIn(filename);
+    QTest::keyClicks(filename, "jeux");
+    click(QStringLiteral("treeZoneRow_1"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(storedMember(root->workspace(), 0, "filename"), "jeux");
+    EXPECT_EQ(zoneFiles(dir), std::vector<std::string>{"jeux.json"});
+}
+
+TEST_F(RegistryPanelTest, DeletionIsConfirmedInsideOneCardAtATime) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+
+    click(inCard<QPushButton>(0, "zoneDeleteButton"));
+    EXPECT_TRUE(inCard<QWidget>(0, "deleteWarning")->isVisible());
+    EXPECT_FALSE(inCard<QWidget>(0, "zoneDeleteButton")->isVisible());
+    EXPECT_EQ(inCard<QLabel>(0, "deleteWarningTitle")->text(),
+              QStringLiteral("⚠️ Supprimer cette zone ?"));
+    EXPECT_EQ(inCard<QPushButton>(0, "deleteCancelButton")->text(), QStringLiteral("Annuler"));
+    EXPECT_EQ(inCard<QPushButton>(0, "deleteConfirmButton")->text(),
+              QStringLiteral("🗑️ Supprimer définitivement"));
+
+    // At most one confirmation: it moves to the other card.
+    click(inCard<QPushButton>(1, "zoneDeleteButton"));
+    EXPECT_FALSE(inCard<QWidget>(0, "deleteWarning")->isVisible());
+    EXPECT_TRUE(inCard<QWidget>(0, "zoneDeleteButton")->isVisible());
+    EXPECT_TRUE(inCard<QWidget>(1, "deleteWarning")->isVisible());
+
+    click(inCard<QPushButton>(1, "deleteCancelButton"));
+    EXPECT_FALSE(inCard<QWidget>(1, "deleteWarning")->isVisible());
+    EXPECT_EQ(zoneFiles(dir).size(), 2u);
+
+    click(inCard<QPushButton>(0, "zoneDeleteButton"));
+    click(inCard<QPushButton>(0, "deleteConfirmButton"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(zoneFiles(dir), std::vector<std::string>{"Cuisine.json"});
+    EXPECT_EQ(zoneCard(1), nullptr);
+    EXPECT_EQ(inCard<QLineEdit>(0, "zoneNameField")->text(), QStringLiteral("Cuisine"));
+    EXPECT_FALSE(inCard<QWidget>(0, "deleteWarning")->isVisible());
+    EXPECT_EQ(labelText("registrySummaryText"), QStringLiteral("1 zone(s) configurée(s)"));
+    EXPECT_EQ(find("treeZoneRow_1"), nullptr);
+    EXPECT_TRUE(shown("unsavedIndicator"));
+}
+
+TEST_F(RegistryPanelTest, DeleteWarningEmphasisesTheFileNameAndShowsMarkupLiterally) {
+    writeRegistry(R"({ "id": 1, "name": "Salon", "filename": "salon", "icon": "" },
+                     { "id": 2, "name": "X", "filename": "<b>x</b> & <i>y", "icon": "" })");
+    ASSERT_NO_FATAL_FAILURE(openProject());
+
+    struct Case {
+        int card;
+        QString file;
+    };
+    const Case cases[] = {{0, QStringLiteral("salon.json")}, {1, QStringLiteral("<b>x</b> & <i>y.json")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        click(inCard<QPushButton>(c.card, "zoneDeleteButton"));
+        auto* text = inCard<QLabel>(c.card, "deleteWarningText");
+        ASSERT_NE(text, nullptr);
+        QTextDocument document;
+        document.setHtml(text->text());
+        const QString plain = document.toPlainText();
+        EXPECT_EQ(plain, QStringLiteral(
+                             "Le fichier %1 sera supprimé définitivement.\nCette action est irréversible !")
+                             .arg(c.file));
+        // The file name, and only it, is bold.
+        bool sawBoldFile = false;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const bool bold = fragment.charFormat().fontWeight() >= QFont::Bold;
+                if (fragment.text() == c.file)
+                    sawBoldFile = bold;
+                else
+                    EXPECT_FALSE(bold) << fragment.text().toStdString();
+            }
+        }
+        EXPECT_TRUE(sawBoldFile);
+    }
+}
+
+TEST_F(RegistryPanelTest, ThePanelsOwnStateStartsAfreshWhenShownAgain) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    click(QStringLiteral("addZoneButton"));
+    QTest::keyClicks(find<QLineEdit>("newZoneName"), "Bureau");
+    click(inCard<QPushButton>(0, "zoneDeleteButton"));
+
+    click(QStringLiteral("treeZoneRow_2"));
+    EXPECT_EQ(find("zoneRegistryPanel"), nullptr);
+    click(QStringLiteral("treeRootRow"));
+    ASSERT_TRUE(shown("zoneRegistryPanel"));
+    EXPECT_FALSE(shown("newZoneCard"));
+    EXPECT_TRUE(shown("addZoneButton"));
+    EXPECT_FALSE(inCard<QWidget>(0, "deleteWarning")->isVisible());
+    click(QStringLiteral("addZoneButton"));
+    EXPECT_EQ(find<QLineEdit>("newZoneName")->text(), QString());
+    EXPECT_EQ(find<QLineEdit>("newZoneIcon")->text(), QStringLiteral("house.fill"));
+}
+
+} // namespace
+} // namespace norel::ui::test

@@ -1,0 +1,349 @@
+#include "ui/theme/resources.h"
+#include "ui/theme/theme.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QColor>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace norel::ui {
+namespace {
+
+QStringList list(std::initializer_list<const char*> roles) {
+    QStringList result;
+    for (const char* role : roles)
+        result.append(QString::fromLatin1(role));
+    return result;
+}
+
+TEST(Theme, TokensHaveTheirValues) {
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"bg-primary", "#0a0a0b"},        {"bg-secondary", "#131316"},  {"bg-tertiary", "#1c1c21"},
+        {"bg-card", "#222228"},           {"bg-card-hover", "#2a2a32"}, {"text-primary", "#f4f4f5"},
+        {"text-secondary", "#a1a1aa"},    {"text-muted", "#71717a"},    {"accent-blue", "#3b82f6"},
+        {"accent-blue-hover", "#2563eb"}, {"accent-green", "#22c55e"},  {"accent-red", "#ef4444"},
+        {"accent-orange", "#f59e0b"},     {"color-lights", "#fbbf24"},  {"color-blinds", "#60a5fa"},
+        {"color-audio", "#a78bfa"},       {"color-video", "#f472b6"},   {"color-hvac", "#22d3ee"},
+        {"color-presets", "#34d399"},     {"color-global", "#fb923c"},  {"border-color", "#27272a"},
+        {"border-radius", "8px"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tokenValue(c.name), QString::fromLatin1(c.value)) << c.name;
+    // Alpha comes last in the tokens, as written in the design.
+    EXPECT_EQ(tokenColor("tint-error-card"), QColor(0xef, 0x44, 0x44, 0x1a));
+    EXPECT_EQ(tokenColor("focus-ring"), QColor(0x3b, 0x82, 0xf6, 0x33));
+}
+
+TEST(Theme, SheetStylesEveryRoleWithTokensResolved) {
+    const QString sheet = styleSheet();
+    EXPECT_FALSE(sheet.contains(u'@')) << "an unresolved token";
+    // Colours with alpha are written in the sheet's own form.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("rgba(239, 68, 68, 26)")));
+    const QStringList roles = styleRoles();
+    const QStringList expected = list({
+        "app",
+        "sidebar",
+        "sidebar-header",
+        "sidebar-content",
+        "main-panel",
+        "main-header",
+        "header-actions",
+        "main-content",
+        "error-panel",
+        "error-panel-header",
+        "error-panel-content",
+        "welcome-screen",
+        "welcome-logo",
+        "welcome-subtitle",
+        "welcome-actions",
+        "welcome-error",
+        "welcome-language",
+        "btn",
+        "btn-primary",
+        "btn-secondary",
+        "btn-danger",
+        "btn-small",
+        "btn-language",
+        "btn-close",
+        "error-badge-btn",
+        "tree-item",
+        "active",
+        "tree-item-icon",
+        "tree-item-label",
+        "tree-zone",
+        "tree-group",
+        "tree-error",
+        "badge",
+        "badge-error",
+        "badge-warning",
+        "card",
+        "card-header",
+        "card-title",
+        "card-has-error",
+        "card-error",
+        "card-warning",
+        "card-add",
+        "card-errors",
+        "error-text",
+        "device-form",
+        "zone-form",
+        "device-summary",
+        "error-list",
+        "commands-section",
+        "section-title",
+        "collapsible-section",
+        "section-header",
+        "sources-list",
+        "source-item",
+        "source-header",
+        "source-title",
+        "source-fields",
+        "delete-confirm",
+        "delete-confirm-text",
+        "add-buttons",
+        "delete-warning",
+        "delete-warning-title",
+        "delete-warning-text",
+        "delete-warning-actions",
+        "form-group",
+        "form-label",
+        "label-hint",
+        "form-input",
+        "form-input-small",
+        "form-input-readonly",
+        "error",
+        "warning",
+        "form-error",
+        "form-hint",
+        "form-group-inline",
+        "checkbox-label",
+        "filename-input-group",
+        "filename-extension",
+        "icon-input-group",
+        "crestron-grid",
+        "compact-grid",
+        "keypad-grid",
+        "crestron-input-group",
+        "compact",
+        "crestron-label",
+        "input-warning",
+        "error-item",
+        "error-path",
+        "error-message",
+        "unsaved-indicator",
+        "toast",
+        "text-muted",
+        "text-center",
+    });
+    for (const QString& role : expected)
+        EXPECT_TRUE(roles.contains(role)) << role.toStdString();
+    // Every hex colour in the sheet is one of the tokens.
+    QStringList values;
+    for (const auto& token : designTokens())
+        values.append(QString::fromLatin1(token.value));
+    const QRegularExpression hex(QStringLiteral("#[0-9a-fA-F]{6}\\b"));
+    for (auto it = hex.globalMatch(sheet); it.hasNext();) {
+        const QString colour = it.next().captured();
+        EXPECT_TRUE(values.contains(colour)) << colour.toStdString();
+    }
+}
+
+TEST(Theme, RolesAreAddedRemovedAndRestyleTheWidget) {
+    QLabel label(QStringLiteral("Title"));
+    EXPECT_FALSE(hasRole(&label, QStringLiteral("card-title")));
+    addRole(&label, QStringLiteral("card-title"));
+    addRole(&label, QStringLiteral("card-title"));
+    EXPECT_EQ(label.property("role").toStringList(), list({"card-title"}));
+    label.ensurePolished();
+    EXPECT_EQ(label.font().pixelSize(), 14);
+    EXPECT_EQ(label.font().weight(), QFont::DemiBold);
+
+    setRoles(&label, list({"form-label"}));
+    EXPECT_EQ(label.font().pixelSize(), 13);
+    EXPECT_EQ(label.font().capitalization(), QFont::AllUppercase);
+    EXPECT_DOUBLE_EQ(label.font().letterSpacing(), 0.5);
+
+    removeRole(&label, QStringLiteral("form-label"));
+    EXPECT_TRUE(label.property("role").toStringList().isEmpty());
+    EXPECT_EQ(label.font().capitalization(), QFont::MixedCase);
+    EXPECT_EQ(label.font().pixelSize(), 14);
+}
+
+TEST(Theme, ContainersAreSpacedByTheirRoles) {
+    QWidget window;
+    auto* outer = new QVBoxLayout(&window);
+
+    // A plain widget's layout takes the box: border, padding and the margin below.
+    auto* plain = new QWidget;
+    new QVBoxLayout(plain);
+    setRoles(plain, list({"card"}));
+    outer->addWidget(plain);
+
+    // A frame draws its own box; its layout adds nothing.
+    auto* frame = new QFrame;
+    new QVBoxLayout(frame);
+    setRoles(frame, list({"card", "card-has-error"}));
+    outer->addWidget(frame);
+
+    auto* actions = new QWidget;
+    new QHBoxLayout(actions);
+    setRoles(actions, list({"header-actions"}));
+    outer->addWidget(actions);
+
+    auto* inputs = new QWidget;
+    new QVBoxLayout(inputs);
+    setRoles(inputs, list({"crestron-input-group", "compact"}));
+    outer->addWidget(inputs);
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(plain->layout()->contentsMargins(), QMargins(17, 17, 17, 29));
+    EXPECT_EQ(frame->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
+    EXPECT_EQ(frame->contentsRect().left(), 3 + 16);
+    EXPECT_EQ(actions->layout()->spacing(), 16);
+    EXPECT_EQ(inputs->layout()->spacing(), 2);
+
+    setRoles(plain, list({"card", "card-has-error"}));
+    EXPECT_EQ(plain->layout()->contentsMargins().left(), 3 + 16);
+}
+
+TEST(Theme, FocusedInputsGetARingButReadOnlyOnesDoNot) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    auto* readOnly = new QLineEdit;
+    readOnly->setReadOnly(true);
+    layout->addWidget(field);
+    layout->addWidget(readOnly);
+    setRoles(field, list({"form-input"}));
+    setRoles(readOnly, list({"form-input", "form-input-readonly"}));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto ring = [&window]() { return window.findChild<QWidget*>(QStringLiteral("norelFocusRing")); };
+    const auto colour = [&ring] { return ring()->property("colour").value<QColor>(); };
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_NE(ring(), nullptr);
+    // 3 px around the field, whatever room its parent leaves.
+    EXPECT_EQ(ring()->geometry(), field->geometry().adjusted(-3, -3, 3, 3));
+    EXPECT_EQ(colour(), QColor(0x3b, 0x82, 0xf6, 0x33));
+    // A field in error rings red.
+    addRole(field, QStringLiteral("error"));
+    ASSERT_NE(ring(), nullptr);
+    EXPECT_EQ(colour(), QColor(0xef, 0x44, 0x44, 0x33));
+    // The ring follows the field.
+    field->setFixedWidth(120);
+    QApplication::processEvents();
+    EXPECT_EQ(ring()->geometry(), field->geometry().adjusted(-3, -3, 3, 3));
+
+    readOnly->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ring(), nullptr);
+    EXPECT_EQ(readOnly->cursor().shape(), Qt::ForbiddenCursor);
+}
+
+TEST(Theme, TreeItemColoursReachTheirLabelsOnHoverAndSelection) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* item = new QFrame;
+    auto* row = new QHBoxLayout(item);
+    auto* label = new QLabel(QStringLiteral("Salon"));
+    row->addWidget(label);
+    setRoles(label, list({"tree-item-label"}));
+    setRoles(item, list({"tree-item"}));
+    layout->addWidget(item);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto text = [label] { return label->palette().color(QPalette::WindowText); };
+
+    EXPECT_EQ(text(), tokenColor("text-secondary"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(item, &enter);
+    EXPECT_EQ(text(), tokenColor("text-primary"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(item, &leave);
+    EXPECT_EQ(text(), tokenColor("text-secondary"));
+    addRole(item, QStringLiteral("active"));
+    EXPECT_EQ(text(), tokenColor("white"));
+    EXPECT_EQ(item->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(Theme, PulseRepeatsWithoutEndAndStops) {
+    QLabel indicator;
+    setRoles(&indicator, list({"unsaved-indicator"}));
+    QAbstractAnimation* pulse = startPulse(&indicator);
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_EQ(startPulse(&indicator), pulse);
+    EXPECT_TRUE(isPulsing(&indicator));
+    EXPECT_EQ(pulse->loopCount(), -1);
+    EXPECT_EQ(pulse->duration(), 2000);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(indicator.graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    pulse->setCurrentTime(1000);
+    EXPECT_NEAR(effect->opacity(), 0.5, 0.01);
+    pulse->setCurrentTime(2000 * 7 + 1);
+    EXPECT_TRUE(isPulsing(&indicator));
+    stopPulse(&indicator);
+    EXPECT_FALSE(isPulsing(&indicator));
+    EXPECT_EQ(indicator.graphicsEffect(), nullptr);
+}
+
+TEST(Theme, SlideInRisesTwentyPixelsAndFadesIn) {
+    QWidget window;
+    window.resize(400, 300);
+    auto* toast = new QLabel(QStringLiteral("saved"), &window);
+    setRoles(toast, list({"toast"}));
+    toast->move(200, 240);
+    window.show();
+    QAbstractAnimation* entry = slideIn(toast);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->duration(), 300);
+    EXPECT_EQ(toast->pos(), QPoint(200, 260));
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_DOUBLE_EQ(fade->opacity(), 0.0);
+    entry->setCurrentTime(300);
+    QApplication::processEvents();
+    EXPECT_EQ(toast->pos(), QPoint(200, 240));
+    // Once in place the toast casts its shadow.
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(toast->graphicsEffect());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->offset(), QPointF(0, 4));
+}
+
+TEST(Theme, TheApplicationPictureIsBuiltIn) {
+    initResources();
+    const QImage logo(QString::fromLatin1(kLogoResource));
+    EXPECT_EQ(logo.size(), QSize(1024, 1024));
+    for (const auto& [path, side] :
+         {std::pair{kIcon32Resource, 32}, std::pair{kIcon128Resource, 128}, std::pair{kIcon256Resource, 256}})
+        EXPECT_EQ(QImage(QString::fromLatin1(path)).size(), QSize(side, side)) << path;
+
+    const QPixmap rounded = welcomeLogoPixmap(120, 2.0);
+    EXPECT_EQ(rounded.deviceIndependentSize().toSize(), QSize(120, 120));
+    const QImage image = rounded.toImage();
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "corners are cut";
+    EXPECT_EQ(qAlpha(image.pixel(120, 120)), 255);
+}
+
+} // namespace
+} // namespace norel::ui
