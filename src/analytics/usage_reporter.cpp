@@ -51,10 +51,21 @@ std::string renderParams(const EventParams& params) {
 
 } // namespace
 
+struct UsageReporter::LaunchRequest {
+    PreferenceStore* store;
+    std::string platformName;
+    std::string language;
+};
+
 struct UsageReporter::State {
-    enum class Phase { NotStarted, Testing, Ready, Off };
+    // Unsupported: the system said no. Failed: the test or the client failed.
+    enum class Phase { NotStarted, Testing, Ready, Unsupported, Failed };
     Phase phase = Phase::NotStarted;
     std::unique_ptr<AnalyticsClient> client;
+    // A launch report asked for before the support test answered.
+    std::optional<LaunchRequest> waitingLaunch;
+
+    bool answered() const { return phase != Phase::NotStarted && phase != Phase::Testing; }
 };
 
 UsageReporter::UsageReporter(LogSink& log, Clock clock)
@@ -98,25 +109,7 @@ void UsageReporter::initialise(AnalyticsPlatform& platform, const AnalyticsConfi
         if (!state || *answered)
             return;
         *answered = true;
-        try {
-            if (!supported) {
-                state->phase = State::Phase::Off;
-                info(unsupportedLine);
-                return;
-            }
-            auto client = platform.createClient(config);
-            if (!client) {
-                state->phase = State::Phase::Off;
-                warning(std::string(initialiseErrorPrefix) + " aucun client créé");
-                return;
-            }
-            state->client = std::move(client);
-            state->phase = State::Phase::Ready;
-            info(initialisedLine);
-        } catch (...) {
-            state->phase = State::Phase::Off;
-            warning(std::string(initialiseErrorPrefix) + " " + describeCurrentException());
-        }
+        applySupportAnswer(*state, platform, config, supported);
     };
 
     try {
@@ -126,15 +119,49 @@ void UsageReporter::initialise(AnalyticsPlatform& platform, const AnalyticsConfi
         // An answer already given stands; the throw is still reported.
         if (!*answered) {
             *answered = true;
-            m_state->phase = State::Phase::Off;
+            m_state->phase = State::Phase::Failed;
         }
         warning(std::string(initialiseErrorPrefix) + " " + error);
+        runWaitingLaunch(*m_state);
     }
 }
 
-void UsageReporter::report(const std::string& name, const EventParams& params) {
-    if (m_state->phase != State::Phase::Ready)
+void UsageReporter::applySupportAnswer(State& state, AnalyticsPlatform& platform,
+                                       const AnalyticsConfig& config, bool supported) {
+    try {
+        if (!supported) {
+            state.phase = State::Phase::Unsupported;
+            info(unsupportedLine);
+        } else if (auto client = platform.createClient(config)) {
+            state.client = std::move(client);
+            state.phase = State::Phase::Ready;
+            info(initialisedLine);
+        } else {
+            state.phase = State::Phase::Failed;
+            warning(std::string(initialiseErrorPrefix) + " aucun client créé");
+        }
+    } catch (...) {
+        state.phase = State::Phase::Failed;
+        warning(std::string(initialiseErrorPrefix) + " " + describeCurrentException());
+    }
+    runWaitingLaunch(state);
+}
+
+void UsageReporter::runWaitingLaunch(State& state) {
+    if (!state.waitingLaunch)
         return;
+    const LaunchRequest request = std::move(*state.waitingLaunch);
+    state.waitingLaunch.reset();
+    launchReport(request);
+}
+
+void UsageReporter::report(const std::string& name, const EventParams& params) {
+    deliver(name, params);
+}
+
+bool UsageReporter::deliver(const std::string& name, const EventParams& params) {
+    if (m_state->phase != State::Phase::Ready)
+        return false;
     try {
         EventParams sent;
         sent.reserve(params.size() + 2);
@@ -146,8 +173,10 @@ void UsageReporter::report(const std::string& name, const EventParams& params) {
 
         m_state->client->logEvent(name, sent);
         info(eventLinePrefix + name + renderParams(params));
+        return true;
     } catch (...) {
         warning(eventErrorPrefix + name + ": " + describeCurrentException());
+        return false;
     }
 }
 
@@ -156,22 +185,35 @@ void UsageReporter::runLaunchReport(PreferenceStore& store, const std::string& p
     if (m_launchReported)
         return;
     m_launchReported = true;
-    const EventParams params{{platformParam, platformName}, {languageParam, language}};
+    LaunchRequest request{&store, platformName, language};
+    if (!m_state->answered()) {
+        m_state->waitingLaunch = std::move(request);
+        return;
+    }
+    launchReport(request);
+}
+
+void UsageReporter::launchReport(const LaunchRequest& request) {
+    const EventParams params{{platformParam, request.platformName}, {languageParam, request.language}};
     try {
-        const auto marker = store.get(firstLaunchMarkerKey);
+        const auto marker = request.store->get(firstLaunchMarkerKey);
         if (!marker.ok()) {
             warning(std::string(firstLaunchErrorPrefix) + " " + marker.error());
             return;
         }
         if (!marker.value() || marker.value()->empty()) {
-            report("first_launch", params);
-            const auto written = store.set(firstLaunchMarkerKey, "true");
-            if (!written.ok()) {
-                warning(std::string(firstLaunchErrorPrefix) + " " + written.error());
-                return;
+            const bool handed = deliver("first_launch", params);
+            // Without a client here there never will be one on this system:
+            // the marker stops asking. After a failure the next start tries again.
+            if (handed || m_state->phase == State::Phase::Unsupported) {
+                const auto written = request.store->set(firstLaunchMarkerKey, "true");
+                if (!written.ok()) {
+                    warning(std::string(firstLaunchErrorPrefix) + " " + written.error());
+                    return;
+                }
             }
         }
-        report("app_launch", params);
+        deliver("app_launch", params);
     } catch (...) {
         warning(std::string(firstLaunchErrorPrefix) + " " + describeCurrentException());
     }

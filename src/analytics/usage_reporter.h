@@ -32,8 +32,9 @@ class UsageReporter : public EventReporter {
 
     // Starts the platform's support test and, if it passes, creates the
     // client. Only the first call does anything; events reported before the
-    // test has answered are dropped. The platform must outlive the pending
-    // test (its answer is ignored once this reporter is gone).
+    // test has answered are dropped, except the launch report, which waits
+    // for the answer. The platform must outlive the pending test (its answer
+    // is ignored once this reporter is gone).
     void initialise(AnalyticsPlatform& platform, const AnalyticsConfig& config);
 
     // True once the client exists.
@@ -43,9 +44,12 @@ class UsageReporter : public EventReporter {
     // after the own parameters (replacing own ones of the same name).
     void report(const std::string& name, const EventParams& params = {}) override;
 
-    // `first_launch` while the installation's marker is absent (then the
-    // marker is written), then `app_launch`. Runs once per reporter; later
-    // calls do nothing.
+    // `first_launch` while the installation's marker is absent, then
+    // `app_launch`. The marker is written once `first_launch` has reached the
+    // client, or when reporting is unsupported on this system (there will
+    // never be a client to hand it to). Asked before the support test has
+    // answered, the report waits for the answer and runs then; `store` must
+    // outlive this reporter. Runs once per reporter; later calls do nothing.
     void runLaunchReport(PreferenceStore& store, const std::string& platformName,
                          const std::string& language);
 
@@ -61,8 +65,17 @@ class UsageReporter : public EventReporter {
 
   private:
     struct State;
+    struct LaunchRequest;
     void info(const std::string& line) noexcept;
     void warning(const std::string& line) noexcept;
+    // Sets the phase from the support test's answer, then runs a launch
+    // report that was waiting for it.
+    void applySupportAnswer(State& state, AnalyticsPlatform& platform, const AnalyticsConfig& config,
+                            bool supported);
+    void runWaitingLaunch(State& state);
+    void launchReport(const LaunchRequest& request);
+    // Hands the event to the client; true when it got there.
+    bool deliver(const std::string& name, const EventParams& params);
 
     LogSink& m_log;
     Clock m_clock;

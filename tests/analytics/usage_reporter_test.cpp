@@ -4,6 +4,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,13 +255,59 @@ TEST_F(UsageReporterTest, EmptyMarkerCountsAsAbsent) {
     EXPECT_EQ(store.values["norel_first_launch_tracked"], "true");
 }
 
-TEST_F(UsageReporterTest, LaunchReportBeforeInitialisationDropsBothEventsButWritesTheMarker) {
+TEST_F(UsageReporterTest, LaunchReportAskedBeforeTheSupportAnswerWaitsForIt) {
     reporter.initialise(platform, sampleConfig());
     InMemoryStore store;
     reporter.runLaunchReport(store, "macOS", "fr-FR");
-    platform.answer(true);
     EXPECT_TRUE(events().empty());
+    EXPECT_EQ(store.values.count("norel_first_launch_tracked"), 0u);
+
+    // Other events keep being dropped until the answer.
+    reporter.report("project_opened");
+    platform.answer(true);
+
+    ASSERT_EQ(events().size(), 2u);
+    EXPECT_EQ(events()[0].name, "first_launch");
+    EXPECT_EQ(events()[1].name, "app_launch");
     EXPECT_EQ(store.values["norel_first_launch_tracked"], "true");
+
+    // Still once per process.
+    reporter.runLaunchReport(store, "macOS", "fr-FR");
+    EXPECT_EQ(events().size(), 2u);
+}
+
+// Without a client, nothing is sent; the marker is written only when the
+// system will never have one, so that a failed start still counts its first
+// launch next time.
+TEST_F(UsageReporterTest, WaitingLaunchReportWithoutAClientWritesTheMarkerOnlyWhenUnsupported) {
+    struct Case {
+        const char* what;
+        bool supported;
+        std::optional<std::string> throwOnTest;
+        std::optional<std::string> throwOnCreate;
+        bool markerWritten;
+    };
+    const Case cases[] = {
+        {"unsupported", false, std::nullopt, std::nullopt, true},
+        {"client creation fails", true, std::nullopt, "no network stack", false},
+        {"support test throws", true, "boom", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingLogSink caseLog;
+        ScriptedPlatform casePlatform;
+        casePlatform.throwOnTest = c.throwOnTest;
+        casePlatform.throwOnCreate = c.throwOnCreate;
+        UsageReporter caseReporter(caseLog, [this] { return now; });
+        InMemoryStore store;
+
+        caseReporter.runLaunchReport(store, "Linux", "en");
+        caseReporter.initialise(casePlatform, sampleConfig());
+        casePlatform.answer(c.supported);
+
+        EXPECT_TRUE(casePlatform.events->empty());
+        EXPECT_EQ(store.values.count("norel_first_launch_tracked"), c.markerWritten ? 1u : 0u);
+    }
 }
 
 TEST_F(UsageReporterTest, StoreReadFailureStopsTheLaunchReport) {

@@ -1,7 +1,7 @@
 #include "analytics/usage_reporter.h"
-#include "support/analytics_fakes.h"
 #include "platform/ga4_client.h"
 #include "platform/ga4_platform.h"
+#include "support/analytics_fakes.h"
 #include "test_collector.h"
 
 #include <QDir>
@@ -291,6 +291,51 @@ TEST_F(Ga4TransportTest, IncompleteSettingsSendNothing) {
     EXPECT_EQ(log->lines.size(), 1u);
     // And no client at all comes from those settings.
     EXPECT_EQ(platform.createClient(settings), nullptr);
+}
+
+// The root view asks for the launch report at its first display, before the
+// support test has answered: the report waits for the answer.
+TEST_F(Ga4TransportTest, LaunchReportAskedBeforeReportingIsReadyReachesTheCollector) {
+    norel::testing::InMemoryStore preferences;
+    {
+        Ga4Platform platform(completeSettings(), options(), log);
+        UsageReporter reporter(*log);
+        reporter.initialise(platform, completeSettings());
+        ASSERT_FALSE(reporter.isInitialised());
+        reporter.runLaunchReport(preferences, "Linux", "fr-FR");
+
+        ASSERT_TRUE(waitForEvents(2));
+        const auto events = collector.events();
+        EXPECT_EQ(events[0].value(QStringLiteral("en")), QStringLiteral("first_launch"));
+        EXPECT_EQ(events[1].value(QStringLiteral("en")), QStringLiteral("app_launch"));
+        EXPECT_EQ(preferences.values["norel_first_launch_tracked"], "true");
+    }
+
+    // The next start of the same installation.
+    Ga4Platform platform(completeSettings(), options(), log);
+    UsageReporter reporter(*log);
+    reporter.initialise(platform, completeSettings());
+    reporter.runLaunchReport(preferences, "Linux", "fr-FR");
+    ASSERT_TRUE(waitForEvents(3));
+    settle();
+    const auto events = collector.events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2].value(QStringLiteral("en")), QStringLiteral("app_launch"));
+}
+
+TEST_F(Ga4TransportTest, UnsupportedSystemWritesTheFirstLaunchMarkerAndSendsNothing) {
+    AnalyticsConfig settings = completeSettings();
+    settings.measurementId.clear();
+    Ga4Platform platform(settings, options(), log);
+    UsageReporter reporter(*log);
+    norel::testing::InMemoryStore preferences;
+    reporter.initialise(platform, settings);
+    reporter.runLaunchReport(preferences, "Linux", "fr-FR");
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return preferences.values.count("norel_first_launch_tracked") == 1; }, waitMs));
+    settle();
+    EXPECT_TRUE(collector.requests().empty());
 }
 
 TEST_F(Ga4TransportTest, RefusedRequestsCostOneWarningLinePerRunOfFailures) {
