@@ -9,6 +9,7 @@
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
+#include "support/ui_driver.h"
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
 
@@ -83,15 +84,7 @@ class IntegrationTest : public ::testing::Test {
     Workspace& workspace() const { return window->rootView().workspace(); }
 
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QTest::qWait(5);
-        }
-        return true;
+        return test::ui_driver::waitUntil(condition, timeoutMs);
     }
     bool waitIdle() {
         const bool idle = waitUntil([this] { return !workspace().isBusy(); });
@@ -103,7 +96,7 @@ class IntegrationTest : public ::testing::Test {
     template <typename T = QWidget> T* findIn(QWidget* parent, const QString& name) const {
         return parent ? parent->findChild<T*>(name) : nullptr;
     }
-    bool shown(QWidget* widget) const { return widget && widget->isVisible(); }
+    bool shown(QWidget* widget) const { return test::ui_driver::shown(widget); }
     bool shown(const QString& name) const { return shown(find(name)); }
 
     // The text of a badge or label as the user sees it: "" while hidden.
@@ -120,37 +113,14 @@ class IntegrationTest : public ::testing::Test {
                            QStringLiteral("treeItemLabel"));
     }
 
-    void click(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-        QTest::mouseClick(widget, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
+    void click(QWidget* widget) { test::ui_driver::click(widget); }
     void click(const QString& name) {
         QWidget* widget = find(name);
         ASSERT_NE(widget, nullptr) << name.toStdString();
         click(widget);
     }
     // Replaces a field's text key by key, as the user does after selecting it.
-    void retype(QLineEdit* field, const QString& text) {
-        ASSERT_NE(field, nullptr);
-        ASSERT_TRUE(field->isVisible()) << field->objectName().toStdString();
-        field->setFocus(Qt::MouseFocusReason);
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(field, static_cast<char>(c.unicode()));
-                continue;
-            }
-            // Letters outside ASCII arrive as text, as an input method sends them.
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QApplication::sendEvent(field, &release);
-        }
-        QCoreApplication::processEvents();
-    }
+    void retype(QLineEdit* field, const QString& text) { test::ui_driver::retype(field, text); }
 
     // The card of a panel, once the panel has built it.
     QWidget* card(const QString& panelName, int index) {

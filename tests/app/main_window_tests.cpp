@@ -4,6 +4,7 @@
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
+#include "support/ui_driver.h"
 #include "support/test_text.h"
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
@@ -59,11 +60,7 @@ class MainWindowTest : public ::testing::Test {
         host.clearCalls();
     }
 
-    bool waitUntil(const std::function<bool()>& condition) {
-        for (int i = 0; i < 400 && !condition(); ++i)
-            QTest::qWait(5);
-        return condition();
-    }
+    bool waitUntil(const std::function<bool()>& condition) { return test::ui_driver::waitUntil(condition); }
 
     // Closes the window the way the title bar's button does.
     void closeWindow() {

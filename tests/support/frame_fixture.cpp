@@ -1,8 +1,9 @@
 #include "support/frame_fixture.h"
 
-#include "workspace/workspace.h"
+#include "support/ui_driver.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "workspace/workspace.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -57,15 +58,7 @@ void FrameTest::TearDown() {
 }
 
 bool FrameTest::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-    return true;
+    return norel::test::ui_driver::waitUntil(condition, timeoutMs);
 }
 
 bool FrameTest::waitIdle() {
@@ -84,8 +77,7 @@ QString FrameTest::labelText(const QString& objectName) const {
 }
 
 bool FrameTest::shown(const QString& objectName) const {
-    QWidget* widget = find(objectName);
-    return widget && widget->isVisible();
+    return norel::test::ui_driver::shown(find(objectName));
 }
 
 bool FrameTest::hasRole(QWidget* widget, const QString& role) const {
@@ -93,23 +85,11 @@ bool FrameTest::hasRole(QWidget* widget, const QString& role) const {
 }
 
 void FrameTest::type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(widget, static_cast<char>(c.unicode()));
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
+    norel::test::ui_driver::type(widget, text);
 }
 
 void FrameTest::click(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-    QTest::mouseClick(widget, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    norel::test::ui_driver::click(widget);
 }
 
 void FrameTest::click(const QString& objectName) {

@@ -1,6 +1,7 @@
 #include "support/panel_fixture.h"
-#include "ui/panels/zone_panel_factory.h"
 
+#include "support/ui_driver.h"
+#include "ui/panels/zone_panel_factory.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
 
@@ -122,26 +123,15 @@ QStringList PanelTest::issueLines(QWidget* c) const {
 }
 
 void PanelTest::click(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-    QTest::mouseClick(widget, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    norel::test::ui_driver::click(widget);
 }
 
 void PanelTest::type(QLineEdit* field, const QString& text) {
-    ASSERT_NE(field, nullptr);
-    field->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(field, text);
+    norel::test::ui_driver::type(field, text);
 }
 
 void PanelTest::retype(QLineEdit* field, const QString& text) {
-    ASSERT_NE(field, nullptr);
-    field->setFocus(Qt::MouseFocusReason);
-    field->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    else
-        QTest::keyClicks(field, text);
+    norel::test::ui_driver::retype(field, text);
 }
 
 bool PanelTest::hasRole(const QWidget* widget, const char* role) {
