@@ -28,7 +28,6 @@ constexpr std::string_view kReadFailed = "failed to read file as text at path: "
 constexpr std::string_view kWriteFailed = "failed to write bytes to file at path: ";
 constexpr std::string_view kMetadataFailed = "failed to get metadata of path: ";
 constexpr std::string_view kRemoveFailed = "failed to remove path: ";
-constexpr std::string_view kRenameFailed = "failed to rename path: ";
 constexpr std::string_view kWithError = " with error: ";
 
 // A project file is a few kilobytes; anything this large is not one, and
@@ -158,6 +157,14 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// Makes a rename in the folder durable; the content is already safe, so a
+// failure here is not worth reporting.
+void syncFolder(const std::string& folder) {
+    FileDescriptor folderFd(openRetrying(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
+    if (folderFd.valid())
+        ::fsync(folderFd.get());
+}
+
 // The new content goes to a hidden file next to the target, which replaces
 // the target in one rename once it is complete and on disk: a failure at any
 // point leaves the old file as it was.
@@ -210,11 +217,7 @@ Result<Unit> replaceWhole(const std::string& shown, const std::string& actual, s
     if (::rename(tempPath.c_str(), actual.c_str()) != 0)
         return abandon(errno);
 
-    // Makes the rename itself durable; the content is already safe, so a
-    // failure here is not worth reporting.
-    FileDescriptor folderFd(openRetrying(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
-    if (folderFd.valid())
-        ::fsync(folderFd.get());
+    syncFolder(folder);
     return Result<Unit>::success(Unit{});
 }
 
@@ -358,8 +361,13 @@ void QtHostServices::renameFile(const std::string& from, const std::string& to,
                 if (!entry.ok())
                     return Result<Unit>::failure(entry.error());
             }
+            // The move writes the new file and removes the old one in one
+            // step: a failure reads as the write of the new path.
             if (::rename(from.c_str(), to.c_str()) != 0)
-                return osFailure<Unit>(kRenameFailed, from, errno);
+                return osFailure<Unit>(kWriteFailed, to, errno);
+            syncFolder(folderOf(to));
+            if (folderOf(from) != folderOf(to))
+                syncFolder(folderOf(from));
             return Result<Unit>::success(Unit{});
         },
         std::move(done));

@@ -178,8 +178,8 @@ void FakeHost::renameFile(const std::string& from, const std::string& to,
         if (!error)
             fs::rename(source, to, error);
         if (error)
-            return done(
-                Result<Unit>::failure("failed to rename path: " + from + " with error: " + reason(error)));
+            return done(Result<Unit>::failure("failed to write bytes to file at path: " + to +
+                                              " with error: " + reason(error)));
         done(Result<Unit>::success({}));
     });
 }

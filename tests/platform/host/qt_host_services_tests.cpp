@@ -211,8 +211,9 @@ TEST_F(HostServicesTest, FailuresCarryTheSystemsReasonInTheirForm) {
         {errorOf(write(folder, "{}")),
          "failed to open file at path: " + folder + " with error: " + osReason(EISDIR)},
         {errorOf(remove(folder)), "failed to remove path: " + folder + " with error: " + osReason(ENOTEMPTY)},
+        // A move is the write of the new path.
         {errorOf(rename(missing, m_project + "/b.json")),
-         "failed to rename path: " + missing + " with error: " + osReason(ENOENT)},
+         "failed to write bytes to file at path: " + m_project + "/b.json with error: " + osReason(ENOENT)},
         // The folder was chosen, then removed behind the application's back.
         {errorOf(write(gone + "/a.json", "{}")),
          "failed to open file at path: " + gone + "/a.json with error: " + osReason(ENOENT)},
