@@ -14,10 +14,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace norel::shell {
 
@@ -36,6 +38,22 @@ constexpr std::int64_t kMaxTextFileBytes = std::int64_t{64} * 1024 * 1024;
 constexpr std::string_view kFileTooLarge = "file too large (the limit is 64 MiB)";
 
 constexpr int kTempNameAttempts = 16;
+// A save's temporary file: ".norel-save-<digits>.tmp" beside its target.
+constexpr std::string_view kTempPrefix = ".norel-save-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+bool isSaveTemporaryName(std::string_view name) {
+    if (name.size() <= kTempPrefix.size() + kTempSuffix.size() ||
+        name.substr(0, kTempPrefix.size()) != kTempPrefix ||
+        name.substr(name.size() - kTempSuffix.size()) != kTempSuffix)
+        return false;
+    const std::string_view digits =
+        name.substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
 
 // strerror_r comes in two flavours (XSI returns int, GNU returns the text).
 [[maybe_unused]] const char* pickErrorText(int status, const char* buffer) {
@@ -188,8 +206,8 @@ Result<Unit> replaceWhole(const std::string& shown, const std::string& actual, s
     int tempFd = -1;
     int openError = 0;
     for (int attempt = 0; attempt < kTempNameAttempts && tempFd < 0; ++attempt) {
-        tempPath = folder + (folder == "/" ? "" : "/") + ".norel-save-" +
-                   std::to_string(QRandomGenerator::global()->generate64()) + ".tmp";
+        tempPath = folder + (folder == "/" ? "" : "/") + std::string(kTempPrefix) +
+                   std::to_string(QRandomGenerator::global()->generate64()) + std::string(kTempSuffix);
         // 0666 lets the user's umask decide, as for any new file.
         tempFd = openRetrying(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         openError = tempFd < 0 ? errno : 0;
@@ -368,6 +386,31 @@ void QtHostServices::renameFile(const std::string& from, const std::string& to,
             syncFolder(folderOf(to));
             if (folderOf(from) != folderOf(to))
                 syncFolder(folderOf(from));
+            return Result<Unit>::success(Unit{});
+        },
+        std::move(done));
+}
+
+void QtHostServices::removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) {
+    runOffThread<Unit>(
+        [this, folder]() -> Result<Unit> {
+            if (!m_granted.check(folder).ok())
+                return Result<Unit>::success(Unit{});
+            DIR* listing = ::opendir(folder.c_str());
+            if (!listing)
+                return Result<Unit>::success(Unit{});
+            std::vector<std::string> leftovers;
+            while (const dirent* entry = ::readdir(listing))
+                if (isSaveTemporaryName(entry->d_name))
+                    leftovers.emplace_back(entry->d_name);
+            ::closedir(listing);
+            for (const std::string& name : leftovers) {
+                const std::string path = folder + (folder == "/" ? "" : "/") + name;
+                // Only a plain file of that name is ours; a link or a folder is not.
+                struct stat info {};
+                if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                    ::unlink(path.c_str());
+            }
             return Result<Unit>::success(Unit{});
         },
         std::move(done));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ports/host_services.h"
 #include "platform/granted_folders.h"
+#include "ports/host_services.h"
 
 #include <QObject>
 #include <QString>
@@ -48,6 +48,7 @@ class QtHostServices final : public HostServices {
     void removeFile(const std::string& path, std::function<void(Result<Unit>)> done) override;
     void renameFile(const std::string& from, const std::string& to,
                     std::function<void(Result<Unit>)> done) override;
+    void removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) override;
     void openExternal(const std::string& address) override;
 
   private:

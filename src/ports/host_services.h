@@ -14,7 +14,7 @@ namespace norel {
 // an implementation may call it before the request returns (test fakes do),
 // so callers must not rely on either order.
 class HostServices {
-public:
+  public:
     virtual ~HostServices() = default;
 
     // The chosen folder's absolute path without a trailing separator, or
@@ -31,6 +31,10 @@ public:
     // letter case only). Replaces an existing target: callers check first.
     virtual void renameFile(const std::string& from, const std::string& to,
                             std::function<void(Result<Unit>)> done) = 0;
+    // Removes what interrupted saves left in the folder: the hidden
+    // temporary files of this editor's own naming, nothing else. Entries that
+    // cannot be removed are left alone; the answer never fails.
+    virtual void removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) = 0;
     // Hands an address to the system; only http:, https:, mailto: and tel:
     // are let through. Nothing is reported back.
     virtual void openExternal(const std::string& address) = 0;

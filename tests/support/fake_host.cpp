@@ -185,3 +185,21 @@ void FakeHost::renameFile(const std::string& from, const std::string& to,
 }
 
 } // namespace norel::test
+
+namespace norel::test {
+
+void FakeHost::removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) {
+    m_calls.push_back({Call::RemoveSaveLeftovers, folder, {}});
+    perform([this, folder, done = std::move(done)] {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(resolve(folder), error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(".norel-save-", 0) == 0 && entry.is_regular_file(error) && name.size() > 4 &&
+                name.substr(name.size() - 4) == ".tmp")
+                fs::remove(entry.path(), error);
+        }
+        done(Result<Unit>::success({}));
+    });
+}
+
+} // namespace norel::test

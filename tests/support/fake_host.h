@@ -27,7 +27,15 @@ namespace norel::test {
 // Every call is recorded in calls(). No folder grants are checked.
 class FakeHost : public HostServices {
   public:
-    enum class Call { ChooseFolder, FileExists, ReadTextFile, WriteTextFile, RemoveFile, RenameFile };
+    enum class Call {
+        ChooseFolder,
+        FileExists,
+        ReadTextFile,
+        WriteTextFile,
+        RemoveFile,
+        RenameFile,
+        RemoveSaveLeftovers
+    };
 
     struct Record {
         Call call;
@@ -66,6 +74,7 @@ class FakeHost : public HostServices {
     void removeFile(const std::string& path, std::function<void(Result<Unit>)> done) override;
     void renameFile(const std::string& from, const std::string& to,
                     std::function<void(Result<Unit>)> done) override;
+    void removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) override;
     void openExternal(const std::string& address) override { m_opened.push_back(address); }
 
   private:

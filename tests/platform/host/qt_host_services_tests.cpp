@@ -369,6 +369,28 @@ TEST_F(HostServicesTest, RenamingMovesInOneStepAndReplacesTheTarget) {
     EXPECT_FALSE(exists(m_project + "/Salon.json").value());
 }
 
+TEST_F(HostServicesTest, SaveLeftoversGoButNothingElse) {
+    chooseProject();
+    for (const char* name : {".norel-save-123.tmp", ".norel-save-abc.tmp", ".norel-save-1.tmp.json",
+                             "norel-save-2.tmp", ".norel-save-.tmp", "Salon.json"})
+        writeBytes(m_project + "/" + name, "x");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_project + "/.norel-save-7.tmp")));
+    ASSERT_EQ(::symlink((m_outside + "/secret.json").c_str(), (m_project + "/.norel-save-8.tmp").c_str()), 0);
+    writeBytes(m_outside + "/.norel-save-9.tmp", "not in the project");
+
+    const auto done = await<Unit>([&](auto callback) { m_host.removeSaveLeftovers(m_project, callback); });
+    EXPECT_TRUE(done.ok());
+    EXPECT_EQ(leftoverTempFiles(),
+              (std::vector<std::string>{".norel-save-.tmp", ".norel-save-1.tmp.json", ".norel-save-7.tmp",
+                                        ".norel-save-8.tmp", ".norel-save-abc.tmp"}));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(m_project + "/Salon.json")));
+    EXPECT_EQ(readBytes(m_outside + "/secret.json"), "secret");
+
+    // A folder that was never granted is not touched.
+    EXPECT_TRUE(await<Unit>([&](auto callback) { m_host.removeSaveLeftovers(m_outside, callback); }).ok());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(m_outside + "/.norel-save-9.tmp")));
+}
+
 TEST_F(HostServicesTest, RequestsCompleteInTheOrderTheyWereMade) {
     chooseProject();
     const std::string path = m_project + "/zone.json";
