@@ -1,12 +1,14 @@
 #include "model/document_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <locale>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
@@ -116,6 +118,65 @@ std::string replaceInvalidUtf8(std::string_view bytes) {
         }
     }
     return out;
+}
+
+// Numbers of 2^63 or more in size (integers beyond 64 bits among them) keep the text they were read
+// with, so that opening and saving never change a value nobody edited: no double holds most of them
+// exactly. The tree holds a double as for any number; this table gives each such text a double of its
+// own (the nearest one, or the next free one when another text already took it) and remembers the
+// text by that double's bits, which the writer then writes back. Nothing else makes doubles that
+// large: every field of these files is far smaller. The table only grows by what files hold, and it
+// is shared by every thread.
+constexpr double kKeptMagnitude = 9223372036854775808.0; // 2^63
+
+class ExactNumberTexts {
+  public:
+    double keep(double nearest, std::string_view token) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        double value = nearest;
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            const auto [it, inserted] = m_texts.try_emplace(bitsOf(value), token);
+            if (inserted || it->second == token) {
+                m_used.store(true, std::memory_order_release);
+                return value;
+            }
+            value = std::nextafter(value, value < 0 ? -std::numeric_limits<double>::infinity()
+                                                    : std::numeric_limits<double>::infinity());
+            if (!std::isfinite(value)) {
+                break;
+            }
+        }
+        return nearest; // 64 different texts for one value: the last ones are written by value
+    }
+
+    bool appendTextOf(std::string& out, double value) const {
+        if (!m_used.load(std::memory_order_acquire)) {
+            return false;
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_texts.find(bitsOf(value));
+        if (it == m_texts.end()) {
+            return false;
+        }
+        out += it->second;
+        return true;
+    }
+
+  private:
+    static std::uint64_t bitsOf(double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    mutable std::mutex m_mutex;
+    std::atomic<bool> m_used{false};
+    std::unordered_map<std::uint64_t, std::string> m_texts;
+};
+
+ExactNumberTexts& exactNumberTexts() {
+    static ExactNumberTexts texts;
+    return texts;
 }
 
 // Strict JSON reader that builds the ordered tree directly. It keeps its own stack instead of
@@ -275,7 +336,8 @@ class DocumentParser {
     }
 
     // Integers become signed (negative) or unsigned (otherwise) as the library's own reader makes
-    // them; anything else, including integers too large for 64 bits, becomes a double.
+    // them; anything else, including integers too large for 64 bits, becomes a double (the largest
+    // keep their text for the writer).
     bool parseNumber() {
         const std::size_t start = m_pos;
         const bool negative = peek() == '-';
@@ -334,7 +396,8 @@ class DocumentParser {
         if (!number.is_number() || (number.is_number_float() && !std::isfinite(number.get<double>()))) {
             return false; // out of range, such as 1e999
         }
-        place(Json(number.get<double>()));
+        const double value = number.get<double>();
+        place(Json(std::fabs(value) >= kKeptMagnitude ? exactNumberTexts().keep(value, token) : value));
         return true;
     }
 
@@ -615,6 +678,9 @@ void shortestDigits(double value, std::string& digits, int& exponent) {
 }
 
 void appendFloat(std::string& out, double value) {
+    if (std::fabs(value) >= kKeptMagnitude && exactNumberTexts().appendTextOf(out, value)) {
+        return;
+    }
     if (!std::isfinite(value)) {
         out += "null"; // JSON has no form for these; only a tree built in memory can hold them
         return;

@@ -201,6 +201,40 @@ TEST(DocumentText, AHugeObjectLoadsWithRepeatedNamesInTheirFirstPlace) {
     EXPECT_EQ(std::prev(document->end()).value(), -2);
 }
 
+TEST(DocumentText, NumbersBeyondSixtyFourBitsKeepTheirDigitsThroughOpenAndSave) {
+    // Two texts that the same double would hold, and ones it holds exactly, side by side.
+    const std::string file = R"({
+  "x_big": 99999999999999999999,
+  "x_next": 99999999999999999998,
+  "x_exact": 100000000000000000000,
+  "x_negative": -99999999999999999999,
+  "x_exponent": 1.5e300,
+  "x_small": 12.0,
+  "zone_id": 18446744073709551615
+})";
+    const std::optional<Json> document = parseDocument(file);
+    ASSERT_TRUE(document.has_value());
+    // Still numbers of about that size for whoever reads them.
+    EXPECT_TRUE((*document)["x_big"].is_number());
+    EXPECT_NEAR((*document)["x_big"].get<double>(), 1e20, 1e6);
+    EXPECT_LT((*document)["x_negative"].get<double>(), -9e19);
+
+    // A copy, as an edit of another member makes, writes the same digits.
+    Json edited = *document;
+    edited["zone_id"] = 4;
+    EXPECT_EQ(writeDocument(edited), R"({
+  "x_big": 99999999999999999999,
+  "x_next": 99999999999999999998,
+  "x_exact": 100000000000000000000,
+  "x_negative": -99999999999999999999,
+  "x_exponent": 1.5e300,
+  "x_small": 12,
+  "zone_id": 4
+})");
+    // Reading the written text again changes nothing.
+    EXPECT_EQ(writeDocument(*parseDocument(writeDocument(edited))), writeDocument(edited));
+}
+
 TEST(DocumentText, DecodingDropsABomAndReplacesEachInvalidSequence) {
     const struct {
         std::string bytes;
@@ -300,6 +334,28 @@ TEST(DocumentText, BadInputGivesNoDocumentAndNeverCrashes) {
 
 // The reader must agree with the JSON library's own strict reader, value for value, on
 // near-valid text: seeded random edits of sample documents.
+// Equal trees, except that numbers of 2^63 or more may sit a few units of the last place apart: the
+// reader gives each text of such a number a double of its own.
+bool sameValues(const Json& a, const Json& b) {
+    if (a.is_number() && b.is_number() && std::fabs(b.get<double>()) >= 9223372036854775808.0)
+        return std::fabs(a.get<double>() - b.get<double>()) <= std::fabs(b.get<double>()) * 1e-12;
+    if (a.type() != b.type() || a.size() != b.size())
+        return false;
+    if (a.is_object()) {
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+            if (x.key() != y.key() || !sameValues(x.value(), y.value()))
+                return false;
+        return true;
+    }
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameValues(a[i], b[i]))
+                return false;
+        return true;
+    }
+    return a == b;
+}
+
 TEST(DocumentText, ReaderAgreesWithTheLibraryOnEditedDocuments) {
     const std::string samples[] = {
         writeDocument(makeZoneDocument(3, "Salon")),
@@ -330,7 +386,9 @@ TEST(DocumentText, ReaderAgreesWithTheLibraryOnEditedDocuments) {
         const Json reference = Json::parse(text, nullptr, false);
         ASSERT_EQ(mine.has_value(), !reference.is_discarded()) << text;
         if (mine) {
-            ASSERT_EQ(*mine, reference) << text;
+            ASSERT_TRUE(sameValues(*mine, reference)) << text << "\n"
+                                                      << mine->dump() << "\n"
+                                                      << reference.dump();
             ++parsed;
         }
     }
