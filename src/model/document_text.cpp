@@ -187,10 +187,6 @@ class DocumentParser {
     explicit DocumentParser(std::string_view text) : m_text(text) {}
 
     std::optional<Json> parse() {
-        // A byte-order mark may be ignored by a reader of JSON text.
-        if (m_text.substr(0, 3) == "\xEF\xBB\xBF") {
-            m_pos = 3;
-        }
         if (!parseText()) {
             return std::nullopt;
         }

@@ -15,7 +15,9 @@ inline constexpr int kMaxDocumentDepth = 256;
 // invalid sequence becomes U+FFFD.
 std::string decodeUtf8Text(std::string_view bytes);
 
-// Parses strict JSON into an ordered tree; nullopt on any parse failure.
+// Parses strict JSON into an ordered tree; nullopt on any parse failure. The
+// text is what decodeUtf8Text gave: a byte-order mark has been dropped there,
+// once, and one still at the start is not JSON.
 std::optional<Json> parseDocument(std::string_view text);
 
 // The exact file text of a document: two blanks per level, ": ", the minimal

@@ -285,6 +285,7 @@ TEST(DocumentText, BadInputGivesNoDocumentAndNeverCrashes) {
         {"garbage", "\x89PNG\r\n\x1a\n\xFF\x00\x13", false},
         {"garbage decoded", decodeUtf8Text("\x89PNG\r\n\x1a\n\xFF"), false},
         {"only a mark", decodeUtf8Text("\xEF\xBB\xBF"), false},
+        {"a second mark", decodeUtf8Text("\xEF\xBB\xBF\xEF\xBB\xBF{}"), false},
         {"empty", "", false},
         {"blanks", " \n\t ", false},
         {"deepest accepted", nested(kMaxDocumentDepth, "[", "]"), true},
