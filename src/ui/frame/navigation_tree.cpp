@@ -75,8 +75,6 @@ bool isActive(const WorkspaceState& state, const char* type, std::optional<ZoneI
 TreeRow::TreeRow(const QString& icon, QWidget* parent) : ClickableFrame(parent) {
     setRoles(this, {QStringLiteral("tree-item")});
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
     m_icon = makeLabel(icon, {QStringLiteral("tree-item-icon")}, QStringLiteral("treeItemIcon"), this);
     m_icon->setAlignment(Qt::AlignCenter);
     m_icon->setFixedWidth(20);
@@ -153,8 +151,6 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
         auto* node = new QWidget(m_zonesBox);
         setRoles(node, {QStringLiteral("tree-zone")});
         auto* nodeLayout = new QVBoxLayout(node);
-        nodeLayout->setContentsMargins(0, 0, 0, 0);
-        nodeLayout->setSpacing(0);
 
         ZoneRows rows;
         rows.id = zone.id;
@@ -183,8 +179,6 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
             auto* group = new QFrame(node);
             setRoles(group, {QStringLiteral("tree-group")});
             auto* groupLayout = new QVBoxLayout(group);
-            groupLayout->setContentsMargins(0, 0, 0, 0);
-            groupLayout->setSpacing(0);
             for (int k = 0; k < static_cast<int>(std::size(kDeviceKinds)); ++k) {
                 if (!(zone.deviceKinds & (1u << k)))
                     continue;
@@ -206,7 +200,6 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
             auto* group = new QFrame(node);
             setRoles(group, {QStringLiteral("tree-group")});
             auto* groupLayout = new QVBoxLayout(group);
-            groupLayout->setContentsMargins(0, 0, 0, 0);
             rows.loadError = makeLabel(QString(), {QStringLiteral("tree-error")},
                                        QStringLiteral("treeError_") + suffix, group);
             rows.loadError->setWordWrap(true);

@@ -50,7 +50,6 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
 
     auto* summary = makeCard({QStringLiteral("card")}, QStringLiteral("registrySummary"), this);
     auto* summaryLayout = new QVBoxLayout(summary);
-    summaryLayout->setContentsMargins(0, 0, 0, 0);
     summaryLayout->setSpacing(8);
     m_summaryTitle =
         makeLabel(QString(), {QStringLiteral("card-title")}, QStringLiteral("registrySummaryTitle"), summary);
@@ -63,7 +62,6 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     m_errorCard = makeCard({QStringLiteral("card"), QStringLiteral("card-error")},
                            QStringLiteral("registryError"), this);
     auto* errorLayout = new QVBoxLayout(m_errorCard);
-    errorLayout->setContentsMargins(0, 0, 0, 0);
     m_errorText = makeLabel(QString(), {QStringLiteral("card-error-text")},
                             QStringLiteral("registryErrorText"), m_errorCard);
     m_errorText->setWordWrap(true);
@@ -94,7 +92,6 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     m_newZoneCard =
         makeCard({QStringLiteral("card"), QStringLiteral("card-add")}, QStringLiteral("newZoneCard"), this);
     auto* newLayout = new QVBoxLayout(m_newZoneCard);
-    newLayout->setContentsMargins(0, 0, 0, 0);
     newLayout->setSpacing(0);
     auto* newHeader = new QHBoxLayout;
     m_newZoneTitle =
@@ -116,16 +113,12 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     auto* form = new QFrame(m_newZoneCard);
     setRoles(form, {QStringLiteral("zone-form")});
     auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(0, 16, 0, 0);
-    formLayout->setSpacing(16);
     newLayout->addWidget(form);
 
     auto addGroup = [&](const char* labelKey) {
         auto* group = new QFrame(form);
         setRoles(group, {QStringLiteral("form-group")});
         auto* groupLayout = new QVBoxLayout(group);
-        groupLayout->setContentsMargins(0, 0, 0, 0);
-        groupLayout->setSpacing(6);
         auto* label = makeLabel(QString(), {QStringLiteral("form-label")}, QString(), group);
         m_texts.emplace_back(label, labelKey);
         groupLayout->addWidget(label);

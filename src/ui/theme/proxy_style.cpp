@@ -122,7 +122,8 @@ void NorelStyle::polish(QWidget* widget) {
         QFont font = widget->font();
         if (capitals) {
             font.setCapitalization(QFont::AllUppercase);
-            font.setLetterSpacing(QFont::AbsoluteSpacing, *capitals);
+            if (*capitals > 0)
+                font.setLetterSpacing(QFont::AbsoluteSpacing, *capitals);
         }
         if (mono)
             font.setFamilies(monospaceFontFamilies());
@@ -164,8 +165,6 @@ int NorelStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     case PM_IndicatorWidth:
     case PM_IndicatorHeight:
         return 18;
-    case PM_CheckBoxLabelSpacing:
-        return 8;
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }

@@ -74,7 +74,6 @@ constexpr Spacing kSpacings[] = {
     {"delete-warning-actions", 12},
     {"form-group", 6},
     {"form-group-inline", 8},
-    {"checkbox-label", 8},
     {"filename-input-group", 4},
     {"icon-input-group", 8},
     {"crestron-grid", 12},
@@ -102,7 +101,9 @@ struct Capitals {
     const char* role;
     qreal letterSpacing;
 };
-constexpr Capitals kCapitalRoles[] = {{"form-label", 0.5}, {"section-title", 0.5}};
+// A label-hint is part of its label, so in capitals like it, but keeps the
+// letters' own spacing (0: none added).
+constexpr Capitals kCapitalRoles[] = {{"form-label", 0.5}, {"section-title", 0.5}, {"label-hint", 0}};
 
 // Roles that descendant rules depend on: changing them re-polishes the subtree.
 constexpr const char* kContextRoles[] = {

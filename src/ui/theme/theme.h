@@ -44,7 +44,8 @@ QStringList styleRoles();
 // margins (the sheet's padding, border and margin; a QFrame draws those
 // itself, so its layout gets none) and, for the roles that space their
 // children (header-actions 16, form-group 6, crestron-grid 12 …), its
-// spacing. The scrolling roles (sidebar-content, main-content,
+// spacing; the role table is the one owner of those gaps, so neither the
+// sheet nor a view sets them again. The scrolling roles (sidebar-content, main-content,
 // error-panel-content) pad the layout of their scroll area's widget. The
 // sheet carries each role's "N above/below" as the widget's own margin (a
 // card keeps 12 below itself), so a view does not add it again; the welcome
@@ -52,7 +53,8 @@ QStringList styleRoles();
 // layout, and the logo is a fixed 120 × 120 picture.
 //
 // Polishing also applies what a style sheet cannot say: pointer cursors,
-// capitals with letter spacing (form-label, section-title), the fixed-width
+// capitals (form-label and section-title with letter spacing, label-hint
+// without; the role table is their one owner), the fixed-width
 // font (filename-extension), the logo's glow, the toast's shadow, the welcome
 // title's gradient and the colours of a tree item's children while it is
 // hovered or active. The focused form-input gets a 3 px ring (focus_ring.h).
