@@ -1,10 +1,10 @@
 #include "ui/frame/navigation_tree.h"
 
 #include "model/keys.h"
-#include "workspace/workspace.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,8 +103,7 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     });
     m_layout->addWidget(m_root);
 
-    m_empty = makeLabel(QString(), {QStringLiteral("text-muted"), QStringLiteral("tree-empty")},
-                        QStringLiteral("treeEmpty"), this);
+    m_empty = makeLabel(QString(), {QStringLiteral("text-muted")}, QStringLiteral("treeEmpty"), this);
     m_empty->setWordWrap(true);
     // Set off by 12 on every side, in a 12 px font.
     m_empty->setContentsMargins(12, 12, 12, 12);

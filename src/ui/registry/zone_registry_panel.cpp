@@ -2,12 +2,12 @@
 
 #include "model/filename_rules.h"
 #include "model/keys.h"
-#include "workspace/workspace.h"
-#include "ui/widgets/frame_support.h"
+#include "ui/registry/zone_entry_card.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
-#include "ui/registry/zone_entry_card.h"
+#include "ui/widgets/frame_support.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,8 +62,7 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     m_errorCard = makeCard({QStringLiteral("card"), QStringLiteral("card-error")},
                            QStringLiteral("registryError"), this);
     auto* errorLayout = new QVBoxLayout(m_errorCard);
-    m_errorText = makeLabel(QString(), {QStringLiteral("card-error-text")},
-                            QStringLiteral("registryErrorText"), m_errorCard);
+    m_errorText = makeLabel(QString(), {}, QStringLiteral("registryErrorText"), m_errorCard);
     m_errorText->setWordWrap(true);
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     errorLayout->addWidget(m_errorText);
