@@ -27,7 +27,6 @@ ContentRouter::ContentRouter(Workspace& workspace, DeviceOperations& devices, Ho
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("mainContentBody"));
     m_layout = new QVBoxLayout(m_content);
-    m_layout->setContentsMargins(24, 24, 24, 24);
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
     setWidget(m_content);
@@ -51,7 +50,6 @@ QWidget* ContentRouter::messageCard(const QString& text, const QString& objectNa
     card->setObjectName(objectName);
     setRoles(card, {QStringLiteral("card")});
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto* label = makeLabel(text, {QStringLiteral("text-muted"), QStringLiteral("text-center")},
                             objectName + QStringLiteral("Text"), card);
     label->setAlignment(Qt::AlignCenter);

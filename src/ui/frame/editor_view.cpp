@@ -21,8 +21,6 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     setObjectName(QStringLiteral("editorView"));
     setRoles(this, {QStringLiteral("app")});
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     m_sidebar = new Sidebar(workspace, this);
     layout->addWidget(m_sidebar);
@@ -31,8 +29,6 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     main->setObjectName(QStringLiteral("mainPanel"));
     setRoles(main, {QStringLiteral("main-panel")});
     auto* mainLayout = new QVBoxLayout(main);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    mainLayout->setSpacing(0);
     m_header = new MainHeader(workspace, main);
     m_router = new ContentRouter(workspace, devices, host, main);
     mainLayout->addWidget(m_header);

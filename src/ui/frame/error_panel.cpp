@@ -21,13 +21,10 @@ ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     setRoles(this, {QStringLiteral("error-panel")});
     setFixedWidth(320);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     auto* header = new QFrame(this);
     setRoles(header, {QStringLiteral("error-panel-header")});
     auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
     m_title = makeLabel(QString(), {QStringLiteral("error-panel-title")}, QStringLiteral("errorPanelTitle"),
                         header);
     m_title->setWordWrap(true);
@@ -49,7 +46,6 @@ ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("errorPanelEntries"));
     m_entriesLayout = new QVBoxLayout(content);
-    m_entriesLayout->setContentsMargins(0, 0, 0, 0);
     m_entriesLayout->setSpacing(0);
     m_entriesLayout->addStretch(1);
     scroll->setWidget(content);
@@ -76,7 +72,6 @@ void ErrorPanel::sync() {
             entry.frame = new QFrame(content);
             entry.frame->setObjectName(QStringLiteral("errorItem_%1").arg(i));
             auto* entryLayout = new QVBoxLayout(entry.frame);
-            entryLayout->setContentsMargins(0, 0, 0, 0);
             entryLayout->setSpacing(0);
             entry.path = makeLabel(QString(), {QStringLiteral("error-path")}, QStringLiteral("errorPath"),
                                    entry.frame);

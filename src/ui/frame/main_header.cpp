@@ -86,7 +86,6 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     setObjectName(QStringLiteral("mainHeader"));
     setRoles(this, {QStringLiteral("main-header")});
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
 
     auto* titleBlock = new QVBoxLayout;
@@ -105,8 +104,6 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     actions->setObjectName(QStringLiteral("headerActions"));
     setRoles(actions, {QStringLiteral("header-actions")});
     auto* actionsLayout = new QHBoxLayout(actions);
-    actionsLayout->setContentsMargins(0, 0, 0, 0);
-    actionsLayout->setSpacing(16);
 
     m_language = new LanguageToggleButton(actions);
     m_language->setObjectName(QStringLiteral("headerLanguage"));

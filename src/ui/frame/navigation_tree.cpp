@@ -1,10 +1,10 @@
 #include "ui/frame/navigation_tree.h"
 
 #include "model/keys.h"
-#include "workspace/workspace.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,8 +75,6 @@ bool isActive(const WorkspaceState& state, const char* type, std::optional<ZoneI
 TreeRow::TreeRow(const QString& icon, QWidget* parent) : ClickableFrame(parent) {
     setRoles(this, {QStringLiteral("tree-item")});
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
     m_icon = makeLabel(icon, {QStringLiteral("tree-item-icon")}, QStringLiteral("treeItemIcon"), this);
     m_icon->setAlignment(Qt::AlignCenter);
     m_icon->setFixedWidth(20);
@@ -105,8 +103,7 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     });
     m_layout->addWidget(m_root);
 
-    m_empty = makeLabel(QString(), {QStringLiteral("text-muted"), QStringLiteral("tree-empty")},
-                        QStringLiteral("treeEmpty"), this);
+    m_empty = makeLabel(QString(), {QStringLiteral("text-muted")}, QStringLiteral("treeEmpty"), this);
     m_empty->setWordWrap(true);
     // Set off by 12 on every side, in a 12 px font.
     m_empty->setContentsMargins(12, 12, 12, 12);
@@ -153,8 +150,6 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
         auto* node = new QWidget(m_zonesBox);
         setRoles(node, {QStringLiteral("tree-zone")});
         auto* nodeLayout = new QVBoxLayout(node);
-        nodeLayout->setContentsMargins(0, 0, 0, 0);
-        nodeLayout->setSpacing(0);
 
         ZoneRows rows;
         rows.id = zone.id;
@@ -183,8 +178,6 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
             auto* group = new QFrame(node);
             setRoles(group, {QStringLiteral("tree-group")});
             auto* groupLayout = new QVBoxLayout(group);
-            groupLayout->setContentsMargins(0, 0, 0, 0);
-            groupLayout->setSpacing(0);
             for (int k = 0; k < static_cast<int>(std::size(kDeviceKinds)); ++k) {
                 if (!(zone.deviceKinds & (1u << k)))
                     continue;
@@ -206,7 +199,6 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
             auto* group = new QFrame(node);
             setRoles(group, {QStringLiteral("tree-group")});
             auto* groupLayout = new QVBoxLayout(group);
-            groupLayout->setContentsMargins(0, 0, 0, 0);
             rows.loadError = makeLabel(QString(), {QStringLiteral("tree-error")},
                                        QStringLiteral("treeError_") + suffix, group);
             rows.loadError->setWordWrap(true);

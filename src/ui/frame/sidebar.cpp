@@ -21,14 +21,11 @@ Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_work
     setRoles(this, {QStringLiteral("sidebar")});
     setFixedWidth(280);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("sidebarHeader"));
     setRoles(header, {QStringLiteral("sidebar-header")});
     auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
     m_title = makeLabel(QString::fromUtf8(text::appTitle), {QStringLiteral("sidebar-title")},
                         QStringLiteral("sidebarTitle"), header);
     headerLayout->addWidget(m_title, 1);
@@ -37,8 +34,6 @@ Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_work
     m_badgeButton->setObjectName(QStringLiteral("errorBadgeButton"));
     setRoles(m_badgeButton, {QStringLiteral("error-badge-btn")});
     auto* badges = new QHBoxLayout(m_badgeButton);
-    badges->setContentsMargins(0, 0, 0, 0);
-    badges->setSpacing(4);
     m_errorCount = makeLabel(QString(), {QStringLiteral("badge"), QStringLiteral("badge-error")},
                              QStringLiteral("errorBadgeCount"), m_badgeButton);
     m_warningCount = makeLabel(QString(), {QStringLiteral("badge"), QStringLiteral("badge-warning")},

@@ -36,8 +36,6 @@ DeviceListPanel::DeviceListPanel(const PanelContext& context, const char* object
     m_addRow->setObjectName(QStringLiteral("addButtons"));
     applyRoles(m_addRow, "add-buttons");
     m_addLayout = new QHBoxLayout(m_addRow);
-    m_addLayout->setContentsMargins(0, 16, 0, 0);
-    m_addLayout->setSpacing(12);
     m_addLayout->addStretch(1);
     layout->addWidget(m_addRow);
     layout->addStretch(1);

@@ -112,8 +112,6 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     auto* iconRow = new QWidget(iconGroup);
     applyRoles(iconRow, "icon-input-group");
     auto* rowLayout = new QHBoxLayout(iconRow);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->setSpacing(8);
     card->icon = makeTextField({}, iconRow);
     card->icon->setObjectName(QStringLiteral("icon"));
     bindPlaceholder(card->icon, "presets.iconPlaceholder");
@@ -145,7 +143,6 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     auto* hint = new QWidget(iconGroup);
     applyRoles(hint, "form-hint");
     auto* hintLayout = new QHBoxLayout(hint);
-    hintLayout->setContentsMargins(0, 0, 0, 0);
     auto* link = new LinkLabel(hint);
     link->setObjectName(QStringLiteral("sfSymbolsLink"));
     bindText(link, "presets.sfSymbolsLink");

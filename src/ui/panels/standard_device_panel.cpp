@@ -60,7 +60,6 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     if (m_kind.lights) {
         QFrame* group = makeBox("form-group form-group-inline", bodyWidget);
         auto* row = new QHBoxLayout(group);
-        row->setContentsMargins(0, 0, 0, 0);
         card->rgb = new QCheckBox(group);
         card->rgb->setObjectName(QStringLiteral("isRgb"));
         card->rgb->setCursor(Qt::PointingHandCursor);

@@ -56,13 +56,10 @@ class SourceItem : public QFrame {
         setAttribute(Qt::WA_StyledBackground);
         applyRoles(this, "source-item");
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(12, 12, 12, 12);
-        layout->setSpacing(12);
 
         auto* header = new QWidget(this);
         applyRoles(header, "source-header");
         auto* headerLayout = new QHBoxLayout(header);
-        headerLayout->setContentsMargins(0, 0, 0, 0);
         title = makeLabel({}, "source-title", header);
         title->setObjectName(QStringLiteral("sourceTitle"));
         headerLayout->addWidget(title, 1);
@@ -74,8 +71,6 @@ class SourceItem : public QFrame {
         auto* fields = new QWidget(this);
         applyRoles(fields, "source-fields");
         auto* grid = new QGridLayout(fields);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(12);
         grid->setColumnMinimumWidth(0, 80);
         grid->setColumnStretch(0, 0);
         grid->setColumnStretch(1, 1);
@@ -204,8 +199,6 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
         QFrame* box = makeBox("collapsible-section", sectionsBox);
         box->setObjectName(QStringLiteral("section_%1").arg(QString::fromLatin1(info.name)));
         auto* boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(0, 0, 0, 0);
-        boxLayout->setSpacing(0);
         QPushButton* header = makeButton({}, "section-header", box);
         header->setObjectName(QStringLiteral("header"));
         boxLayout->addWidget(header);
@@ -217,8 +210,6 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
             QFrame* list = makeBox("sources-list", box);
             list->setObjectName(QStringLiteral("sourcesList"));
             card->sourcesLayout = new QVBoxLayout(list);
-            card->sourcesLayout->setContentsMargins(12, 12, 12, 12);
-            card->sourcesLayout->setSpacing(12);
             QPushButton* add = makeButton({}, "btn btn-secondary btn-small", list);
             add->setObjectName(QStringLiteral("addSourceButton"));
             bindText(add, "video.addSource");
@@ -230,7 +221,6 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
         } else {
             QFrame* area = makeBox("collapsible-content", box);
             auto* areaLayout = new QVBoxLayout(area);
-            areaLayout->setContentsMargins(12, 12, 12, 12);
             auto* grid = new QWidget(area);
             areaLayout->addWidget(grid);
             if (std::string_view(info.name) == "keypad") {

@@ -46,13 +46,11 @@ QFrame* ZonePanel::makeCard(const char* roles, const char* objectName, QLabel** 
     QFrame* card = makeBox(roles, this);
     card->setObjectName(QString::fromLatin1(objectName));
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     if (title) {
         auto* header = new QWidget(card);
         applyRoles(header, "card-header");
         auto* headerLayout = new QHBoxLayout(header);
-        headerLayout->setContentsMargins(0, 0, 0, 0);
         *title = makeLabel({}, "card-title", header);
         headerLayout->addWidget(*title, 1);
         layout->addWidget(header);
@@ -83,8 +81,6 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     auto* form = new QWidget(m_settingsCard);
     applyRoles(form, "zone-form");
     auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(0, 4, 0, 0);
-    formLayout->setSpacing(16);
     auto addGroup = [&](const char* labelKey) {
         auto* group = new FormGroup(form);
         bindText(group->label(), labelKey);
@@ -135,7 +131,6 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     m_issuesTitle->setObjectName(QStringLiteral("issuesTitle"));
     QFrame* list = makeBox("error-list", m_issuesCard);
     auto* listLayout = new QVBoxLayout(list);
-    listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     for (std::size_t i = 0; i < shownIssues; ++i) {
         m_issueLines[i] = makeWrappingLabel({}, "", list);

@@ -83,7 +83,6 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
     setObjectName(QStringLiteral("zoneCard_%1").arg(index));
     setRoles(this, {QStringLiteral("card")});
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     // Header: title at the left, delete button at the right.
@@ -110,8 +109,6 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
     form->setObjectName(QStringLiteral("zoneForm"));
     setRoles(form, {QStringLiteral("zone-form")});
     auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(0, 16, 0, 0);
-    formLayout->setSpacing(16);
     layout->addWidget(form);
 
     // A labelled group: the label (with an optional hint after it), then the field.
@@ -119,8 +116,6 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
         auto* group = new QFrame(form);
         setRoles(group, {QStringLiteral("form-group")});
         auto* groupLayout = new QVBoxLayout(group);
-        groupLayout->setContentsMargins(0, 0, 0, 0);
-        groupLayout->setSpacing(6);
         auto* labelRow = new QHBoxLayout;
         labelRow->setSpacing(4);
         auto* label = makeLabel(QString(), {QStringLiteral("form-label")}, QString(), group);
@@ -128,11 +123,6 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
         labelRow->addWidget(label);
         if (hintKey) {
             auto* hint = makeLabel(QString(), {QStringLiteral("label-hint")}, QString(), group);
-            // Part of the label, so in capitals like it.
-            hint->ensurePolished();
-            QFont font = hint->font();
-            font.setCapitalization(QFont::AllUppercase);
-            hint->setFont(font);
             m_texts.emplace_back(hint, hintKey);
             labelRow->addWidget(hint);
         }
@@ -170,8 +160,6 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
         auto* row = new QFrame(group);
         setRoles(row, {QStringLiteral("filename-input-group")});
         auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(4);
         m_filename = makeInput(QStringLiteral("zoneFilenameField"), row);
         m_filename->installEventFilter(this);
         rowLayout->addWidget(m_filename, 1);
@@ -203,7 +191,6 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
     m_warning->setObjectName(QStringLiteral("deleteWarning"));
     setRoles(m_warning, {QStringLiteral("delete-warning")});
     auto* warningLayout = new QVBoxLayout(m_warning);
-    warningLayout->setContentsMargins(0, 0, 0, 0);
     warningLayout->setSpacing(0);
     m_warningTitle = makeLabel(QString(), {QStringLiteral("delete-warning-title")},
                                QStringLiteral("deleteWarningTitle"), m_warning);

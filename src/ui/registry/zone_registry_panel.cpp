@@ -2,12 +2,12 @@
 
 #include "model/filename_rules.h"
 #include "model/keys.h"
-#include "workspace/workspace.h"
-#include "ui/widgets/frame_support.h"
+#include "ui/registry/zone_entry_card.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
-#include "ui/registry/zone_entry_card.h"
+#include "ui/widgets/frame_support.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +50,6 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
 
     auto* summary = makeCard({QStringLiteral("card")}, QStringLiteral("registrySummary"), this);
     auto* summaryLayout = new QVBoxLayout(summary);
-    summaryLayout->setContentsMargins(0, 0, 0, 0);
     summaryLayout->setSpacing(8);
     m_summaryTitle =
         makeLabel(QString(), {QStringLiteral("card-title")}, QStringLiteral("registrySummaryTitle"), summary);
@@ -63,9 +62,7 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     m_errorCard = makeCard({QStringLiteral("card"), QStringLiteral("card-error")},
                            QStringLiteral("registryError"), this);
     auto* errorLayout = new QVBoxLayout(m_errorCard);
-    errorLayout->setContentsMargins(0, 0, 0, 0);
-    m_errorText = makeLabel(QString(), {QStringLiteral("card-error-text")},
-                            QStringLiteral("registryErrorText"), m_errorCard);
+    m_errorText = makeLabel(QString(), {}, QStringLiteral("registryErrorText"), m_errorCard);
     m_errorText->setWordWrap(true);
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     errorLayout->addWidget(m_errorText);
@@ -94,7 +91,6 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     m_newZoneCard =
         makeCard({QStringLiteral("card"), QStringLiteral("card-add")}, QStringLiteral("newZoneCard"), this);
     auto* newLayout = new QVBoxLayout(m_newZoneCard);
-    newLayout->setContentsMargins(0, 0, 0, 0);
     newLayout->setSpacing(0);
     auto* newHeader = new QHBoxLayout;
     m_newZoneTitle =
@@ -116,16 +112,12 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     auto* form = new QFrame(m_newZoneCard);
     setRoles(form, {QStringLiteral("zone-form")});
     auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(0, 16, 0, 0);
-    formLayout->setSpacing(16);
     newLayout->addWidget(form);
 
     auto addGroup = [&](const char* labelKey) {
         auto* group = new QFrame(form);
         setRoles(group, {QStringLiteral("form-group")});
         auto* groupLayout = new QVBoxLayout(group);
-        groupLayout->setContentsMargins(0, 0, 0, 0);
-        groupLayout->setSpacing(6);
         auto* label = makeLabel(QString(), {QStringLiteral("form-label")}, QString(), group);
         m_texts.emplace_back(label, labelKey);
         groupLayout->addWidget(label);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
+class QPixmap;
+
 namespace norel::ui {
 
 // The 1024 × 1024 application picture, built into the executable.
@@ -10,9 +14,15 @@ inline constexpr char kIcon128Resource[] = ":/norel/icons/icon-128.png";
 inline constexpr char kIcon256Resource[] = ":/norel/icons/icon-256.png";
 // The alternative text of the logo picture.
 inline constexpr char kLogoAltText[] = "Norel Logo";
+// The style sheet as written, with its design tokens (see style_sheet.h).
+inline constexpr char kStyleSheetResource[] = ":/norel/theme.qss";
 
 // Makes the built-in resources available; needed when the UI library is
 // linked statically into a program (the app, the tests). Safe to call again.
 void initResources();
+
+// The application picture cropped to a rounded square (radius 24 at 120 px)
+// for the welcome screen, drawn for `devicePixelRatio`.
+QPixmap welcomeLogoPixmap(int size = 120, qreal devicePixelRatio = 1.0);
 
 } // namespace norel::ui

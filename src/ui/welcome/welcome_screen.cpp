@@ -30,8 +30,6 @@ WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(par
     setRoles(this, {QStringLiteral("welcome-screen")});
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 40, 40, 40);
-    layout->setSpacing(0);
     layout->addStretch(1);
 
     m_logo = new QLabel(this);
@@ -60,8 +58,6 @@ WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(par
     actions->setObjectName(QStringLiteral("welcomeActions"));
     setRoles(actions, {QStringLiteral("welcome-actions")});
     auto* actionsLayout = new QHBoxLayout(actions);
-    actionsLayout->setContentsMargins(0, 0, 0, 0);
-    actionsLayout->setSpacing(16);
     m_open = new QPushButton(actions);
     m_open->setObjectName(QStringLiteral("openProjectButton"));
     setRoles(m_open, {QStringLiteral("btn"), QStringLiteral("btn-primary")});

@@ -17,14 +17,11 @@ DeviceCard::DeviceCard(bool deletable, QWidget* parent) : QFrame(parent) {
     setAttribute(Qt::WA_StyledBackground);
     applyRoles(this, "card");
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(0);
 
     auto* header = new QWidget(this);
     applyRoles(header, "card-header");
     auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(8);
     m_title = makeLabel({}, "card-title", header);
     m_title->setObjectName(QStringLiteral("title"));
     headerLayout->addWidget(m_title, 1);
@@ -37,9 +34,6 @@ DeviceCard::DeviceCard(bool deletable, QWidget* parent) : QFrame(parent) {
     m_bodyBox = new QWidget(this);
     applyRoles(m_bodyBox, "device-form");
     m_body = new QVBoxLayout(m_bodyBox);
-    // A header 12 above the form's own 16: the form starts 16 below the header.
-    m_body->setContentsMargins(0, 16, 0, 0);
-    m_body->setSpacing(16);
     layout->addWidget(m_bodyBox);
 }
 
@@ -60,7 +54,6 @@ void DeviceCard::setIssues(const CardIssues& issues) {
         m_issueBlock = makeBox("card-errors", this);
         m_issueBlock->setObjectName(QStringLiteral("issues"));
         m_issueLayout = new QVBoxLayout(m_issueBlock);
-        m_issueLayout->setContentsMargins(0, 12, 0, 0);
         m_issueLayout->setSpacing(4);
         layout()->addWidget(m_issueBlock);
         m_issueBlock->hide();

@@ -22,8 +22,6 @@ JoinNumberInput::JoinNumberInput(const QString& label, Options options, QWidget*
     setAttribute(Qt::WA_StyledBackground);
     applyRoles(this, options.compact ? "crestron-input-group compact" : "crestron-input-group");
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(options.compact ? 2 : 4);
 
     m_label = makeLabel(label, "crestron-label", this);
     m_label->setObjectName(QStringLiteral("label"));

@@ -37,14 +37,6 @@ void retranslateOne(QWidget* widget) {
     if (tip.isValid())
         widget->setToolTip(t(tip.toByteArray().constData()));
 }
-
-void setCapitals(QLabel* label) {
-    // Style sheets cannot change letter case; the font can.
-    QFont font = label->font();
-    font.setCapitalization(QFont::AllUppercase);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    label->setFont(font);
-}
 } // namespace
 
 void applyRoles(QWidget* widget, const char* roles) {
@@ -176,11 +168,8 @@ FormGroup::FormGroup(QWidget* parent) : QFrame(parent) {
     setAttribute(Qt::WA_StyledBackground);
     applyRoles(this, "form-group");
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
     m_label = makeLabel({}, "form-label", this);
     m_label->setObjectName(QStringLiteral("label"));
-    setCapitals(m_label);
     layout->addWidget(m_label);
 }
 
@@ -192,12 +181,10 @@ CommandsSection::CommandsSection(const QString& title, QWidget* parent) : QFrame
     setAttribute(Qt::WA_StyledBackground);
     applyRoles(this, "commands-section");
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
     // The title's own box puts 12 px between it and the grid.
     layout->setSpacing(0);
     QLabel* label = makeLabel(title, "section-title", this);
     label->setObjectName(QStringLiteral("sectionTitle"));
-    setCapitals(label);
     layout->addWidget(label);
     m_gridWidget = new QWidget(this);
     applyRoles(m_gridWidget, "crestron-grid");
@@ -291,8 +278,6 @@ void DeleteControl::buildConfirmation() {
     m_confirm->setObjectName(QStringLiteral("deleteConfirm"));
     applyRoles(m_confirm, "delete-confirm");
     auto* row = new QHBoxLayout(m_confirm);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     if (m_withQuestion) {
         QLabel* question = makeLabel({}, "delete-confirm-text", m_confirm);
         question->setObjectName(QStringLiteral("confirmText"));
@@ -338,7 +323,6 @@ QFrame* makeEmptyCard(const char* textKey, QWidget* parent) {
     QFrame* card = makeBox("card", parent);
     card->setObjectName(QStringLiteral("emptyCard"));
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
     QLabel* text = makeWrappingLabel({}, "text-muted text-center", card);
     text->setObjectName(QStringLiteral("emptyText"));

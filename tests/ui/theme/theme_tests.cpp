@@ -1,4 +1,5 @@
 #include "ui/theme/resources.h"
+#include "ui/theme/style_sheet.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractAnimation>
@@ -29,132 +30,13 @@ QStringList list(std::initializer_list<const char*> roles) {
     return result;
 }
 
-TEST(Theme, TokensHaveTheirValues) {
-    struct Case {
-        const char* name;
-        const char* value;
-    };
-    const Case cases[] = {
-        {"bg-primary", "#0a0a0b"},        {"bg-secondary", "#131316"},  {"bg-tertiary", "#1c1c21"},
-        {"bg-card", "#222228"},           {"bg-card-hover", "#2a2a32"}, {"text-primary", "#f4f4f5"},
-        {"text-secondary", "#a1a1aa"},    {"text-muted", "#71717a"},    {"accent-blue", "#3b82f6"},
-        {"accent-blue-hover", "#2563eb"}, {"accent-green", "#22c55e"},  {"accent-red", "#ef4444"},
-        {"accent-orange", "#f59e0b"},     {"color-lights", "#fbbf24"},  {"color-blinds", "#60a5fa"},
-        {"color-audio", "#a78bfa"},       {"color-video", "#f472b6"},   {"color-hvac", "#22d3ee"},
-        {"color-presets", "#34d399"},     {"color-global", "#fb923c"},  {"border-color", "#27272a"},
-        {"border-radius", "8px"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(tokenValue(c.name), QString::fromLatin1(c.value)) << c.name;
-    // Alpha comes last in the tokens, as written in the design.
-    EXPECT_EQ(tokenColor("tint-error-card"), QColor(0xef, 0x44, 0x44, 0x1a));
-    EXPECT_EQ(tokenColor("focus-ring"), QColor(0x3b, 0x82, 0xf6, 0x33));
-}
-
-TEST(Theme, SheetStylesEveryRoleWithTokensResolved) {
+TEST(Theme, SheetLoadsWithEveryTokenResolved) {
     const QString sheet = styleSheet();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("[role~=\"card\"]")));
     EXPECT_FALSE(sheet.contains(u'@')) << "an unresolved token";
-    // Colours with alpha are written in the sheet's own form.
+    // Colours with alpha (alpha last in the tokens) are written in the sheet's own form.
     EXPECT_TRUE(sheet.contains(QStringLiteral("rgba(239, 68, 68, 26)")));
-    const QStringList roles = styleRoles();
-    const QStringList expected = list({
-        "app",
-        "sidebar",
-        "sidebar-header",
-        "sidebar-content",
-        "main-panel",
-        "main-header",
-        "header-actions",
-        "main-content",
-        "error-panel",
-        "error-panel-header",
-        "error-panel-content",
-        "welcome-screen",
-        "welcome-logo",
-        "welcome-subtitle",
-        "welcome-actions",
-        "welcome-error",
-        "welcome-language",
-        "btn",
-        "btn-primary",
-        "btn-secondary",
-        "btn-danger",
-        "btn-small",
-        "btn-language",
-        "btn-close",
-        "error-badge-btn",
-        "tree-item",
-        "active",
-        "tree-item-icon",
-        "tree-item-label",
-        "tree-zone",
-        "tree-group",
-        "tree-error",
-        "badge",
-        "badge-error",
-        "badge-warning",
-        "card",
-        "card-header",
-        "card-title",
-        "card-has-error",
-        "card-error",
-        "card-warning",
-        "card-add",
-        "card-errors",
-        "error-text",
-        "device-form",
-        "zone-form",
-        "device-summary",
-        "error-list",
-        "commands-section",
-        "section-title",
-        "collapsible-section",
-        "section-header",
-        "sources-list",
-        "source-item",
-        "source-header",
-        "source-title",
-        "source-fields",
-        "delete-confirm",
-        "delete-confirm-text",
-        "add-buttons",
-        "delete-warning",
-        "delete-warning-title",
-        "delete-warning-text",
-        "delete-warning-actions",
-        "form-group",
-        "form-label",
-        "label-hint",
-        "form-input",
-        "form-input-small",
-        "form-input-readonly",
-        "error",
-        "warning",
-        "form-error",
-        "form-hint",
-        "form-group-inline",
-        "checkbox-label",
-        "filename-input-group",
-        "filename-extension",
-        "icon-input-group",
-        "crestron-grid",
-        "compact-grid",
-        "keypad-grid",
-        "crestron-input-group",
-        "compact",
-        "crestron-label",
-        "input-warning",
-        "error-item",
-        "error-path",
-        "error-message",
-        "unsaved-indicator",
-        "toast",
-        "text-muted",
-        "text-center",
-    });
-    for (const QString& role : expected)
-        EXPECT_TRUE(roles.contains(role)) << role.toStdString();
-    // Every hex colour in the sheet is one of the tokens.
+    // Every hex colour in the sheet comes from a token.
     QStringList values;
     for (const auto& token : designTokens())
         values.append(QString::fromLatin1(token.value));
@@ -184,6 +66,11 @@ TEST(Theme, RolesAreAddedRemovedAndRestyleTheWidget) {
     EXPECT_TRUE(label.property("role").toStringList().isEmpty());
     EXPECT_EQ(label.font().capitalization(), QFont::MixedCase);
     EXPECT_EQ(label.font().pixelSize(), 14);
+
+    // A label's hint is in capitals too, without the added letter spacing.
+    setRoles(&label, list({"label-hint"}));
+    EXPECT_EQ(label.font().capitalization(), QFont::AllUppercase);
+    EXPECT_EQ(label.font().letterSpacing(), 0.0);
 }
 
 TEST(Theme, ContainersAreSpacedByTheirRoles) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace norel::ui {
+
+// The base style under the sheet. Polishing a widget with a role the theme
+// knows applies what a style sheet cannot say: hover tracking, pointer
+// cursors, capitals with letter spacing, the fixed-width font
+// (filename-extension), the role shadows, the welcome title's gradient, the
+// colours of a tree item's children while it is hovered or active, the focus
+// ring and the layout's margins and spacing (role_table.h). Check boxes are
+// drawn as 18 px boxes ticked in the accent colour.
+class NorelStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+
+    // Keep the base class's overloads visible.
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+};
+
+} // namespace norel::ui

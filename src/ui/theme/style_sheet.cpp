@@ -1,0 +1,69 @@
+#include "ui/theme/style_sheet.h"
+
+#include "ui/theme/resources.h"
+#include "ui/theme/tokens.h"
+
+#include <QFile>
+#include <QtGlobal>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace norel::ui {
+
+namespace {
+
+// The sheet as written, with its tokens.
+const QString& sheetSource() {
+    static const QString source = [] {
+        initResources();
+        QFile file(QString::fromLatin1(kStyleSheetResource));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            qWarning("The built-in style sheet %s is missing", kStyleSheetResource);
+            return QString();
+        }
+        return QString::fromUtf8(file.readAll());
+    }();
+    return source;
+}
+
+} // namespace
+
+QString styleSheet() {
+    static const QString sheet = [] {
+        QString text = sheetSource();
+        // Longest names first, so "bg-card-hover" is not read as "bg-card".
+        std::vector<const DesignToken*> tokens;
+        for (const auto& token : designTokens())
+            tokens.push_back(&token);
+        std::sort(tokens.begin(), tokens.end(), [](const DesignToken* a, const DesignToken* b) {
+            return std::strlen(a->name) > std::strlen(b->name);
+        });
+        for (const DesignToken* token : tokens)
+            text.replace(QLatin1Char('@') + QLatin1String(token->name) + QLatin1Char('@'),
+                         sheetValue(*token));
+        return text;
+    }();
+    return sheet;
+}
+
+QStringList sheetRoles() {
+    static const QStringList roles = [] {
+        QStringList list;
+        const QString& sheet = sheetSource();
+        qsizetype pos = 0;
+        const QString marker = QStringLiteral("[role~=\"");
+        while ((pos = sheet.indexOf(marker, pos)) >= 0) {
+            pos += marker.size();
+            const qsizetype end = sheet.indexOf(u'"', pos);
+            const QString role = sheet.mid(pos, end - pos);
+            if (!list.contains(role))
+                list.append(role);
+            pos = end;
+        }
+        return list;
+    }();
+    return roles;
+}
+
+} // namespace norel::ui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <span>
+
+class QColor;
+
+namespace norel::ui {
+
+// One design token: a colour ("#rrggbb" or "#rrggbbaa", alpha last) or a size.
+struct DesignToken {
+    const char* name;
+    const char* value;
+};
+// The tokens of the theme and the fixed colours and tints the roles use.
+std::span<const DesignToken> designTokens();
+// The value of a token by name ("bg-primary" gives "#0a0a0b"); "" when unknown.
+QString tokenValue(const char* name);
+// A token's colour by name, or a colour written out ("#rrggbbaa", alpha last).
+QColor tokenColor(const char* name);
+// A token's value as a style sheet writes it: colours with alpha become rgba().
+QString sheetValue(const DesignToken& token);
+
+} // namespace norel::ui
