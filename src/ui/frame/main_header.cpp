@@ -1,13 +1,13 @@
 #include "ui/frame/main_header.h"
 
 #include "model/keys.h"
-#include "ui/text/fixed_texts.h"
-#include "ui/text/text_catalogue.h"
-#include "ui/theme/theme.h"
-#include "ui/widgets/language_toggle.h"
+#include "workspace/workspace.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
-#include "workspace/workspace.h"
+#include "ui/text/fixed_texts.h"
+#include "ui/widgets/language_toggle.h"
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
