@@ -2,7 +2,6 @@
 
 #include "model/keys.h"
 #include "ui/registry/zone_registry_panel.h"
-#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/delete_control.h"

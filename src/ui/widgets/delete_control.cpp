@@ -1,5 +1,6 @@
 #include "ui/widgets/delete_control.h"
 
+#include "ui/text/fixed_texts.h"
 #include "ui/widgets/widget_helpers.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ DeleteControl::DeleteControl(bool withQuestion, Names names, QWidget* parent) : 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_delete = makeButton(fixedText("🗑️"), "btn btn-small btn-danger", this);
+    m_delete = makeButton(fixedText(text::deleteSymbol), "btn btn-small btn-danger", this);
     m_delete->setObjectName(QString::fromLatin1(names.button));
     layout->addWidget(m_delete);
 
