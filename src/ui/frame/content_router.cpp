@@ -1,20 +1,18 @@
 #include "ui/frame/content_router.h"
 
-#include "workspace/workspace.h"
 #include "ui/panels/zone_panel_factory.h"
-#include "ui/widgets/frame_support.h"
+#include "ui/registry/zone_registry_panel.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
-#include "ui/registry/zone_registry_panel.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/workspace.h"
 
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace norel::ui {
-
-using namespace frame;
 
 ContentRouter::ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host,
                              QWidget* parent)
@@ -50,8 +48,8 @@ QWidget* ContentRouter::messageCard(const QString& text, const QString& objectNa
     card->setObjectName(objectName);
     setRoles(card, {QStringLiteral("card")});
     auto* layout = new QVBoxLayout(card);
-    auto* label = makeLabel(text, {QStringLiteral("text-muted"), QStringLiteral("text-center")},
-                            objectName + QStringLiteral("Text"), card);
+    auto* label = makeLabel(text, "text-muted text-center", card);
+    label->setObjectName(objectName + QStringLiteral("Text"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout->addWidget(label);
@@ -67,8 +65,8 @@ void ContentRouter::show(const Route& route) {
         m_shown = messageCard(QString::fromUtf8(text::noSelectionHint), QStringLiteral("noSelection"));
         break;
     case Kind::ZoneNotFound: {
-        auto* label =
-            makeLabel(QString::fromUtf8(text::zoneNotFound), {}, QStringLiteral("zoneNotFound"), m_content);
+        auto* label = makeLabel(QString::fromUtf8(text::zoneNotFound), "", m_content);
+        label->setObjectName(QStringLiteral("zoneNotFound"));
         m_shown = label;
         break;
     }

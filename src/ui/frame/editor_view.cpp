@@ -1,20 +1,18 @@
 #include "ui/frame/editor_view.h"
 
-#include "workspace/workspace.h"
 #include "ui/frame/content_router.h"
 #include "ui/frame/error_panel.h"
-#include "ui/widgets/frame_support.h"
 #include "ui/frame/main_header.h"
 #include "ui/frame/sidebar.h"
-#include "ui/theme/theme.h"
 #include "ui/frame/toast.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace norel::ui {
-
-using namespace frame;
 
 EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServices& host, QWidget* parent)
     : QFrame(parent), m_workspace(workspace) {

@@ -1,10 +1,10 @@
 #include "ui/frame/error_panel.h"
 
-#include "workspace/workspace.h"
-#include "ui/widgets/frame_support.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,8 +13,6 @@
 #include <QVBoxLayout>
 
 namespace norel::ui {
-
-using namespace frame;
 
 ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("errorPanel"));
@@ -25,14 +23,15 @@ ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     auto* header = new QFrame(this);
     setRoles(header, {QStringLiteral("error-panel-header")});
     auto* headerLayout = new QHBoxLayout(header);
-    m_title = makeLabel(QString(), {QStringLiteral("error-panel-title")}, QStringLiteral("errorPanelTitle"),
-                        header);
+    m_title = makeLabel(QString(), "error-panel-title", header);
+    m_title->setObjectName(QStringLiteral("errorPanelTitle"));
     m_title->setWordWrap(true);
     headerLayout->addWidget(m_title, 1);
     m_close = new QPushButton(QString::fromUtf8(text::closeSymbol), header);
     m_close->setObjectName(QStringLiteral("errorPanelClose"));
     setRoles(m_close, {QStringLiteral("btn-close")});
     m_close->setCursor(Qt::PointingHandCursor);
+    bindToolTip(m_close, "errors.close");
     connect(m_close, &QPushButton::clicked, this, [this] { m_workspace.setShowErrorPanel(false); });
     headerLayout->addWidget(m_close, 0, Qt::AlignVCenter);
     layout->addWidget(header);
@@ -57,7 +56,6 @@ void ErrorPanel::sync() {
     const std::size_t count = state.allErrors.size();
     setTextIfDifferent(m_title, QString::fromUtf8(text::warningPrefix) +
                                     QStringLiteral("%1 (%2)").arg(t("errors.title")).arg(count));
-    setToolTipIfDifferent(m_close, t("errors.close"));
     // Work is proportional to the issues only while the panel is seen.
     if (isHidden())
         return;
@@ -73,10 +71,10 @@ void ErrorPanel::sync() {
             entry.frame->setObjectName(QStringLiteral("errorItem_%1").arg(i));
             auto* entryLayout = new QVBoxLayout(entry.frame);
             entryLayout->setSpacing(0);
-            entry.path = makeLabel(QString(), {QStringLiteral("error-path")}, QStringLiteral("errorPath"),
-                                   entry.frame);
-            entry.message = makeLabel(QString(), {QStringLiteral("error-message")},
-                                      QStringLiteral("errorMessage"), entry.frame);
+            entry.path = makeLabel(QString(), "error-path", entry.frame);
+            entry.path->setObjectName(QStringLiteral("errorPath"));
+            entry.message = makeLabel(QString(), "error-message", entry.frame);
+            entry.message->setObjectName(QStringLiteral("errorMessage"));
             entry.path->setWordWrap(true);
             entry.message->setWordWrap(true);
             entryLayout->addWidget(entry.path);

@@ -2,7 +2,8 @@
 
 #include "model/keys.h"
 #include "workspace/workspace.h"
-#include "ui/widgets/frame_support.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/widget_helpers.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/widgets/language_toggle.h"
 #include "ui/text/text_catalogue.h"
@@ -16,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace norel::ui {
-
-using namespace frame;
 
 namespace {
 
@@ -113,17 +112,21 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     m_home->setObjectName(QStringLiteral("homeButton"));
     setRoles(m_home, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
     m_home->setCursor(Qt::PointingHandCursor);
+    bindText(m_home, "header.home");
+    bindToolTip(m_home, "header.home");
     connect(m_home, &QPushButton::clicked, this, [this] { m_workspace.goToWelcome(); });
     actionsLayout->addWidget(m_home);
 
-    m_unsaved = makeLabel(QString(), {QStringLiteral("unsaved-indicator")},
-                          QStringLiteral("unsavedIndicator"), actions);
+    m_unsaved = makeLabel(QString(), "unsaved-indicator", actions);
+    m_unsaved->setObjectName(QStringLiteral("unsavedIndicator"));
+    bindText(m_unsaved, "header.unsavedChanges");
     actionsLayout->addWidget(m_unsaved);
 
     m_save = new QPushButton(actions);
     m_save->setObjectName(QStringLiteral("saveButton"));
     setRoles(m_save, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
     m_save->setCursor(Qt::PointingHandCursor);
+    bindText(m_save, "header.save");
     connect(m_save, &QPushButton::clicked, this, [this] { m_workspace.saveProject(); });
     actionsLayout->addWidget(m_save);
 
@@ -136,17 +139,13 @@ void MainHeader::sync() {
     setTextIfDifferent(m_path, state.projectPath ? qs(*state.projectPath) : QString());
 
     const bool unsaved = state.hasUnsavedChanges;
-    setTextIfDifferent(m_home, t("header.home"));
-    setToolTipIfDifferent(m_home, t("header.home"));
     setVisibleIfDifferent(m_home, !unsaved);
-    setTextIfDifferent(m_unsaved, t("header.unsavedChanges"));
     setVisibleIfDifferent(m_unsaved, unsaved);
     // It pulses for as long as it is shown, and costs nothing while hidden.
     if (unsaved && !isPulsing(m_unsaved))
         startPulse(m_unsaved);
     else if (!unsaved && isPulsing(m_unsaved))
         stopPulse(m_unsaved);
-    setTextIfDifferent(m_save, t("header.save"));
     setRolesIfDifferent(m_save, {QStringLiteral("btn"),
                                  unsaved ? QStringLiteral("btn-primary") : QStringLiteral("btn-secondary")});
 }

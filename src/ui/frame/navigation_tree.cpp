@@ -5,14 +5,14 @@
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
 #include "workspace/workspace.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/widget_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace norel::ui {
-
-using namespace frame;
 
 namespace {
 
@@ -57,8 +57,9 @@ int countOf(const Json& devices, const char* member) {
     return static_cast<int>(it->size());
 }
 
-QLabel* makeBadge(const QString& role, const QString& objectName, QWidget* parent) {
-    auto* badge = makeLabel(QString(), {QStringLiteral("badge"), role}, objectName, parent);
+QLabel* makeBadge(const char* roles, const QString& objectName, QWidget* parent) {
+    auto* badge = makeLabel(QString(), roles, parent);
+    badge->setObjectName(objectName);
     badge->setAlignment(Qt::AlignCenter);
     badge->hide();
     return badge;
@@ -75,11 +76,12 @@ bool isActive(const WorkspaceState& state, const char* type, std::optional<ZoneI
 TreeRow::TreeRow(const QString& icon, QWidget* parent) : ClickableFrame(parent) {
     setRoles(this, {QStringLiteral("tree-item")});
     auto* layout = new QHBoxLayout(this);
-    m_icon = makeLabel(icon, {QStringLiteral("tree-item-icon")}, QStringLiteral("treeItemIcon"), this);
+    m_icon = makeLabel(icon, "tree-item-icon", this);
+    m_icon->setObjectName(QStringLiteral("treeItemIcon"));
     m_icon->setAlignment(Qt::AlignCenter);
     m_icon->setFixedWidth(20);
-    m_label =
-        makeLabel(QString(), {QStringLiteral("tree-item-label")}, QStringLiteral("treeItemLabel"), this);
+    m_label = makeLabel(QString(), "tree-item-label", this);
+    m_label->setObjectName(QStringLiteral("treeItemLabel"));
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_badges = new QHBoxLayout;
     m_badges->setContentsMargins(0, 0, 0, 0);
@@ -101,9 +103,12 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     connect(m_root, &TreeRow::clicked, this, [this] {
         m_workspace.selectItem(Selection{"zones-config", std::nullopt});
     });
+    bindText(m_root->label(), "sidebar.zonesConfig");
     m_layout->addWidget(m_root);
 
-    m_empty = makeLabel(QString(), {QStringLiteral("text-muted")}, QStringLiteral("treeEmpty"), this);
+    m_empty = makeLabel(QString(), "text-muted", this);
+    m_empty->setObjectName(QStringLiteral("treeEmpty"));
+    bindText(m_empty, "common.selectElement");
     m_empty->setWordWrap(true);
     // Set off by 12 on every side, in a 12 px font.
     m_empty->setContentsMargins(12, 12, 12, 12);
@@ -126,7 +131,7 @@ std::vector<NavigationTree::ZoneShape> NavigationTree::currentShape() const {
     std::vector<ZoneShape> shape;
     for (const Json& entry : registryEntries(state)) {
         ZoneShape zone;
-        zone.id = entryId(entry);
+        zone.id = entryId(entry).value_or(0);
         zone.expanded = state.expandedZones.count(zone.id) > 0;
         const LoadedZone* loaded = state.loadedZones.find(zone.id);
         zone.hasLoadError = loaded && loaded->loadError.has_value();
@@ -157,13 +162,10 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
         rows.row->setObjectName(QStringLiteral("treeZoneRow_") + suffix);
         rows.row->icon()->setObjectName(QStringLiteral("treeZoneIcon"));
         rows.row->label()->setObjectName(QStringLiteral("treeZoneLabel"));
-        rows.loadErrorBadge =
-            makeBadge(QStringLiteral("badge-error"), QStringLiteral("zoneLoadErrorBadge"), rows.row);
+        rows.loadErrorBadge = makeBadge("badge badge-error", QStringLiteral("zoneLoadErrorBadge"), rows.row);
         rows.loadErrorBadge->setText(QStringLiteral("!"));
-        rows.errorBadge =
-            makeBadge(QStringLiteral("badge-error"), QStringLiteral("zoneErrorBadge"), rows.row);
-        rows.warningBadge =
-            makeBadge(QStringLiteral("badge-warning"), QStringLiteral("zoneWarningBadge"), rows.row);
+        rows.errorBadge = makeBadge("badge badge-error", QStringLiteral("zoneErrorBadge"), rows.row);
+        rows.warningBadge = makeBadge("badge badge-warning", QStringLiteral("zoneWarningBadge"), rows.row);
         rows.row->badges()->addWidget(rows.loadErrorBadge);
         rows.row->badges()->addWidget(rows.errorBadge);
         rows.row->badges()->addWidget(rows.warningBadge);
@@ -199,8 +201,8 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
             auto* group = new QFrame(node);
             setRoles(group, {QStringLiteral("tree-group")});
             auto* groupLayout = new QVBoxLayout(group);
-            rows.loadError = makeLabel(QString(), {QStringLiteral("tree-error")},
-                                       QStringLiteral("treeError_") + suffix, group);
+            rows.loadError = makeLabel(QString(), "tree-error", group);
+            rows.loadError->setObjectName(QStringLiteral("treeError_") + suffix);
             rows.loadError->setWordWrap(true);
             groupLayout->addWidget(rows.loadError);
             nodeLayout->addWidget(group);
@@ -246,9 +248,7 @@ void NavigationTree::sync() {
     if (!m_built || shape != m_shape)
         rebuild(shape);
 
-    setTextIfDifferent(m_root->label(), t("sidebar.zonesConfig"));
     setRole(m_root, QStringLiteral("active"), isActive(state, "zones-config", std::nullopt));
-    setTextIfDifferent(m_empty, t("common.selectElement"));
     setVisibleIfDifferent(m_empty, shape.empty());
 
     const Json& entries = registryEntries(state);

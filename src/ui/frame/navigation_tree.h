@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/widgets/clickable_frame.h"
 #include "workspace/workspace_state.h"
-#include "ui/widgets/frame_support.h"
 
 #include <QWidget>
 #include <vector>

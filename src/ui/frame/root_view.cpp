@@ -1,10 +1,11 @@
 #include "ui/frame/root_view.h"
 
-#include "workspace/device_operations.h"
-#include "workspace/workspace.h"
 #include "ui/frame/editor_view.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/welcome/welcome_screen.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/device_operations.h"
+#include "workspace/workspace.h"
 
 #include <QPointer>
 #include <QShowEvent>
@@ -30,7 +31,12 @@ RootView::RootView(norel::HostServices& host, norel::Scheduler& scheduler, norel
         if (self)
             self->sync();
     });
-    connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this, &RootView::sync);
+    // The views' bound texts take the new language, then the texts they
+    // compose from the state.
+    connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this, [this] {
+        retranslate(this);
+        sync();
+    });
     sync();
 }
 

@@ -1,11 +1,12 @@
 #include "ui/frame/sidebar.h"
 
-#include "workspace/workspace.h"
-#include "ui/widgets/frame_support.h"
-#include "ui/text/fixed_texts.h"
 #include "ui/frame/navigation_tree.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/clickable_frame.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace norel::ui {
-
-using namespace frame;
 
 Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("sidebar"));
@@ -26,18 +25,19 @@ Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_work
     header->setObjectName(QStringLiteral("sidebarHeader"));
     setRoles(header, {QStringLiteral("sidebar-header")});
     auto* headerLayout = new QHBoxLayout(header);
-    m_title = makeLabel(QString::fromUtf8(text::appTitle), {QStringLiteral("sidebar-title")},
-                        QStringLiteral("sidebarTitle"), header);
+    m_title = makeLabel(QString::fromUtf8(text::appTitle), "sidebar-title", header);
+    m_title->setObjectName(QStringLiteral("sidebarTitle"));
     headerLayout->addWidget(m_title, 1);
 
     m_badgeButton = new ClickableFrame(header);
     m_badgeButton->setObjectName(QStringLiteral("errorBadgeButton"));
     setRoles(m_badgeButton, {QStringLiteral("error-badge-btn")});
+    bindToolTip(m_badgeButton, "errors.title");
     auto* badges = new QHBoxLayout(m_badgeButton);
-    m_errorCount = makeLabel(QString(), {QStringLiteral("badge"), QStringLiteral("badge-error")},
-                             QStringLiteral("errorBadgeCount"), m_badgeButton);
-    m_warningCount = makeLabel(QString(), {QStringLiteral("badge"), QStringLiteral("badge-warning")},
-                               QStringLiteral("warningBadgeCount"), m_badgeButton);
+    m_errorCount = makeLabel(QString(), "badge badge-error", m_badgeButton);
+    m_errorCount->setObjectName(QStringLiteral("errorBadgeCount"));
+    m_warningCount = makeLabel(QString(), "badge badge-warning", m_badgeButton);
+    m_warningCount->setObjectName(QStringLiteral("warningBadgeCount"));
     m_errorCount->setAlignment(Qt::AlignCenter);
     m_warningCount->setAlignment(Qt::AlignCenter);
     badges->addWidget(m_errorCount);
@@ -63,7 +63,6 @@ void Sidebar::sync() {
     const WorkspaceState& state = m_workspace.state();
     const bool hasIssues = !state.allErrors.empty();
     setVisibleIfDifferent(m_badgeButton, hasIssues);
-    setToolTipIfDifferent(m_badgeButton, t("errors.title"));
     setTextIfDifferent(m_errorCount, QString::number(state.totalErrors.errors));
     setVisibleIfDifferent(m_errorCount, state.totalErrors.errors > 0);
     setTextIfDifferent(m_warningCount, QString::number(state.totalErrors.warnings));

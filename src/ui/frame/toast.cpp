@@ -1,11 +1,8 @@
 #include "ui/frame/toast.h"
 
-#include "ui/widgets/frame_support.h"
 #include "ui/theme/theme.h"
 
 namespace norel::ui {
-
-using namespace frame;
 
 namespace {
 constexpr int kMargin = 24;

@@ -1,10 +1,10 @@
 #include "ui/panels/device_list_panel.h"
 
-#include "workspace/workspace.h"
+#include "ui/widgets/delete_control.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/panel_data.h"
-#include "ui/widgets/panel_widgets.h"
-#include "ui/text/text_catalogue.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -39,21 +39,14 @@ DeviceListPanel::DeviceListPanel(const PanelContext& context, const char* object
     m_addLayout->addStretch(1);
     layout->addWidget(m_addRow);
     layout->addStretch(1);
-
-    connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this, [this] {
-        retranslate(this);
-        sync();
-    });
 }
 
-QPushButton* DeviceListPanel::addAddButton(const char* textKey, const char* objectName,
-                                           std::function<void()> action) {
+QPushButton* DeviceListPanel::addAddButton(const char* textKey, const char* objectName) {
     QPushButton* button = makeButton({}, "btn btn-secondary", m_addRow);
     button->setObjectName(QString::fromLatin1(objectName));
     bindText(button, textKey);
     // Before the stretch, after any earlier button.
     m_addLayout->insertWidget(m_addLayout->count() - 1, button);
-    connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
     return button;
 }
 
@@ -141,12 +134,12 @@ void DeviceListPanel::resizeCards(std::size_t count) {
         DeviceCard* card = createCard(index);
         card->setObjectName(QStringLiteral("card%1").arg(index));
         if (DeleteControl* control = card->deleteControl()) {
-            control->onRequest = [this, index] { setPending(index); };
-            control->onConfirm = [this, index] {
+            connect(control, &DeleteControl::requested, this, [this, index] { setPending(index); });
+            connect(control, &DeleteControl::confirmed, this, [this, index] {
                 setPending(std::nullopt);
                 deleteDevice(index);
-            };
-            control->onCancel = [this] { setPending(std::nullopt); };
+            });
+            connect(control, &DeleteControl::cancelled, this, [this] { setPending(std::nullopt); });
         }
         m_groups.back()->layout()->addWidget(card);
         m_cards.push_back(card);

@@ -5,7 +5,6 @@
 #include "ui/widgets/content_panel.h"
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,8 +30,9 @@ class DeviceListPanel : public ContentPanel {
     std::size_t cardCount() const { return m_cards.size(); }
     std::optional<std::size_t> pendingDeletion() const { return m_pending; }
 
-    // The panel's add button(s), in a row below the list.
-    QPushButton* addAddButton(const char* textKey, const char* objectName, std::function<void()> action);
+    // A new add button of the panel, in the row below the list; the caller
+    // connects its clicked signal.
+    QPushButton* addAddButton(const char* textKey, const char* objectName);
 
   protected:
     DeviceListPanel(const PanelContext& context, const char* objectName, const char* listKey,

@@ -1,14 +1,14 @@
 #include "ui/panels/global_commands_panel.h"
 
-#include "workspace/device_operations.h"
 #include "model/keys.h"
-#include "workspace/workspace.h"
 #include "ui/widgets/card_issues.h"
+#include "ui/widgets/commands_section.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/join_number_input.h"
 #include "ui/widgets/panel_data.h"
-#include "ui/widgets/panel_widgets.h"
-#include "ui/text/text_catalogue.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/device_operations.h"
+#include "workspace/workspace.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -38,20 +38,15 @@ GlobalCommandsPanel::GlobalCommandsPanel(const PanelContext& context, QWidget* p
         input->setObjectName(QString::fromLatin1(member));
         bindText(input->label(), labelKey, fixedText(prefix));
         const std::string name = member;
-        input->onChange = [this, name](const Json& value) {
+        connect(input, &JoinNumberInput::valueEdited, this, [this, name](const Json& value) {
             m_context.devices.updateGlobalCommand(m_context.zoneId, name, value);
-        };
+        });
         section->addInput(input);
         return input;
     };
     m_powerOn = makeInput("🔌 ", "global.powerOn", key::powerOn);
     m_powerOff = makeInput("⭕ ", "global.powerOff", key::powerOff);
     m_card->body()->addWidget(section);
-
-    connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this, [this] {
-        retranslate(this);
-        sync();
-    });
 }
 
 void GlobalCommandsPanel::sync() {

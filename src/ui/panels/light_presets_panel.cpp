@@ -1,17 +1,21 @@
 #include "ui/panels/light_presets_panel.h"
 
-#include "workspace/device_operations.h"
 #include "model/keys.h"
 #include "ports/host_services.h"
-#include "ui/widgets/device_card.h"
-#include "ui/widgets/panel_data.h"
-#include "ui/widgets/panel_widgets.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/widgets/device_card.h"
+#include "ui/widgets/form_group.h"
+#include "ui/widgets/link_label.h"
+#include "ui/widgets/number_field.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/device_operations.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
 
@@ -74,7 +78,8 @@ LightPresetsPanel::LightPresetsPanel(const PanelContext& context, QWidget* paren
 
     DeviceOperations& ops = context.devices;
     const ZoneId zone = context.zoneId;
-    addAddButton("presets.addPreset", "addButton", [&ops, zone] { ops.addLightPreset(zone); });
+    connect(addAddButton("presets.addPreset", "addButton"), &QPushButton::clicked, this,
+            [&ops, zone] { ops.addLightPreset(zone); });
 }
 
 DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
@@ -146,7 +151,7 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     auto* link = new LinkLabel(hint);
     link->setObjectName(QStringLiteral("sfSymbolsLink"));
     bindText(link, "presets.sfSymbolsLink");
-    link->onActivated = [this] { host().openExternal(sfSymbolsAddress()); };
+    connect(link, &LinkLabel::activated, this, [this] { host().openExternal(sfSymbolsAddress()); });
     hintLayout->addWidget(link);
     hintLayout->addStretch(1);
     iconGroup->setField(hint);

@@ -5,7 +5,10 @@
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/join_number_input.h"
 #include "ui/widgets/panel_data.h"
-#include "ui/widgets/panel_widgets.h"
+#include "ui/widgets/commands_section.h"
+#include "ui/widgets/delete_control.h"
+#include "ui/widgets/form_group.h"
+#include "ui/widgets/widget_helpers.h"
 #include "ui/text/text_catalogue.h"
 
 #include <QCheckBox>
@@ -54,7 +57,7 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     bindText(nameGroup->label(), m_kind.nameLabelKey);
     body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
-        m_kind.update(zoneId(), index, patch(key::name, text.toStdString()));
+        emit deviceEdited(zoneId(), index, patch(key::name, text.toStdString()));
     });
 
     if (m_kind.lights) {
@@ -69,8 +72,9 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
         row->addStretch(1);
         body->addWidget(group);
         // clicked, not toggled: only the user's ticks reach the document.
-        connect(card->rgb, &QCheckBox::clicked, card,
-                [this, index](bool checked) { m_kind.update(zoneId(), index, patch(key::isRgb, checked)); });
+        connect(card->rgb, &QCheckBox::clicked, card, [this, index](bool checked) {
+            emit deviceEdited(zoneId(), index, patch(key::isRgb, checked));
+        });
     }
 
     int sectionIndex = 0;
@@ -83,9 +87,10 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
             bindText(input->label(), field.labelKey, fixedText(field.labelPrefix));
             const std::string group = field.group;
             const std::string member = field.member;
-            input->onChange = [this, index, group, member](const Json& value) {
-                m_kind.updateCommand(zoneId(), index, group, member, value);
-            };
+            connect(input, &JoinNumberInput::valueEdited, this,
+                    [this, index, group, member](const Json& value) {
+                        emit commandEdited(zoneId(), index, group, member, value);
+                    });
             section->addInput(input);
             card->inputs.push_back({&field, input});
         }
@@ -129,7 +134,7 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
 }
 
 void StandardDevicePanel::deleteDevice(std::size_t index) {
-    m_kind.remove(zoneId(), index);
+    emit deviceDeleted(zoneId(), index);
 }
 
 ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
@@ -154,16 +159,20 @@ ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
            {"", "lights.green", key::ushort, key::green, true},
            {"", "lights.blue", key::ushort, key::blue, true}}}},
         true,
-        [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateLight(z, i, p); },
-        [&ops](ZoneId z, std::size_t i, const std::string& g, const std::string& m, const Json& v) {
-            ops.updateLightCommand(z, i, g, m, v);
-        },
-        [&ops](ZoneId z, std::size_t i) { ops.deleteLight(z, i); },
     };
     auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
+                     [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateLight(z, i, p); });
+    QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,
+                     [&ops](ZoneId z, std::size_t i, const std::string& g, const std::string& m,
+                            const Json& v) { ops.updateLightCommand(z, i, g, m, v); });
+    QObject::connect(panel, &StandardDevicePanel::deviceDeleted, panel,
+                     [&ops](ZoneId z, std::size_t i) { ops.deleteLight(z, i); });
     const ZoneId zone = context.zoneId;
-    panel->addAddButton("lights.addLight", "addButton", [&ops, zone] { ops.addLight(zone, false); });
-    panel->addAddButton("lights.addRgbLight", "addRgbButton", [&ops, zone] { ops.addLight(zone, true); });
+    QObject::connect(panel->addAddButton("lights.addLight", "addButton"), &QPushButton::clicked, panel,
+                     [&ops, zone] { ops.addLight(zone, false); });
+    QObject::connect(panel->addAddButton("lights.addRgbLight", "addRgbButton"), &QPushButton::clicked, panel,
+                     [&ops, zone] { ops.addLight(zone, true); });
     return panel;
 }
 
@@ -185,15 +194,18 @@ ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
            {"⏹️ ", "blinds.stop", key::digital, key::stop},
            {"⬇️ ", "blinds.down", key::digital, key::down}}}},
         false,
-        [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateBlind(z, i, p); },
-        [&ops](ZoneId z, std::size_t i, const std::string&, const std::string& m, const Json& v) {
-            ops.updateBlindCommand(z, i, m, v);
-        },
-        [&ops](ZoneId z, std::size_t i) { ops.deleteBlind(z, i); },
     };
     auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
+                     [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateBlind(z, i, p); });
+    QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,
+                     [&ops](ZoneId z, std::size_t i, const std::string&, const std::string& m,
+                            const Json& v) { ops.updateBlindCommand(z, i, m, v); });
+    QObject::connect(panel, &StandardDevicePanel::deviceDeleted, panel,
+                     [&ops](ZoneId z, std::size_t i) { ops.deleteBlind(z, i); });
     const ZoneId zone = context.zoneId;
-    panel->addAddButton("blinds.addBlind", "addButton", [&ops, zone] { ops.addBlind(zone); });
+    QObject::connect(panel->addAddButton("blinds.addBlind", "addButton"), &QPushButton::clicked, panel,
+                     [&ops, zone] { ops.addBlind(zone); });
     return panel;
 }
 
@@ -214,15 +226,18 @@ ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
           {{"🔇 ", "audio.muteToggle", key::digital, key::muteToggle},
            {"🔊 ", "audio.volume", key::ushort, key::volume}}}},
         false,
-        [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateAudioZone(z, i, p); },
-        [&ops](ZoneId z, std::size_t i, const std::string& g, const std::string& m, const Json& v) {
-            ops.updateAudioCommand(z, i, g, m, v);
-        },
-        [&ops](ZoneId z, std::size_t i) { ops.deleteAudioZone(z, i); },
     };
     auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
+                     [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateAudioZone(z, i, p); });
+    QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,
+                     [&ops](ZoneId z, std::size_t i, const std::string& g, const std::string& m,
+                            const Json& v) { ops.updateAudioCommand(z, i, g, m, v); });
+    QObject::connect(panel, &StandardDevicePanel::deviceDeleted, panel,
+                     [&ops](ZoneId z, std::size_t i) { ops.deleteAudioZone(z, i); });
     const ZoneId zone = context.zoneId;
-    panel->addAddButton("audio.addAudio", "addButton", [&ops, zone] { ops.addAudioZone(zone); });
+    QObject::connect(panel->addAddButton("audio.addAudio", "addButton"), &QPushButton::clicked, panel,
+                     [&ops, zone] { ops.addAudioZone(zone); });
     return panel;
 }
 
@@ -243,15 +258,18 @@ ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent) {
           {{"🌡️ ", "hvac.setpoint", key::ushort, key::setpointTemperature},
            {"📊 ", "hvac.current", key::ushort, key::currentTemperature}}}},
         false,
-        [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateHVAC(z, i, p); },
-        [&ops](ZoneId z, std::size_t i, const std::string&, const std::string& m, const Json& v) {
-            ops.updateHVACCommand(z, i, m, v);
-        },
-        [&ops](ZoneId z, std::size_t i) { ops.deleteHVAC(z, i); },
     };
     auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
+                     [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateHVAC(z, i, p); });
+    QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,
+                     [&ops](ZoneId z, std::size_t i, const std::string&, const std::string& m,
+                            const Json& v) { ops.updateHVACCommand(z, i, m, v); });
+    QObject::connect(panel, &StandardDevicePanel::deviceDeleted, panel,
+                     [&ops](ZoneId z, std::size_t i) { ops.deleteHVAC(z, i); });
     const ZoneId zone = context.zoneId;
-    panel->addAddButton("hvac.addHvac", "addButton", [&ops, zone] { ops.addHVAC(zone); });
+    QObject::connect(panel->addAddButton("hvac.addHvac", "addButton"), &QPushButton::clicked, panel,
+                     [&ops, zone] { ops.addHVAC(zone); });
     return panel;
 }
 

@@ -2,7 +2,6 @@
 
 #include "ui/panels/device_list_panel.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,18 +37,24 @@ struct DeviceKind {
     const char* namePlaceholder;
     std::vector<CommandSection> sections;
     bool lights = false; // the RGB checkbox and the delete button's tooltip
-
-    std::function<void(ZoneId, std::size_t, const Json& patch)> update;
-    std::function<void(ZoneId, std::size_t, const std::string& group, const std::string& member,
-                       const Json& value)>
-        updateCommand;
-    std::function<void(ZoneId, std::size_t)> remove;
 };
 
 // The panel of a device list whose cards hold a name and commands sections.
+// What the user changes is told through its signals, which the panel's maker
+// connects to the kind's device operations.
 class StandardDevicePanel : public DeviceListPanel {
+    Q_OBJECT
   public:
     StandardDevicePanel(const PanelContext& context, DeviceKind kind, QWidget* parent);
+
+  signals:
+    // A member of the device record at `index` (name, is_rgb).
+    void deviceEdited(ZoneId zone, std::size_t index, const Json& patch);
+    // A join number of its commands.
+    void commandEdited(ZoneId zone, std::size_t index, const std::string& group, const std::string& member,
+                       const Json& value);
+    // Its deletion, confirmed.
+    void deviceDeleted(ZoneId zone, std::size_t index);
 
   protected:
     void prepareSync() override;

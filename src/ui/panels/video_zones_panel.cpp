@@ -1,13 +1,16 @@
 #include "ui/panels/video_zones_panel.h"
 
-#include "workspace/device_operations.h"
 #include "model/keys.h"
-#include "ui/widgets/crestron_grid_layout.h"
-#include "ui/widgets/device_card.h"
-#include "ui/widgets/join_number_input.h"
-#include "ui/widgets/panel_data.h"
-#include "ui/widgets/panel_widgets.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/widgets/crestron_grid_layout.h"
+#include "ui/widgets/delete_control.h"
+#include "ui/widgets/device_card.h"
+#include "ui/widgets/form_group.h"
+#include "ui/widgets/join_number_input.h"
+#include "ui/widgets/number_field.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/device_operations.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -144,7 +147,8 @@ VideoZonesPanel::VideoZonesPanel(const PanelContext& context, QWidget* parent)
     : DeviceListPanel(context, "videoPanel", key::videoZones, "video.empty", parent) {
     DeviceOperations& ops = context.devices;
     const ZoneId zone = context.zoneId;
-    addAddButton("video.addVideo", "addButton", [&ops, zone] { ops.addVideoZone(zone); });
+    connect(addAddButton("video.addVideo", "addButton"), &QPushButton::clicked, this,
+            [&ops, zone] { ops.addVideoZone(zone); });
 }
 
 void VideoZonesPanel::prepareSync() {
@@ -171,9 +175,9 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
     card->sourceSelect = new JoinNumberInput({}, {false, false}, bodyWidget);
     card->sourceSelect->setObjectName(QString::fromLatin1(key::sourceSelect));
     bindText(card->sourceSelect->label(), "video.sourceSelect");
-    card->sourceSelect->onChange = [this, index](const Json& value) {
+    connect(card->sourceSelect, &JoinNumberInput::valueEdited, this, [this, index](const Json& value) {
         devices().updateVideoCommand(zoneId(), index, key::ushort, key::sourceSelect, value);
-    };
+    });
     body->addWidget(card->sourceSelect);
 
     auto* sectionsBox = new QWidget(bodyWidget);
@@ -188,9 +192,9 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
         auto* input = new JoinNumberInput(fixedText(label), {false, true}, grid);
         input->setObjectName(QString::fromLatin1(member));
         const std::string name = member;
-        input->onChange = [this, index, name](const Json& value) {
+        connect(input, &JoinNumberInput::valueEdited, this, [this, index, name](const Json& value) {
             devices().updateVideoCommand(zoneId(), index, key::digital, name, value);
-        };
+        });
         layout->addWidget(input);
         card->digital.emplace_back(member, input);
     };
@@ -315,12 +319,14 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
         item->setObjectName(QStringLiteral("source%1").arg(s));
         // Before the add-source button.
         card->sourcesLayout->insertWidget(int(s), item);
-        item->control->onRequest = [this, index, s] { setPendingSource(SourceRef{index, s}); };
-        item->control->onConfirm = [this, index, s] {
+        connect(item->control, &DeleteControl::requested, this, [this, index, s] {
+            setPendingSource(SourceRef{index, s});
+        });
+        connect(item->control, &DeleteControl::confirmed, this, [this, index, s] {
             setPendingSource(std::nullopt);
             devices().deleteVideoSource(zoneId(), index, s);
-        };
-        item->control->onCancel = [this] { setPendingSource(std::nullopt); };
+        });
+        connect(item->control, &DeleteControl::cancelled, this, [this] { setPendingSource(std::nullopt); });
         connect(item->id, &QLineEdit::textEdited, item, [this, index, s](const QString& text) {
             const auto id = readLeadingInteger(text.toStdString());
             devices().updateVideoSource(zoneId(), index, s, patch(key::id, id.value_or(0)));

@@ -1,11 +1,13 @@
 #include "ui/panels/zone_panel.h"
 
 #include "model/keys.h"
-#include "workspace/workspace.h"
-#include "ui/widgets/flow_layout.h"
-#include "ui/widgets/panel_data.h"
-#include "ui/widgets/panel_widgets.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/widgets/flow_layout.h"
+#include "ui/widgets/form_group.h"
+#include "ui/widgets/number_field.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -148,11 +150,6 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     m_loading->setObjectName(QStringLiteral("loadingText"));
     layout->addWidget(m_loading);
     layout->addStretch(1);
-
-    connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this, [this] {
-        retranslate(this);
-        sync();
-    });
 }
 
 void ZonePanel::sync() {
@@ -203,8 +200,8 @@ void ZonePanel::sync() {
         if (shown) {
             const bool error = issues[i].severity == "error";
             setTextIfDifferent(line, issueLineHtml(issues[i]));
-            setRoleIf(line, QStringLiteral("error"), error);
-            setRoleIf(line, QStringLiteral("warning"), !error);
+            setRole(line, QStringLiteral("error"), error);
+            setRole(line, QStringLiteral("warning"), !error);
         }
         if (line->isHidden() == shown)
             line->setVisible(shown);
@@ -220,8 +217,8 @@ void ZonePanel::sync() {
     const QString last = QStringLiteral("last");
     const std::size_t lastIssue = std::min(issues.size(), shownIssues) - 1;
     for (std::size_t i = 0; i < shownIssues; ++i)
-        setRoleIf(m_issueLines[i], last, !more && i == lastIssue);
-    setRoleIf(m_moreIssues, last, more);
+        setRole(m_issueLines[i], last, !more && i == lastIssue);
+    setRole(m_moreIssues, last, more);
 }
 
 } // namespace norel::ui

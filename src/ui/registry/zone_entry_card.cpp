@@ -1,12 +1,14 @@
 #include "ui/registry/zone_entry_card.h"
 
 #include "model/keys.h"
-#include "workspace/workspace.h"
-#include "ui/widgets/frame_support.h"
-#include "ui/text/fixed_texts.h"
+#include "ui/registry/zone_registry_panel.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
-#include "ui/registry/zone_registry_panel.h"
+#include "ui/widgets/delete_control.h"
+#include "ui/widgets/form_group.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/workspace.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,8 +21,6 @@
 #include <limits>
 
 namespace norel::ui {
-
-using namespace frame;
 
 namespace {
 
@@ -78,8 +78,8 @@ QAbstractSpinBox::StepEnabled ZoneIdField::stepEnabled() const {
     return enabled;
 }
 
-ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int index, QWidget* parent)
-    : QFrame(parent), m_workspace(workspace), m_panel(panel), m_index(index) {
+ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
+    : QFrame(parent), m_workspace(workspace), m_index(index) {
     setObjectName(QStringLiteral("zoneCard_%1").arg(index));
     setRoles(this, {QStringLiteral("card")});
     auto* layout = new QVBoxLayout(this);
@@ -88,18 +88,18 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
     // Header: title at the left, delete button at the right.
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    m_title = makeLabel(QString(), {QStringLiteral("card-title")}, QStringLiteral("zoneCardTitle"), this);
+    m_title = makeLabel(QString(), "card-title", this);
+    m_title->setObjectName(QStringLiteral("zoneCardTitle"));
     header->addWidget(m_title, 1);
-    m_delete = new QPushButton(QString::fromUtf8(text::deleteSymbol), this);
-    m_delete->setObjectName(QStringLiteral("zoneDeleteButton"));
-    setRoles(m_delete, {QStringLiteral("btn"), QStringLiteral("btn-small"), QStringLiteral("btn-danger")});
-    m_delete->setCursor(Qt::PointingHandCursor);
-    connect(m_delete, &QPushButton::clicked, this, [this] {
-        const bool hadFocus = m_delete->hasFocus();
-        m_panel.requestDeletion(m_zoneId);
+    m_delete =
+        new DeleteControl(false, {"zoneDeleteButton", "deleteConfirmButton", "deleteCancelButton"}, this);
+    bindToolTip(m_delete->deleteButton(), "common.delete");
+    connect(m_delete, &DeleteControl::requested, this, [this] {
+        const bool hadFocus = m_delete->deleteButton()->hasFocus();
+        emit deletionRequested(m_zoneId);
         // The hidden button's focus goes to the safe choice, not to the next field.
         if (hadFocus)
-            m_cancelDelete->setFocus(Qt::OtherFocusReason);
+            m_delete->noButton()->setFocus(Qt::OtherFocusReason);
     });
     header->addWidget(m_delete, 0, Qt::AlignVCenter);
     layout->addLayout(header);
@@ -111,65 +111,57 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
     auto* formLayout = new QVBoxLayout(form);
     layout->addWidget(form);
 
-    // A labelled group: the label (with an optional hint after it), then the field.
+    // A labelled group, with an optional hint after the label.
     auto addGroup = [&](const char* labelKey, const char* hintKey) {
-        auto* group = new QFrame(form);
-        setRoles(group, {QStringLiteral("form-group")});
-        auto* groupLayout = new QVBoxLayout(group);
-        auto* labelRow = new QHBoxLayout;
-        labelRow->setSpacing(4);
-        auto* label = makeLabel(QString(), {QStringLiteral("form-label")}, QString(), group);
-        m_texts.emplace_back(label, labelKey);
-        labelRow->addWidget(label);
-        if (hintKey) {
-            auto* hint = makeLabel(QString(), {QStringLiteral("label-hint")}, QString(), group);
-            m_texts.emplace_back(hint, hintKey);
-            labelRow->addWidget(hint);
-        }
-        labelRow->addStretch(1);
-        groupLayout->addLayout(labelRow);
+        auto* group = new FormGroup(form, hintKey != nullptr);
+        bindText(group->label(), labelKey);
+        if (hintKey)
+            bindText(group->hint(), hintKey);
         formLayout->addWidget(group);
-        return std::make_pair(group, groupLayout);
+        return group;
     };
 
     {
-        auto [group, groupLayout] = addGroup("form.id", nullptr);
+        FormGroup* group = addGroup("form.id", nullptr);
         m_id = new ZoneIdField(group);
         m_id->setObjectName(QStringLiteral("zoneIdField"));
         setRoles(m_id, {QStringLiteral("form-input")});
-        groupLayout->addWidget(m_id);
-        m_idError =
-            makeLabel(QString(), {QStringLiteral("form-error")}, QStringLiteral("zoneIdError"), group);
-        m_texts.emplace_back(m_idError, "form.idUsed");
+        group->setField(m_id);
+        m_idError = makeLabel(QString(), "form-error", group);
+        m_idError->setObjectName(QStringLiteral("zoneIdError"));
+        bindText(m_idError, "form.idUsed");
         m_idError->hide();
-        groupLayout->addWidget(m_idError);
+        group->setField(m_idError);
         connect(m_id, &ZoneIdField::edited, this, [this] { commit(IdField, Json(m_id->typedValue())); });
         // The spin box puts back its last valid value when an unfinished text
         // loses the focus; show the registry's value instead.
-        connect(m_id, &QSpinBox::editingFinished, this, [this] { m_panel.sync(); });
+        connect(m_id, &QSpinBox::editingFinished, this, &ZoneEntryCard::refreshRequested);
     }
     {
-        auto [group, groupLayout] = addGroup("form.name", nullptr);
+        FormGroup* group = addGroup("form.name", nullptr);
         m_name = makeInput(QStringLiteral("zoneNameField"), group);
-        groupLayout->addWidget(m_name);
+        bindPlaceholder(m_name, "form.namePlaceholder");
+        group->setField(m_name);
         connect(m_name, &QLineEdit::textEdited, this,
                 [this](const QString& text) { commit(NameField, Json(text.toStdString())); });
     }
     {
-        auto [group, groupLayout] = addGroup("form.filename", "form.filenameHint");
+        FormGroup* group = addGroup("form.filename", "form.filenameHint");
         auto* row = new QFrame(group);
         setRoles(row, {QStringLiteral("filename-input-group")});
         auto* rowLayout = new QHBoxLayout(row);
         m_filename = makeInput(QStringLiteral("zoneFilenameField"), row);
+        bindPlaceholder(m_filename, "form.filenamePlaceholder");
         m_filename->installEventFilter(this);
         rowLayout->addWidget(m_filename, 1);
-        rowLayout->addWidget(makeLabel(QStringLiteral(".json"), {QStringLiteral("filename-extension")},
-                                       QStringLiteral("filenameExtension"), row));
-        groupLayout->addWidget(row);
-        auto* hint = makeLabel(QString(), {QStringLiteral("form-hint")}, QString(), group);
+        QLabel* extension = makeLabel(QStringLiteral(".json"), "filename-extension", row);
+        extension->setObjectName(QStringLiteral("filenameExtension"));
+        rowLayout->addWidget(extension);
+        group->setField(row);
+        QLabel* hint = makeLabel(QString(), "form-hint", group);
         hint->setWordWrap(true);
-        m_texts.emplace_back(hint, "form.filenameCharsHint");
-        groupLayout->addWidget(hint);
+        bindText(hint, "form.filenameCharsHint");
+        group->setField(hint);
         // Enter takes the focus away, and losing it commits.
         connect(m_filename, &QLineEdit::returnPressed, this, [this] {
             if (m_filename->hasFocus())
@@ -179,45 +171,20 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int
         });
     }
     {
-        auto [group, groupLayout] = addGroup("form.icon", "form.iconHint");
+        FormGroup* group = addGroup("form.icon", "form.iconHint");
         m_icon = makeInput(QStringLiteral("zoneIconField"), group);
-        groupLayout->addWidget(m_icon);
+        bindPlaceholder(m_icon, "form.iconPlaceholder");
+        group->setField(m_icon);
         connect(m_icon, &QLineEdit::textEdited, this,
                 [this](const QString& text) { commit(IconField, Json(text.toStdString())); });
     }
 
-    // The inline delete confirmation.
-    m_warning = new QFrame(this);
-    m_warning->setObjectName(QStringLiteral("deleteWarning"));
-    setRoles(m_warning, {QStringLiteral("delete-warning")});
-    auto* warningLayout = new QVBoxLayout(m_warning);
-    warningLayout->setSpacing(0);
-    m_warningTitle = makeLabel(QString(), {QStringLiteral("delete-warning-title")},
-                               QStringLiteral("deleteWarningTitle"), m_warning);
-    m_warningText = makeLabel(QString(), {QStringLiteral("delete-warning-text")},
-                              QStringLiteral("deleteWarningText"), m_warning);
-    m_warningText->setTextFormat(Qt::RichText);
-    m_warningText->setWordWrap(true);
-    warningLayout->addWidget(m_warningTitle);
-    warningLayout->addWidget(m_warningText);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(12);
-    actions->addStretch(1);
-    m_cancelDelete = new QPushButton(m_warning);
-    m_cancelDelete->setObjectName(QStringLiteral("deleteCancelButton"));
-    setRoles(m_cancelDelete, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
-    m_confirmDelete = new QPushButton(m_warning);
-    m_confirmDelete->setObjectName(QStringLiteral("deleteConfirmButton"));
-    setRoles(m_confirmDelete, {QStringLiteral("btn"), QStringLiteral("btn-danger")});
-    m_cancelDelete->setCursor(Qt::PointingHandCursor);
-    m_confirmDelete->setCursor(Qt::PointingHandCursor);
-    connect(m_cancelDelete, &QPushButton::clicked, this, [this] { m_panel.cancelDeletion(); });
-    connect(m_confirmDelete, &QPushButton::clicked, this, [this] { m_panel.confirmDeletion(m_zoneId); });
-    actions->addWidget(m_cancelDelete);
-    actions->addWidget(m_confirmDelete);
-    warningLayout->addLayout(actions);
-    m_warning->hide();
-    layout->addWidget(m_warning);
+    // The delete confirmation, below the form.
+    QFrame* warning = m_delete->makeWarningBlock(
+        {"zonesConfig.deleteConfirm", "zonesConfig.cancelButton", "zonesConfig.deleteButton"}, this);
+    connect(m_delete, &DeleteControl::cancelled, this, &ZoneEntryCard::deletionCancelled);
+    connect(m_delete, &DeleteControl::confirmed, this, [this] { emit deletionConfirmed(m_zoneId); });
+    layout->addWidget(warning);
 }
 
 const Json* ZoneEntryCard::currentEntry() const {
@@ -252,7 +219,7 @@ void ZoneEntryCard::finished(Field field) {
         --m_idChangesInFlight;
         // The zone is named from now on by whatever id the change left it with.
         if (const Json* entry = currentEntry())
-            m_zoneId = entryId(*entry);
+            m_zoneId = entryId(*entry).value_or(0);
     }
     if (m_detached)
         return;
@@ -262,7 +229,7 @@ void ZoneEntryCard::finished(Field field) {
         send(next, std::move(value));
     }
     // Once this field's changes have all been applied, show what was accepted.
-    m_panel.sync();
+    emit refreshRequested();
 }
 
 void ZoneEntryCard::commitFilename() {
@@ -287,21 +254,19 @@ void ZoneEntryCard::sync(const View& view) {
     if (!view.entry)
         return;
     const Json& entry = *view.entry;
+    const ZoneId id = entryId(entry).value_or(0);
     // While an id change is under way the card keeps the id that the change will settle.
     if (m_idChangesInFlight == 0)
-        m_zoneId = entryId(entry);
+        m_zoneId = id;
 
-    for (const auto& [label, key] : m_texts)
-        setTextIfDifferent(label, t(key));
     setTextIfDifferent(m_title, t("zonesConfig.zoneTitle", {{"id", memberText(entry, key::id)}}));
-    setToolTipIfDifferent(m_delete, t("common.delete"));
-    setVisibleIfDifferent(m_delete, !view.deletionPending);
+    m_delete->setConfirmOpen(view.deletionPending);
 
     // A field shows the registry again only once its own changes have all
     // been applied: a refused change is put back, while what the user is
     // still typing is never replaced by a value from an earlier keystroke.
-    if (m_pending[IdField] == 0 && m_id->typedValue() != entryId(entry))
-        m_id->showValue(entryId(entry));
+    if (m_pending[IdField] == 0 && m_id->typedValue() != id)
+        m_id->showValue(id);
     setRole(m_id, QStringLiteral("error"), view.duplicateId);
     setVisibleIfDifferent(m_idError, view.duplicateId);
 
@@ -309,9 +274,6 @@ void ZoneEntryCard::sync(const View& view) {
         setTextIfDifferent(m_name, memberText(entry, key::name));
     if (m_pending[IconField] == 0)
         setTextIfDifferent(m_icon, memberText(entry, key::icon));
-    setPlaceholderIfDifferent(m_name, t("form.namePlaceholder"));
-    setPlaceholderIfDifferent(m_filename, t("form.filenamePlaceholder"));
-    setPlaceholderIfDifferent(m_icon, t("form.iconPlaceholder"));
 
     // The typed filename follows the registry, except while the user is typing in it.
     const bool userTyping = m_filename->hasFocus() && m_filename->text() != m_filenameShown;
@@ -320,13 +282,8 @@ void ZoneEntryCard::sync(const View& view) {
         setTextIfDifferent(m_filename, m_filenameShown);
     }
 
-    setVisibleIfDifferent(m_warning, view.deletionPending);
-    if (view.deletionPending) {
-        setTextIfDifferent(m_warningTitle, t("zonesConfig.deleteConfirm"));
-        setTextIfDifferent(m_warningText, deleteWarningMarkup(memberText(entry, key::filename)));
-        setTextIfDifferent(m_cancelDelete, t("zonesConfig.cancelButton"));
-        setTextIfDifferent(m_confirmDelete, t("zonesConfig.deleteButton"));
-    }
+    if (view.deletionPending)
+        setTextIfDifferent(m_delete->warningText(), deleteWarningMarkup(memberText(entry, key::filename)));
 }
 
 } // namespace norel::ui

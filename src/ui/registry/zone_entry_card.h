@@ -8,11 +8,9 @@
 #include <deque>
 #include <string>
 #include <utility>
-#include <vector>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace norel {
 class Workspace;
@@ -20,7 +18,7 @@ class Workspace;
 
 namespace norel::ui {
 
-class ZoneRegistryPanel;
+class DeleteControl;
 
 // The number field of a zone id: arrows stop at 1, while any typed integer
 // (0 and below included) is handed on as it is typed.
@@ -47,10 +45,11 @@ class ZoneIdField : public QSpinBox {
 // One zone entry of the registry panel: its id, name, filename and icon
 // fields and its inline delete confirmation. Fields commit as the user types
 // (the filename when it loses the focus); what is shown follows the registry.
+// The deletion is the panel's to keep: the card asks for it through its signals.
 class ZoneEntryCard : public QFrame {
     Q_OBJECT
   public:
-    ZoneEntryCard(Workspace& workspace, ZoneRegistryPanel& panel, int index, QWidget* parent);
+    ZoneEntryCard(Workspace& workspace, int index, QWidget* parent);
 
     struct View {
         const Json* entry = nullptr;
@@ -62,6 +61,15 @@ class ZoneEntryCard : public QFrame {
 
     // Called before the panel drops the card, so that losing the focus then commits nothing.
     void detach() { m_detached = true; }
+
+  signals:
+    // The user asked to delete the zone, cancelled, or confirmed.
+    void deletionRequested(ZoneId zoneId);
+    void deletionCancelled();
+    void deletionConfirmed(ZoneId zoneId);
+    // What the card shows should follow the registry again: a change was
+    // applied, or the id field dropped an unfinished text.
+    void refreshRequested();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,7 +84,6 @@ class ZoneEntryCard : public QFrame {
     const Json* currentEntry() const;
 
     Workspace& m_workspace;
-    ZoneRegistryPanel& m_panel;
     int m_index;
     ZoneId m_zoneId = 0;
     int m_pending[FieldCount] = {};
@@ -88,19 +95,12 @@ class ZoneEntryCard : public QFrame {
     bool m_detached = false;
 
     QLabel* m_title;
-    QPushButton* m_delete;
+    DeleteControl* m_delete;
     ZoneIdField* m_id;
     QLabel* m_idError;
     QLineEdit* m_name;
     QLineEdit* m_filename;
     QLineEdit* m_icon;
-    QFrame* m_warning;
-    QLabel* m_warningTitle;
-    QLabel* m_warningText;
-    QPushButton* m_cancelDelete;
-    QPushButton* m_confirmDelete;
-    // The form's labels and hints with their keys, re-read on a change of language.
-    std::vector<std::pair<QLabel*, const char*>> m_texts;
 };
 
 } // namespace norel::ui

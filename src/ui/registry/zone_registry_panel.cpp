@@ -6,7 +6,9 @@
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/frame_support.h"
+#include "ui/widgets/form_group.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
 #include <QHBoxLayout>
@@ -18,8 +20,6 @@
 #include <map>
 
 namespace norel::ui {
-
-using namespace frame;
 
 namespace {
 
@@ -51,10 +51,11 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     auto* summary = makeCard({QStringLiteral("card")}, QStringLiteral("registrySummary"), this);
     auto* summaryLayout = new QVBoxLayout(summary);
     summaryLayout->setSpacing(8);
-    m_summaryTitle =
-        makeLabel(QString(), {QStringLiteral("card-title")}, QStringLiteral("registrySummaryTitle"), summary);
-    m_summaryText =
-        makeLabel(QString(), {QStringLiteral("text-muted")}, QStringLiteral("registrySummaryText"), summary);
+    m_summaryTitle = makeLabel(QString(), "card-title", summary);
+    m_summaryTitle->setObjectName(QStringLiteral("registrySummaryTitle"));
+    bindText(m_summaryTitle, "zonesConfig.title");
+    m_summaryText = makeLabel(QString(), "text-muted", summary);
+    m_summaryText->setObjectName(QStringLiteral("registrySummaryText"));
     summaryLayout->addWidget(m_summaryTitle);
     summaryLayout->addWidget(m_summaryText);
     layout->addWidget(summary);
@@ -62,7 +63,8 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     m_errorCard = makeCard({QStringLiteral("card"), QStringLiteral("card-error")},
                            QStringLiteral("registryError"), this);
     auto* errorLayout = new QVBoxLayout(m_errorCard);
-    m_errorText = makeLabel(QString(), {}, QStringLiteral("registryErrorText"), m_errorCard);
+    m_errorText = makeLabel(QString(), "", m_errorCard);
+    m_errorText->setObjectName(QStringLiteral("registryErrorText"));
     m_errorText->setWordWrap(true);
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     errorLayout->addWidget(m_errorText);
@@ -83,6 +85,7 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     m_addButton->setObjectName(QStringLiteral("addZoneButton"));
     setRoles(m_addButton, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
     m_addButton->setCursor(Qt::PointingHandCursor);
+    bindText(m_addButton, "zonesConfig.addZone");
     connect(m_addButton, &QPushButton::clicked, this, &ZoneRegistryPanel::showNewZoneForm);
     addRow->addWidget(m_addButton);
     addRow->addStretch(1);
@@ -93,14 +96,16 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     auto* newLayout = new QVBoxLayout(m_newZoneCard);
     newLayout->setSpacing(0);
     auto* newHeader = new QHBoxLayout;
-    m_newZoneTitle =
-        makeLabel(QString(), {QStringLiteral("card-title")}, QStringLiteral("newZoneTitle"), m_newZoneCard);
+    m_newZoneTitle = makeLabel(QString(), "card-title", m_newZoneCard);
+    m_newZoneTitle->setObjectName(QStringLiteral("newZoneTitle"));
+    bindText(m_newZoneTitle, "zonesConfig.newZone");
     newHeader->addWidget(m_newZoneTitle, 1);
     m_newZoneCancel = new QPushButton(m_newZoneCard);
     m_newZoneCancel->setObjectName(QStringLiteral("newZoneCancel"));
     setRoles(m_newZoneCancel,
              {QStringLiteral("btn"), QStringLiteral("btn-small"), QStringLiteral("btn-secondary")});
     m_newZoneCancel->setCursor(Qt::PointingHandCursor);
+    bindText(m_newZoneCancel, "zonesConfig.cancel");
     // Hiding keeps the typed name and icon for when the form is opened again.
     connect(m_newZoneCancel, &QPushButton::clicked, this, [this] {
         m_newZoneCard->hide();
@@ -115,50 +120,49 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     newLayout->addWidget(form);
 
     auto addGroup = [&](const char* labelKey) {
-        auto* group = new QFrame(form);
-        setRoles(group, {QStringLiteral("form-group")});
-        auto* groupLayout = new QVBoxLayout(group);
-        auto* label = makeLabel(QString(), {QStringLiteral("form-label")}, QString(), group);
-        m_texts.emplace_back(label, labelKey);
-        groupLayout->addWidget(label);
+        auto* group = new FormGroup(form);
+        bindText(group->label(), labelKey);
         formLayout->addWidget(group);
-        return std::make_pair(group, groupLayout);
+        return group;
     };
     {
-        auto [group, groupLayout] = addGroup("form.name");
+        FormGroup* group = addGroup("form.name");
         m_newName = new QLineEdit(group);
         m_newName->setObjectName(QStringLiteral("newZoneName"));
         setRoles(m_newName, {QStringLiteral("form-input")});
-        groupLayout->addWidget(m_newName);
+        bindPlaceholder(m_newName, "form.namePlaceholder");
+        group->setField(m_newName);
         connect(m_newName, &QLineEdit::textChanged, this, &ZoneRegistryPanel::syncNewZoneForm);
     }
     {
-        auto [group, groupLayout] = addGroup("form.fileCreated");
+        FormGroup* group = addGroup("form.fileCreated");
         m_previewGroup = group;
         m_preview = new QLineEdit(group);
         m_preview->setObjectName(QStringLiteral("newZoneFilePreview"));
         setRoles(m_preview, {QStringLiteral("form-input"), QStringLiteral("form-input-readonly")});
         m_preview->setReadOnly(true);
         m_preview->setFocusPolicy(Qt::NoFocus);
-        groupLayout->addWidget(m_preview);
+        group->setField(m_preview);
         group->hide();
     }
     {
-        auto [group, groupLayout] = addGroup("form.icon");
+        FormGroup* group = addGroup("form.icon");
         m_newIcon = new QLineEdit(kDefaultIcon, group);
         m_newIcon->setObjectName(QStringLiteral("newZoneIcon"));
         setRoles(m_newIcon, {QStringLiteral("form-input")});
-        groupLayout->addWidget(m_newIcon);
-        auto* hint = makeLabel(QString(), {QStringLiteral("form-hint")}, QString(), group);
+        bindPlaceholder(m_newIcon, "form.iconPlaceholder");
+        group->setField(m_newIcon);
+        auto* hint = makeLabel(QString(), "form-hint", group);
         hint->setWordWrap(true);
-        m_texts.emplace_back(hint, "form.iconSuggestions");
-        groupLayout->addWidget(hint);
+        bindText(hint, "form.iconSuggestions");
+        group->setField(hint);
     }
     auto* createRow = new QHBoxLayout;
     m_create = new QPushButton(form);
     m_create->setObjectName(QStringLiteral("createZoneButton"));
     setRoles(m_create, {QStringLiteral("btn"), QStringLiteral("btn-primary")});
     m_create->setCursor(Qt::PointingHandCursor);
+    bindText(m_create, "zonesConfig.createZone");
     connect(m_create, &QPushButton::clicked, this, &ZoneRegistryPanel::createZone);
     createRow->addWidget(m_create);
     createRow->addStretch(1);
@@ -231,7 +235,11 @@ void ZoneRegistryPanel::rebuildCards(std::size_t count) {
     m_cards.clear();
     QWidget* container = m_cardsLayout->parentWidget();
     for (std::size_t i = 0; i < count; ++i) {
-        auto* card = new ZoneEntryCard(m_workspace, *this, static_cast<int>(i), container);
+        auto* card = new ZoneEntryCard(m_workspace, static_cast<int>(i), container);
+        connect(card, &ZoneEntryCard::deletionRequested, this, &ZoneRegistryPanel::requestDeletion);
+        connect(card, &ZoneEntryCard::deletionCancelled, this, &ZoneRegistryPanel::cancelDeletion);
+        connect(card, &ZoneEntryCard::deletionConfirmed, this, &ZoneRegistryPanel::confirmDeletion);
+        connect(card, &ZoneEntryCard::refreshRequested, this, &ZoneRegistryPanel::sync);
         m_cardsLayout->addWidget(card);
         m_cards.push_back(card);
     }
@@ -248,7 +256,6 @@ void ZoneRegistryPanel::sync() {
         const WorkspaceState& state = m_workspace.state();
         const Json& entries = registryEntries(state);
 
-        setTextIfDifferent(m_summaryTitle, t("zonesConfig.title"));
         setTextIfDifferent(m_summaryText, entries.empty() ? t("zonesConfig.emptyProject")
                                                           : t("zonesConfig.zonesCount",
                                                               {{"count", QString::number(entries.size())}}));
@@ -264,9 +271,9 @@ void ZoneRegistryPanel::sync() {
 
         std::map<ZoneId, int> idUses;
         for (const Json& entry : entries)
-            ++idUses[entryId(entry)];
+            ++idUses[entryId(entry).value_or(0)];
         for (std::size_t i = 0; i < m_cards.size(); ++i) {
-            const ZoneId id = entryId(entries[i]);
+            const ZoneId id = entryId(entries[i]).value_or(0);
             ZoneEntryCard::View view;
             view.entry = &entries[i];
             view.duplicateId = idUses[id] > 1;
@@ -275,14 +282,6 @@ void ZoneRegistryPanel::sync() {
             m_cards[i]->sync(view);
         }
 
-        for (const auto& [label, key] : m_texts)
-            setTextIfDifferent(label, t(key));
-        setTextIfDifferent(m_addButton, t("zonesConfig.addZone"));
-        setTextIfDifferent(m_newZoneTitle, t("zonesConfig.newZone"));
-        setTextIfDifferent(m_newZoneCancel, t("zonesConfig.cancel"));
-        setTextIfDifferent(m_create, t("zonesConfig.createZone"));
-        setPlaceholderIfDifferent(m_newName, t("form.namePlaceholder"));
-        setPlaceholderIfDifferent(m_newIcon, t("form.iconPlaceholder"));
         syncNewZoneForm();
     } while (m_resync);
     m_syncing = false;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/json.h"
-#include "workspace/workspace_state.h"
 #include "ui/widgets/content_panel.h"
+#include "workspace/workspace_state.h"
 
 #include <optional>
 #include <vector>
@@ -36,11 +36,10 @@ class ZoneRegistryPanel : public ContentPanel {
 
     void sync() override;
 
+  private:
     void requestDeletion(ZoneId zoneId);
     void cancelDeletion();
     void confirmDeletion(ZoneId zoneId);
-
-  private:
     void rebuildCards(std::size_t count);
     void showNewZoneForm();
     void syncNewZoneForm();
@@ -69,7 +68,6 @@ class ZoneRegistryPanel : public ContentPanel {
     QLineEdit* m_preview;
     QLineEdit* m_newIcon;
     QPushButton* m_create;
-    std::vector<std::pair<QLabel*, const char*>> m_texts;
 };
 
 } // namespace norel::ui

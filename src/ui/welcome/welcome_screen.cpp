@@ -1,11 +1,11 @@
 #include "ui/welcome/welcome_screen.h"
 
-#include "workspace/workspace.h"
-#include "ui/widgets/frame_support.h"
 #include "ui/text/fixed_texts.h"
-#include "ui/widgets/language_toggle.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/language_toggle.h"
+#include "ui/widgets/widget_helpers.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace norel::ui {
-
-using namespace frame;
 
 namespace {
 
@@ -42,13 +40,16 @@ WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(par
     layout->addWidget(m_logo, 0, Qt::AlignHCenter);
     layout->addSpacing(24);
 
-    m_title = makeLabel(QString(), {QStringLiteral("welcome-title")}, QStringLiteral("welcomeTitle"), this);
+    m_title = makeLabel(QString(), "welcome-title", this);
+    m_title->setObjectName(QStringLiteral("welcomeTitle"));
+    bindText(m_title, "welcome.title");
     m_title->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_title, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
 
-    m_subtitle =
-        makeLabel(QString(), {QStringLiteral("welcome-subtitle")}, QStringLiteral("welcomeSubtitle"), this);
+    m_subtitle = makeLabel(QString(), "welcome-subtitle", this);
+    m_subtitle->setObjectName(QStringLiteral("welcomeSubtitle"));
+    bindText(m_subtitle, "welcome.subtitle");
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
     layout->addWidget(m_subtitle);
@@ -62,17 +63,20 @@ WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(par
     m_open->setObjectName(QStringLiteral("openProjectButton"));
     setRoles(m_open, {QStringLiteral("btn"), QStringLiteral("btn-primary")});
     m_open->setCursor(Qt::PointingHandCursor);
+    bindText(m_open, "welcome.openProject");
     connect(m_open, &QPushButton::clicked, this, [this] { m_workspace.openProject(); });
     m_create = new QPushButton(actions);
     m_create->setObjectName(QStringLiteral("newProjectButton"));
     setRoles(m_create, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
     m_create->setCursor(Qt::PointingHandCursor);
+    bindText(m_create, "welcome.newProject");
     connect(m_create, &QPushButton::clicked, this, [this] { m_workspace.createProject(); });
     actionsLayout->addWidget(m_open);
     actionsLayout->addWidget(m_create);
     layout->addWidget(actions, 0, Qt::AlignHCenter);
 
-    m_error = makeLabel(QString(), {QStringLiteral("welcome-error")}, QStringLiteral("welcomeError"), this);
+    m_error = makeLabel(QString(), "welcome-error", this);
+    m_error->setObjectName(QStringLiteral("welcomeError"));
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -99,10 +103,6 @@ void WelcomeScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void WelcomeScreen::sync() {
-    setTextIfDifferent(m_title, t("welcome.title"));
-    setTextIfDifferent(m_subtitle, t("welcome.subtitle"));
-    setTextIfDifferent(m_open, t("welcome.openProject"));
-    setTextIfDifferent(m_create, t("welcome.newProject"));
     const auto& error = m_workspace.state().error;
     const QString errorText = error ? QString::fromUtf8(text::warningPrefix) + qs(*error) : QString();
     if (m_error->text() != errorText) {

@@ -1,9 +1,38 @@
 #pragma once
 
+// The panels of the content area.
+//
+// Object names (what tests and tools look widgets up by; names are unique
+// within their card or panel, so look a card up first, then its field):
+//   panels        "zonePanel", "lightsPanel", "blindsPanel", "audioPanel", "hvacPanel",
+//                 "globalPanel", "videoPanel", "lightPresetsPanel"
+//   device cards  "card0", "card1", ... by index in the list; the global card "globalCard"
+//   (the confirmation row, a join input's marker and a card's issue block are
+//   made the first time they show, so they may be absent before that)
+//   in a card     "title", "deleteButton", "deleteConfirm" (the confirmation row),
+//                 "confirmText", "confirmYes", "confirmNo",
+//                 "issues" (the issue block) with lines "issue0", "issue1", ...
+//                 "name", "isRgb", "description" (global), "section_<n>" (commands sections from 0)
+//   join inputs   named after their member: "power_on", "intensity", "red", "source_select",
+//                 "arrow_up", "key_0", ...; inside: "label", "field", "marker"
+//   empty state   "emptyCard" holding "emptyText" (and "emptyHint" for presets)
+//   add buttons   "addButton"; the lights panel's second one "addRgbButton"
+//   video card    "section_nav", "section_playback", "section_keypad", "section_sources"
+//                 (each with "header" and "content"; the sources section's content is
+//                 "sourcesList"), "addSourceButton",
+//                 sources "source0", "source1", ... each with "sourceTitle",
+//                 "sourceDeleteButton", "sourceConfirmYes", "sourceConfirmNo",
+//                 "sourceId", "sourceName", "sourceIcon", "sourceKeypad"
+//   preset card   "name", "joinId", "icon", "suggestions", "sfSymbolsLink"
+//   zone panel    "loadErrorCard" ("loadErrorText"), "settingsCard" ("settingsTitle",
+//                 "roomName", "wsUrl", "zoneId"), "devicesCard" ("devicesTitle",
+//                 "summary_lights", "summary_blinds", "summary_audio_zones",
+//                 "summary_video_zones", "summary_hvac"), "issuesCard" ("issuesTitle",
+//                 "issueLine0" ... "issueLine4", "moreIssues"), "loadingText"
+
 #include "workspace/workspace_state.h"
 
 #include <QWidget>
-
 #include <string>
 
 namespace norel {
@@ -26,9 +55,11 @@ struct PanelContext {
 // A panel of the content area. Built once per shape; sync() re-reads the
 // state and updates the shown widgets in place (a field's text is set only
 // when it differs), so focus, cursor and undo survive every keystroke.
+// A panel follows the language by itself, shown in the editor or alone:
+// after a change of language its bound texts are set again, then it syncs.
 class ContentPanel : public QWidget {
-public:
-    using QWidget::QWidget;
+  public:
+    explicit ContentPanel(QWidget* parent);
     virtual void sync() = 0;
 };
 } // namespace norel::ui

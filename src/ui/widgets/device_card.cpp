@@ -1,6 +1,7 @@
 #include "ui/widgets/device_card.h"
 
-#include "ui/widgets/panel_widgets.h"
+#include "ui/widgets/delete_control.h"
+#include "ui/widgets/widget_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,7 +61,7 @@ void DeviceCard::setIssues(const CardIssues& issues) {
     }
     if (has != m_hasIssues) {
         m_hasIssues = has;
-        setRoleIf(this, QStringLiteral("card-has-error"), has);
+        setRole(this, QStringLiteral("card-has-error"), has);
         m_issueBlock->setVisible(has);
     }
     while (m_issueLines.size() < issues.size()) {

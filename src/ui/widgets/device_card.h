@@ -3,7 +3,6 @@
 #include "ui/widgets/card_issues.h"
 
 #include <QFrame>
-#include <functional>
 #include <vector>
 
 class QLabel;

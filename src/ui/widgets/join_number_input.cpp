@@ -1,8 +1,8 @@
 #include "ui/widgets/join_number_input.h"
 
-#include "ui/widgets/panel_data.h"
-#include "ui/widgets/panel_widgets.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/widget_helpers.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -36,10 +36,8 @@ JoinNumberInput::JoinNumberInput(const QString& label, Options options, QWidget*
 
     m_hasMarker = options.marker;
 
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (onChange)
-            onChange(joinValueFromText(text.toStdString()));
-    });
+    connect(m_field, &QLineEdit::textEdited, this,
+            [this](const QString& text) { emit valueEdited(joinValueFromText(text.toStdString())); });
 }
 
 void JoinNumberInput::setLabel(const QString& text) {
@@ -60,7 +58,7 @@ void JoinNumberInput::setWarning(bool on) {
     if (m_warning == on)
         return;
     m_warning = on;
-    setRoleIf(m_field, warningRole(), on);
+    setRole(m_field, warningRole(), on);
     if (on && m_hasMarker && !m_marker) {
         // Made the first time it shows: a panel of many inputs stays light.
         m_marker = makeLabel(fixedText("⚠️"), "input-warning", m_field);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "model/json.h"
-#include "ui/widgets/panel_widgets.h"
+#include "ui/widgets/number_field.h"
 
 #include <QFrame>
-#include <functional>
 
 class QLabel;
 
@@ -13,7 +12,7 @@ namespace norel::ui {
 // A labelled field for one Crestron join number (`crestron-input-group`):
 // the label above a number field with the placeholder "ID". Every change of
 // the text is turned into a value (the leading integer, or null) and handed
-// to onChange. While the value is null the field takes the warning style and,
+// in valueEdited. While the value is null the field takes the warning style and,
 // when the input has one, the "⚠️" marker at its right end.
 //
 // One widget covers the three uses: the plain input (marker), the lights
@@ -41,7 +40,9 @@ class JoinNumberInput : public QFrame {
 
     bool hasWarning() const { return m_warning; }
 
-    std::function<void(const Json& value)> onChange;
+  signals:
+    // The user changed the text: the value it now stands for.
+    void valueEdited(const Json& value);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

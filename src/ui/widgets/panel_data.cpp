@@ -1,5 +1,7 @@
 #include "ui/widgets/panel_data.h"
 
+#include "model/keys.h"
+
 #include <limits>
 
 namespace norel::ui {
@@ -72,6 +74,67 @@ std::optional<std::int64_t> readLeadingInteger(std::string_view text) {
 Json joinValueFromText(std::string_view text) {
     const auto value = readLeadingInteger(text);
     return value ? Json(*value) : Json();
+}
+
+QString numberText(const Json& value) {
+    if (value.is_number_unsigned())
+        return QString::number(value.get<std::uint64_t>());
+    if (value.is_number_integer())
+        return QString::number(value.get<std::int64_t>());
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        return QString::number(d, 'g', 17);
+    }
+    return {};
+}
+
+bool fieldShowsNumber(const QString& text, const Json& value) {
+    if (text == numberText(value))
+        return true;
+    const auto typed = readLeadingInteger(text.toStdString());
+    if (value.is_null())
+        return !typed;
+    if (!typed)
+        return false;
+    if (value.is_number_unsigned())
+        return *typed >= 0 && std::uint64_t(*typed) == value.get<std::uint64_t>();
+    if (value.is_number_integer())
+        return *typed == value.get<std::int64_t>();
+    return false;
+}
+
+QString memberText(const Json& object, const char* member) {
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(member);
+    if (it == object.end() || it->is_null())
+        return {};
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(it->dump());
+}
+
+std::optional<ZoneId> entryId(const Json& entry) {
+    if (!entry.is_object())
+        return std::nullopt;
+    const auto it = entry.find(key::id);
+    if (it == entry.end())
+        return std::nullopt;
+    if (it->is_number_integer())
+        return it->get<ZoneId>();
+    if (it->is_number_float())
+        return static_cast<ZoneId>(it->get<double>());
+    return std::nullopt;
+}
+
+const Json& registryEntries(const WorkspaceState& state) {
+    static const Json empty = Json::array();
+    if (!state.zonesConfig || !state.zonesConfig->is_object())
+        return empty;
+    const auto it = state.zonesConfig->find(key::zones);
+    if (it == state.zonesConfig->end() || !it->is_array())
+        return empty;
+    return *it;
 }
 
 } // namespace norel::ui

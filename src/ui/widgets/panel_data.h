@@ -1,13 +1,15 @@
 #pragma once
 
 #include "model/json.h"
+#include "workspace/workspace_state.h"
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-// Reading the zone document the way the panels show it: a member that is
-// absent, or whose parent is not an object, reads as null.
+// Reading the documents the way the views show them. In the zone document, a
+// member that is absent, or whose parent is not an object, reads as null.
 namespace norel::ui {
 
 // The member `key` of `object`, or a null value when it has none.
@@ -29,5 +31,27 @@ std::optional<std::int64_t> readLeadingInteger(std::string_view text);
 // The join value a join-number field holds for its text: the leading integer,
 // or null.
 Json joinValueFromText(std::string_view text);
+
+// Shows the number a document member holds (integers in decimal), or
+// nothing for null and anything that is not a number.
+QString numberText(const Json& value);
+// True when a number field's text already stands for the value: it shows it,
+// or the integer typed at its start is that value ("1.9" for 1, "-" or "abc"
+// for null). Such a field is left as the user typed it.
+bool fieldShowsNumber(const QString& text, const Json& value);
+
+// The registry. A registry read from disk is not checked, so every reading
+// copes with any value.
+//
+// The text a registry member shows: a string as it is, a number written out,
+// nothing for an absent or null member.
+QString memberText(const Json& object, const char* member);
+
+// A registry entry's id as the views key it: an integer, or a number cut to
+// its integer part; none when the entry has no number for an id.
+std::optional<ZoneId> entryId(const Json& entry);
+
+// The registry's entries; empty when there is no registry or no array.
+const Json& registryEntries(const WorkspaceState& state);
 
 } // namespace norel::ui

@@ -1,9 +1,8 @@
 // The join-number input on its own: what typed text stands for, how values
 // show, the warning style and marker, and the step keys.
+#include "ui/theme/theme.h"
 #include "ui/widgets/join_number_input.h"
 #include "ui/widgets/panel_data.h"
-#include "ui/widgets/panel_widgets.h"
-#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,7 +24,8 @@ class JoinNumberInputTest : public ::testing::Test {
     void SetUp() override {
         input = std::make_unique<JoinNumberInput>(QStringLiteral("Power ON"), JoinNumberInput::Options{},
                                                   nullptr);
-        input->onChange = [this](const Json& value) { values.push_back(value); };
+        QObject::connect(input.get(), &JoinNumberInput::valueEdited,
+                         [this](const Json& value) { values.push_back(value); });
         input->resize(200, 70);
         input->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(input.get()));

@@ -1,0 +1,209 @@
+#include "ui/widgets/widget_helpers.h"
+
+#include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/wrapping_label.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace norel::ui {
+
+namespace {
+constexpr char textKeyProperty[] = "norelTextKey";
+constexpr char textPrefixProperty[] = "norelTextPrefix";
+constexpr char placeholderKeyProperty[] = "norelPlaceholderKey";
+constexpr char toolTipKeyProperty[] = "norelToolTipKey";
+
+void applyText(QWidget* widget, const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        setTextIfDifferent(label, text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        setTextIfDifferent(button, text);
+}
+
+void retranslateOne(QWidget* widget) {
+    const QVariant key = widget->property(textKeyProperty);
+    if (key.isValid())
+        applyText(widget, widget->property(textPrefixProperty).toString() + t(key.toByteArray().constData()));
+    const QVariant placeholder = widget->property(placeholderKeyProperty);
+    if (placeholder.isValid())
+        if (auto* field = qobject_cast<QLineEdit*>(widget))
+            field->setPlaceholderText(t(placeholder.toByteArray().constData()));
+    const QVariant tip = widget->property(toolTipKeyProperty);
+    if (tip.isValid())
+        widget->setToolTip(t(tip.toByteArray().constData()));
+}
+} // namespace
+
+QString fixedText(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+void applyRoles(QWidget* widget, const char* roles) {
+    const QStringList list = QString::fromLatin1(roles).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // A widget that has never been polished takes its look when it is first
+    // shown: giving it its roles now costs nothing, where re-polishing each
+    // new widget of a large panel would cost seconds.
+    if (!widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->setProperty("role", list);
+        return;
+    }
+    setRoles(widget, list);
+}
+
+void setRole(QWidget* widget, const QString& role, bool on) {
+    if (hasRole(widget, role) == on)
+        return;
+    if (!widget->testAttribute(Qt::WA_WState_Polished)) {
+        // Not drawn yet: its first polish will see the role.
+        QStringList roles = widget->property("role").toStringList();
+        if (on)
+            roles.append(role);
+        else
+            roles.removeAll(role);
+        widget->setProperty("role", roles);
+        return;
+    }
+    if (on)
+        addRole(widget, role);
+    else
+        removeRole(widget, role);
+}
+
+void setRolesIfDifferent(QWidget* widget, const QStringList& roles) {
+    if (widget->property("role").toStringList() != roles)
+        setRoles(widget, roles);
+}
+
+void setTextIfDifferent(QLineEdit* field, const QString& text) {
+    if (field->text() != text)
+        field->setText(text);
+}
+
+void setTextIfDifferent(QLabel* label, const QString& text) {
+    if (label->text() != text)
+        label->setText(text);
+}
+
+void setTextIfDifferent(QAbstractButton* button, const QString& text) {
+    if (button->text() != text)
+        button->setText(text);
+}
+
+void setCheckedIfDifferent(QAbstractButton* box, bool checked) {
+    if (box->isChecked() != checked)
+        box->setChecked(checked);
+}
+
+void setPlaceholderIfDifferent(QLineEdit* field, const QString& text) {
+    if (field->placeholderText() != text)
+        field->setPlaceholderText(text);
+}
+
+void setToolTipIfDifferent(QWidget* widget, const QString& text) {
+    if (widget->toolTip() != text)
+        widget->setToolTip(text);
+}
+
+void setVisibleIfDifferent(QWidget* widget, bool visible) {
+    // isHidden() is the widget's own flag, whatever its parents show.
+    if (widget->isHidden() == visible)
+        widget->setVisible(visible);
+}
+
+void bindText(QWidget* widget, const char* key, const QString& prefix) {
+    widget->setProperty(textKeyProperty, QByteArray(key));
+    widget->setProperty(textPrefixProperty, prefix);
+    retranslateOne(widget);
+}
+
+void bindPlaceholder(QLineEdit* field, const char* key) {
+    field->setProperty(placeholderKeyProperty, QByteArray(key));
+    retranslateOne(field);
+}
+
+void bindToolTip(QWidget* widget, const char* key) {
+    widget->setProperty(toolTipKeyProperty, QByteArray(key));
+    retranslateOne(widget);
+}
+
+void retranslate(QWidget* root) {
+    retranslateOne(root);
+    for (QWidget* child : root->findChildren<QWidget*>())
+        retranslateOne(child);
+}
+
+QFrame* makeBox(const char* roles, QWidget* parent) {
+    auto* box = new QFrame(parent);
+    box->setAttribute(Qt::WA_StyledBackground);
+    applyRoles(box, roles);
+    return box;
+}
+
+QLabel* makeLabel(const QString& text, const char* roles, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    applyRoles(label, roles);
+    return label;
+}
+
+QLabel* makeWrappingLabel(const QString& text, const char* roles, QWidget* parent) {
+    auto* label = new WrappingLabel(parent);
+    label->setText(text);
+    applyRoles(label, roles);
+    return label;
+}
+
+QPushButton* makeButton(const QString& text, const char* roles, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    applyRoles(button, roles);
+    return button;
+}
+
+QLineEdit* makeTextField(const QString& placeholder, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setPlaceholderText(placeholder);
+    applyRoles(field, "form-input");
+    return field;
+}
+
+QFrame* makeEmptyCard(const char* textKey, QWidget* parent) {
+    QFrame* card = makeBox("card", parent);
+    card->setObjectName(QStringLiteral("emptyCard"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setSpacing(8);
+    QLabel* text = makeWrappingLabel({}, "text-muted text-center", card);
+    text->setObjectName(QStringLiteral("emptyText"));
+    text->setAlignment(Qt::AlignCenter);
+    bindText(text, textKey);
+    layout->addWidget(text);
+    return card;
+}
+
+void retire(QWidget* widget) {
+    if (!widget)
+        return;
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+void retireLayoutItems(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            retire(w);
+        if (QLayout* inner = item->layout())
+            retireLayoutItems(inner);
+        delete item;
+    }
+}
+
+} // namespace norel::ui

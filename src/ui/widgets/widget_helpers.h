@@ -1,0 +1,76 @@
+#pragma once
+
+// The plain helpers every view shares: making the small widgets with their
+// roles, setting what they show only when it changes, and the catalogue texts
+// bound to widgets.
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+class QAbstractButton;
+class QFrame;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace norel::ui {
+
+inline QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString fixedText(const char* utf8);
+
+// Roles. Sets the roles from one space-separated list ("btn btn-small btn-danger").
+void applyRoles(QWidget* widget, const char* roles);
+// Adds or removes one role only when that changes something: re-polishing
+// is the costly part of a redraw.
+void setRole(QWidget* widget, const QString& role, bool on);
+void setRolesIfDifferent(QWidget* widget, const QStringList& roles);
+
+// Shown texts and states are set only when they differ, so the cursor,
+// selection, undo history and focus of a field survive every redraw.
+void setTextIfDifferent(QLineEdit* field, const QString& text);
+void setTextIfDifferent(QLabel* label, const QString& text);
+void setTextIfDifferent(QAbstractButton* button, const QString& text);
+void setCheckedIfDifferent(QAbstractButton* box, bool checked);
+void setPlaceholderIfDifferent(QLineEdit* field, const QString& text);
+void setToolTipIfDifferent(QWidget* widget, const QString& text);
+void setVisibleIfDifferent(QWidget* widget, bool visible);
+// Shows a label's text in capitals, slightly spaced: style sheets cannot
+// change letter case, the font can.
+
+// Catalogue texts that a widget shows: `prefix` + t(key). The binding is kept
+// on the widget, and retranslate() sets every bound text of a view again
+// after a change of language. Texts that a view composes from its state
+// (counts, names) are set by its sync(), which runs after retranslate().
+void bindText(QWidget* widget, const char* key, const QString& prefix = {});
+void bindPlaceholder(QLineEdit* field, const char* key);
+void bindToolTip(QWidget* widget, const char* key);
+void retranslate(QWidget* root);
+
+// Makers. Every widget is made with its final parent: moving a built widget
+// to another parent makes Qt apply the style sheet to its whole subtree
+// again, which costs seconds in a panel of many cards.
+//
+// A frame that draws its style-sheet background and frame.
+QFrame* makeBox(const char* roles, QWidget* parent);
+// A label of plain text.
+QLabel* makeLabel(const QString& text, const char* roles, QWidget* parent);
+// A label of plain text that wraps (a WrappingLabel).
+QLabel* makeWrappingLabel(const QString& text, const char* roles, QWidget* parent);
+QPushButton* makeButton(const QString& text, const char* roles, QWidget* parent);
+QLineEdit* makeTextField(const QString& placeholder, QWidget* parent);
+// The card shown instead of an empty list: its text centred and muted.
+QFrame* makeEmptyCard(const char* textKey, QWidget* parent);
+
+// Takes a widget out of the view at once and deletes it later, so that a
+// widget whose own signal led here is not destroyed under its feet.
+void retire(QWidget* widget);
+// Retires every widget of a layout and empties it.
+void retireLayoutItems(QLayout* layout);
+
+} // namespace norel::ui
