@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/device_kinds.h"
 #include "model/json.h"
 #include "validation/validation.h"
 
@@ -75,8 +76,8 @@ public:
 };
 
 struct Selection {
-    std::string type;             // "zones-config", "zone", "lights", "light-presets", ...
-    std::optional<ZoneId> zoneId; // absent for "zones-config"
+    SelectionType type;
+    std::optional<ZoneId> zoneId; // absent for the registry
     bool operator==(const Selection&) const = default;
 };
 

@@ -55,9 +55,17 @@ class MainWindowTest : public ::testing::Test {
         workspace().openProject();
         ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
         ASSERT_EQ(workspace().state().currentView, "editor");
-        workspace().setHasUnsavedChanges(true);
+        markUnsaved();
         host.clearCalls();
     }
+
+    // An edit of a zone that the project does not hold: it changes no file
+    // and nothing shown, only the unsaved flag.
+    void markUnsaved() {
+        workspace().updateZoneData(kAbsentZone, "room_name", "x");
+        ASSERT_TRUE(workspace().state().hasUnsavedChanges);
+    }
+    static constexpr ZoneId kAbsentZone = 999;
 
     bool waitUntil(const std::function<bool()>& condition) {
         for (int i = 0; i < 400 && !condition(); ++i)
@@ -207,7 +215,7 @@ TEST_F(MainWindowTest, UnsavedChangesAreNotLostWithoutTheUsersAnswer) {
     for (const Case& c : cases) {
         if (!window->isVisible()) {
             window->show();
-            workspace().setHasUnsavedChanges(true);
+            markUnsaved();
         }
         host.clearCalls();
         int asked = 0;
@@ -351,8 +359,8 @@ TEST_F(MainWindowTest, SavesPicturesOfTheEditor) {
     };
     shoot("app-editor-registry.png");
     workspace().toggleZone(1);
-    workspace().selectItem(Selection{"lights", ZoneId{1}});
-    workspace().setHasUnsavedChanges(true);
+    workspace().selectItem(Selection{SelectionType::lights, ZoneId{1}});
+    markUnsaved();
     shoot("app-editor-lights.png");
     // A focused field shows its ring; a focused field in warning keeps its frame.
     for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
@@ -366,7 +374,9 @@ TEST_F(MainWindowTest, SavesPicturesOfTheEditor) {
     shoot("app-editor-focus.png");
     workspace().setShowErrorPanel(true);
     shoot("app-editor-errors.png");
-    workspace().setHasUnsavedChanges(false);
+    workspace().saveProject();
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    EXPECT_FALSE(workspace().state().hasUnsavedChanges);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ class PanelTest : public ::testing::Test {
     // Writes the registry and the zone file, and opens the project.
     void openZone(const std::string& zoneFileText);
     // Builds the panel of that selection type for zone 1 and shows it.
-    ContentPanel* showPanel(const std::string& type, ZoneId zoneId = 1);
+    ContentPanel* showPanel(SelectionType type, ZoneId zoneId = 1);
 
     const Json& doc() const;
     const IssueList& issues() const;

@@ -1,6 +1,7 @@
 #include "ui/panels/light_presets_panel.h"
 
 #include "workspace/device_operations.h"
+#include "model/device_kinds.h"
 #include "model/keys.h"
 #include "ports/host_services.h"
 #include "ui/widgets/device_card.h"
@@ -166,7 +167,9 @@ void LightPresetsPanel::syncCard(DeviceCard* base, std::size_t index, const Json
     auto* card = static_cast<PresetCard*>(base);
     const QString name = textOf(memberOf(record, key::name));
     card->setTitle(fixedText("🎨 ") +
-                   (name.isEmpty() ? QStringLiteral("Preset #") + QString::number(index + 1) : name));
+                   (name.isEmpty() ? fixedText(findDeviceKind(SelectionType::lightPresets)->fallbackWord) +
+                                          QString::number(index + 1)
+                                    : name));
     setTextIfDifferent(card->name, name);
     const Json& join = memberOf(record, key::joinId);
     if (!fieldShowsNumber(card->joinId->text(), join))

@@ -32,32 +32,32 @@ class StandardCard : public DeviceCard {
 
 } // namespace
 
-StandardDevicePanel::StandardDevicePanel(const PanelContext& context, DeviceKind kind, QWidget* parent)
-    : DeviceListPanel(context, kind.objectName, kind.listKey, kind.emptyKey, parent),
-      m_kind(std::move(kind)) {}
+StandardDevicePanel::StandardDevicePanel(const PanelContext& context, DevicePanelSpec spec, QWidget* parent)
+    : DeviceListPanel(context, spec.objectName, spec.kind.listKey, spec.emptyKey, parent),
+      m_spec(std::move(spec)) {}
 
 void StandardDevicePanel::prepareSync() {
-    m_titleText = t(m_kind.titleKey);
+    m_titleText = t(m_spec.titleKey);
 }
 
 DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     auto* card = new StandardCard(true, cardParent());
-    if (m_kind.lights)
+    if (m_spec.lights)
         bindToolTip(card->deleteControl()->deleteButton(), "common.delete");
     QVBoxLayout* body = card->body();
     QWidget* bodyWidget = card->bodyWidget();
 
     auto* nameGroup = new FormGroup(bodyWidget);
-    card->name = makeTextField(fixedText(m_kind.namePlaceholder), nameGroup);
+    card->name = makeTextField(fixedText(m_spec.namePlaceholder), nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
     nameGroup->setField(card->name);
-    bindText(nameGroup->label(), m_kind.nameLabelKey);
+    bindText(nameGroup->label(), m_spec.nameLabelKey);
     body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
-        m_kind.update(zoneId(), index, patch(key::name, text.toStdString()));
+        m_spec.update(zoneId(), index, patch(key::name, text.toStdString()));
     });
 
-    if (m_kind.lights) {
+    if (m_spec.lights) {
         QFrame* group = makeBox("form-group form-group-inline", bodyWidget);
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(0, 0, 0, 0);
@@ -71,11 +71,11 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
         body->addWidget(group);
         // clicked, not toggled: only the user's ticks reach the document.
         connect(card->rgb, &QCheckBox::clicked, card,
-                [this, index](bool checked) { m_kind.update(zoneId(), index, patch(key::isRgb, checked)); });
+                [this, index](bool checked) { m_spec.update(zoneId(), index, patch(key::isRgb, checked)); });
     }
 
     int sectionIndex = 0;
-    for (const CommandSection& sectionSpec : m_kind.sections) {
+    for (const CommandSection& sectionSpec : m_spec.sections) {
         auto* section = new CommandsSection(fixedText(sectionSpec.title), bodyWidget);
         section->setObjectName(QStringLiteral("section_%1").arg(sectionIndex++));
         for (const JoinField& field : sectionSpec.fields) {
@@ -85,7 +85,7 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
             const std::string group = field.group;
             const std::string member = field.member;
             input->onChange = [this, index, group, member](const Json& value) {
-                m_kind.updateCommand(zoneId(), index, group, member, value);
+                m_spec.updateCommand(zoneId(), index, group, member, value);
             };
             section->addInput(input);
             card->inputs.push_back({&field, input});
@@ -100,17 +100,17 @@ std::vector<CardIssues> StandardDevicePanel::matchIssues(const IssueList& issues
     if (list.is_array()) {
         names.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i)
-            names.push_back(displayName(list[i], m_kind.fallbackWord, i));
+            names.push_back(displayName(list[i], m_spec.kind.fallbackWord, i));
     }
-    return matchDeviceIssues(issues, m_kind.kindWord, names);
+    return matchDeviceIssues(issues, m_spec.kind.pathSegment, names);
 }
 
 void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
                                    const CardIssues& issues) {
     auto* card = static_cast<StandardCard*>(base);
-    const bool rgb = m_kind.lights && isSet(memberOf(record, key::isRgb));
-    const char* emoji = rgb ? m_kind.rgbTitleEmoji : m_kind.titleEmoji;
-    card->setTitle(fixedText(emoji) + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
+    const bool rgb = m_spec.lights && isSet(memberOf(record, key::isRgb));
+    const QString emoji = fixedText(rgb ? m_spec.rgbTitleEmoji : m_spec.kind.emoji) + QLatin1Char(' ');
+    card->setTitle(emoji + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
 
     const Json& name = memberOf(record, key::name);
     setTextIfDifferent(card->name,
@@ -130,18 +130,15 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
 }
 
 void StandardDevicePanel::deleteDevice(std::size_t index) {
-    m_kind.remove(zoneId(), index);
+    m_spec.remove(zoneId(), index);
 }
 
 ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DeviceKind kind{
+    DevicePanelSpec spec{
+        *findDeviceKind(SelectionType::lights),
         "lightsPanel",
-        key::lights,
-        "Lights",
-        "Lumière #",
-        "💡 ",
-        "💠 ",
+        "💠",
         "lights.title",
         "lights.empty",
         "lights.name",
@@ -161,7 +158,7 @@ ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
         },
         [&ops](ZoneId z, std::size_t i) { ops.deleteLight(z, i); },
     };
-    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
     const ZoneId zone = context.zoneId;
     panel->addAddButton("lights.addLight", "addButton", [&ops, zone] { ops.addLight(zone, false); });
     panel->addAddButton("lights.addRgbLight", "addRgbButton", [&ops, zone] { ops.addLight(zone, true); });
@@ -170,13 +167,10 @@ ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
 
 ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DeviceKind kind{
+    DevicePanelSpec spec{
+        *findDeviceKind(SelectionType::blinds),
         "blindsPanel",
-        key::blinds,
-        "Blinds",
-        "Store #",
-        "🪟 ",
-        "🪟 ",
+        nullptr,
         "blinds.title",
         "blinds.empty",
         "blinds.name",
@@ -192,7 +186,7 @@ ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
         },
         [&ops](ZoneId z, std::size_t i) { ops.deleteBlind(z, i); },
     };
-    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
     const ZoneId zone = context.zoneId;
     panel->addAddButton("blinds.addBlind", "addButton", [&ops, zone] { ops.addBlind(zone); });
     return panel;
@@ -200,13 +194,10 @@ ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
 
 ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DeviceKind kind{
+    DevicePanelSpec spec{
+        *findDeviceKind(SelectionType::audio),
         "audioPanel",
-        key::audioZones,
-        "Audio",
-        "Audio #",
-        "🔊 ",
-        "🔊 ",
+        nullptr,
         "audio.title",
         "audio.empty",
         "audio.name",
@@ -221,7 +212,7 @@ ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
         },
         [&ops](ZoneId z, std::size_t i) { ops.deleteAudioZone(z, i); },
     };
-    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
     const ZoneId zone = context.zoneId;
     panel->addAddButton("audio.addAudio", "addButton", [&ops, zone] { ops.addAudioZone(zone); });
     return panel;
@@ -229,13 +220,10 @@ ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
 
 ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DeviceKind kind{
+    DevicePanelSpec spec{
+        *findDeviceKind(SelectionType::hvac),
         "hvacPanel",
-        key::hvac,
-        "HVAC",
-        "HVAC #",
-        "❄️ ",
-        "❄️ ",
+        nullptr,
         "hvac.title",
         "hvac.empty",
         "hvac.name",
@@ -250,7 +238,7 @@ ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent) {
         },
         [&ops](ZoneId z, std::size_t i) { ops.deleteHVAC(z, i); },
     };
-    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
     const ZoneId zone = context.zoneId;
     panel->addAddButton("hvac.addHvac", "addButton", [&ops, zone] { ops.addHVAC(zone); });
     return panel;

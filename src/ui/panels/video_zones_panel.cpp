@@ -1,6 +1,7 @@
 #include "ui/panels/video_zones_panel.h"
 
 #include "workspace/device_operations.h"
+#include "model/device_kinds.h"
 #include "model/keys.h"
 #include "ui/widgets/crestron_grid_layout.h"
 #include "ui/widgets/device_card.h"
@@ -268,7 +269,7 @@ std::vector<CardIssues> VideoZonesPanel::matchIssues(const IssueList& issues, co
     if (list.is_array()) {
         names.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i)
-            names.push_back(displayName(list[i], "Video #", i));
+            names.push_back(displayName(list[i], findDeviceKind(SelectionType::video)->fallbackWord, i));
     }
     return matchVideoIssues(issues, names);
 }
