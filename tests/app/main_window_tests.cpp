@@ -1,4 +1,3 @@
-#include "workspace/workspace.h"
 #include "app/main_window.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
@@ -8,6 +7,7 @@
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "workspace/workspace.h"
 
 #include <QAction>
 #include <QApplication>

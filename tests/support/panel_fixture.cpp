@@ -1,6 +1,6 @@
 #include "support/panel_fixture.h"
-#include "ui/panels/zone_panel_factory.h"
 
+#include "ui/panels/zone_panel_factory.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
 

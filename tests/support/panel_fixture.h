@@ -1,13 +1,13 @@
 #pragma once
 
-#include "workspace/device_operations.h"
 #include "model/json.h"
-#include "workspace/workspace.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
 #include "ui/widgets/content_panel.h"
+#include "workspace/device_operations.h"
+#include "workspace/workspace.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

@@ -1,16 +1,16 @@
 // What one keystroke costs in a device panel of a large zone: the device
 // operation (new document, revalidation, project issues), the panel's
 // re-sync in place, and the layout and paint that follow.
-#include "workspace/device_operations.h"
-#include "workspace/workspace.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
 #include "ui/panels/zone_panel_factory.h"
-#include "ui/theme/resources.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
+#include "workspace/device_operations.h"
+#include "workspace/workspace.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "ui/frame/content_router.h"
 
-#include "workspace/workspace.h"
 #include "ui/panels/zone_panel_factory.h"
-#include "ui/widgets/frame_support.h"
+#include "ui/registry/zone_registry_panel.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
-#include "ui/registry/zone_registry_panel.h"
+#include "ui/widgets/frame_support.h"
+#include "workspace/workspace.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -2,12 +2,12 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
-#include "workspace/workspace.h"
-#include "ui/widgets/frame_support.h"
 #include "ui/text/fixed_texts.h"
-#include "ui/widgets/language_toggle.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/frame_support.h"
+#include "ui/widgets/language_toggle.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,10 +2,10 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
-#include "workspace/workspace.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,7 +179,8 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
                 const DeviceKind& kind = deviceKinds()[std::size_t(k)];
                 auto* row = new TreeRow(QString::fromUtf8(kind.emoji), group);
                 addRole(row->icon(), iconRole(kind));
-                row->setObjectName(QStringLiteral("treeDevice_%1_%2").arg(suffix, QString::fromLatin1(kind.name)));
+                row->setObjectName(
+                    QStringLiteral("treeDevice_%1_%2").arg(suffix, QString::fromLatin1(kind.name)));
                 const SelectionType type = kind.selection;
                 connect(row, &TreeRow::clicked, this, [this, id, type] {
                     m_workspace.selectItem(Selection{type, id});

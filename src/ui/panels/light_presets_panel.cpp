@@ -1,13 +1,13 @@
 #include "ui/panels/light_presets_panel.h"
 
-#include "workspace/device_operations.h"
 #include "model/device_kinds.h"
 #include "model/keys.h"
 #include "ports/host_services.h"
+#include "ui/text/text_catalogue.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/panel_widgets.h"
-#include "ui/text/text_catalogue.h"
+#include "workspace/device_operations.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -168,8 +168,8 @@ void LightPresetsPanel::syncCard(DeviceCard* base, std::size_t index, const Json
     const QString name = textOf(memberOf(record, key::name));
     card->setTitle(fixedText("🎨 ") +
                    (name.isEmpty() ? fixedText(findDeviceKind(SelectionType::lightPresets)->fallbackWord) +
-                                          QString::number(index + 1)
-                                    : name));
+                                         QString::number(index + 1)
+                                   : name));
     setTextIfDifferent(card->name, name);
     const Json& join = memberOf(record, key::joinId);
     if (!fieldShowsNumber(card->joinId->text(), join))

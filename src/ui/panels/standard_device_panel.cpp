@@ -1,12 +1,12 @@
 #include "ui/panels/standard_device_panel.h"
 
-#include "workspace/device_operations.h"
 #include "model/keys.h"
+#include "ui/text/text_catalogue.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/join_number_input.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/panel_widgets.h"
-#include "ui/text/text_catalogue.h"
+#include "workspace/device_operations.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "ui/panels/zone_panel_factory.h"
+
 #include "ui/panels/global_commands_panel.h"
 #include "ui/panels/light_presets_panel.h"
 #include "ui/panels/standard_device_panel.h"

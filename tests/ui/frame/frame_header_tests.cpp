@@ -1,6 +1,6 @@
 #include "support/frame_fixture.h"
-#include "workspace/workspace.h"
 #include "ui/text/text_catalogue.h"
+#include "workspace/workspace.h"
 
 #include <QTest>
 #include <chrono>

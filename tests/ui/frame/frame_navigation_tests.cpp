@@ -1,8 +1,8 @@
 #include "support/frame_fixture.h"
+#include "ui/frame/content_router.h"
+#include "ui/widgets/content_panel.h"
 #include "workspace/device_operations.h"
 #include "workspace/workspace.h"
-#include "ui/widgets/content_panel.h"
-#include "ui/frame/content_router.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // and the global commands: add, edit and delete through the real widgets,
 // with the document and the card issues following.
 #include "support/panel_fixture.h"
-#include "ui/widgets/join_number_input.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/widgets/join_number_input.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -100,16 +100,16 @@ TEST_P(DeviceKindTest, AddEditAndDeleteADevice) {
 }
 
 const KindCase kKinds[] = {
-    {SelectionType::lights, "lights", "Aucune lumière configurée.", "Nouvelle lumière", "💡 💡 Lumières #1", "digital",
-     "power_on", "light"},
-    {SelectionType::blinds, "blinds", "Aucun store configuré.", "Nouveau store", "🪟 🪟 Stores #1", "digital", "stop",
-     "blind"},
-    {SelectionType::audio, "audio_zones", "Aucune zone audio configurée.", "Nouvelle zone audio", "🔊 🔊 Audio #1", "ushort",
-     "volume", "audio"},
+    {SelectionType::lights, "lights", "Aucune lumière configurée.", "Nouvelle lumière", "💡 💡 Lumières #1",
+     "digital", "power_on", "light"},
+    {SelectionType::blinds, "blinds", "Aucun store configuré.", "Nouveau store", "🪟 🪟 Stores #1",
+     "digital", "stop", "blind"},
+    {SelectionType::audio, "audio_zones", "Aucune zone audio configurée.", "Nouvelle zone audio",
+     "🔊 🔊 Audio #1", "ushort", "volume", "audio"},
     {SelectionType::hvac, "hvac", "Aucun HVAC configuré.", "Climatisation", "❄️ ❄️ HVAC #1", "ushort",
      "setpoint_temperature", "hvac"},
-    {SelectionType::video, "video_zones", "Aucune zone vidéo configurée.", "Nouvelle zone vidéo", "📺 📺 Vidéo #1", "ushort",
-     "source_select", "video"},
+    {SelectionType::video, "video_zones", "Aucune zone vidéo configurée.", "Nouvelle zone vidéo",
+     "📺 📺 Vidéo #1", "ushort", "source_select", "video"},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, DeviceKindTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(selectionName(info.param.type)); });
@@ -139,7 +139,9 @@ TEST_P(JoinRoutingTest, EachInputEditsItsOwnMember) {
 }
 
 const RoutingCase kRouting[] = {
-    {SelectionType::lights, "lights", {{"digital", "power_on"}, {"digital", "power_off"}, {"ushort", "intensity"}}},
+    {SelectionType::lights,
+     "lights",
+     {{"digital", "power_on"}, {"digital", "power_off"}, {"ushort", "intensity"}}},
     {SelectionType::blinds, "blinds", {{"digital", "up"}, {"digital", "stop"}, {"digital", "down"}}},
     {SelectionType::audio, "audio_zones", {{"digital", "mute_toggle"}, {"ushort", "volume"}}},
     {SelectionType::hvac, "hvac", {{"ushort", "setpoint_temperature"}, {"ushort", "current_temperature"}}},

@@ -86,14 +86,13 @@ std::vector<SelectionType> zonePanelTypes() {
     return types;
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, PanelScreens, ::testing::ValuesIn(zonePanelTypes()),
-                         [](const auto& info) {
-                             std::string name = selectionName(info.param);
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Panels, PanelScreens, ::testing::ValuesIn(zonePanelTypes()), [](const auto& info) {
+    std::string name = selectionName(info.param);
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
+});
 
 TEST_F(PanelTest, SaveEmptyStates) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {}})");
@@ -105,7 +104,8 @@ TEST_F(PanelTest, SaveEmptyStates) {
         const QString folder = QStringLiteral(NOREL_PANEL_SCREENS_DIR);
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(window->widget()->grab().save(folder + QStringLiteral("/empty_") +
-                                                  QString::fromLatin1(selectionName(type)) + QStringLiteral(".png")));
+                                                  QString::fromLatin1(selectionName(type)) +
+                                                  QStringLiteral(".png")));
     }
 }
 
