@@ -8,7 +8,6 @@
 #include "workspace/registry.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -884,12 +883,14 @@ struct Workspace::Impl {
         // name is the old file itself, which moves in place. On one that does
         // not, it may be another file: it is replaced only when it holds the
         // same text, so nothing is lost.
-        read(change->oldPath, [this, change](Result<std::string> oldText) {
-            if (!oldText.ok())
-                return failRename(change, kRenameFailed + oldText.error());
-            read(change->newPath, [this, change, oldText](Result<std::string> newText) {
-                sameTextCompared(change, oldText.value(), newText);
-            });
+        read(change->oldPath, [this, change](Result<std::string> oldText) { oldTextRead(change, oldText); });
+    }
+
+    void oldTextRead(const RenamePtr& change, const Result<std::string>& oldText) {
+        if (!oldText.ok())
+            return failRename(change, kRenameFailed + oldText.error());
+        read(change->newPath, [this, change, oldText = oldText.value()](Result<std::string> newText) {
+            sameTextCompared(change, oldText, newText);
         });
     }
 
