@@ -297,7 +297,8 @@ void VideoZonesPanel::toggleSection(const std::string& name) {
 void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
                                const CardIssues& issues) {
     auto* card = static_cast<VideoCard*>(base);
-    card->setTitle(fixedText("📺 ") + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
+    card->setTitle(fixedText(findDeviceKind(SelectionType::video)->emoji) + QLatin1Char(' ') + m_titleText +
+                   QStringLiteral(" #") + QString::number(index + 1));
     const Json& name = memberOf(record, key::name);
     setTextIfDifferent(card->name,
                        name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
