@@ -78,7 +78,7 @@ class IssueCollection {
 };
 
 struct Selection {
-    SelectionType type;
+    SelectionType type = SelectionType::zonesConfig;
     std::optional<ZoneId> zoneId; // absent for the registry
     bool operator==(const Selection&) const = default;
 };

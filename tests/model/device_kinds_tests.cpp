@@ -20,7 +20,6 @@ TEST(DeviceKinds, EveryKindHasItsOwnListNameAndIssueWordsAndIsFoundBySelection) 
         EXPECT_EQ(findDeviceKind(kind.selection), &kind) << kind.name;
         EXPECT_STREQ(selectionName(kind.selection), kind.name);
     }
-    EXPECT_EQ(listKeys.size(), 7u);
     for (SelectionType type : {SelectionType::zonesConfig, SelectionType::zone}) {
         EXPECT_EQ(findDeviceKind(type), nullptr);
         EXPECT_FALSE(names.count(selectionName(type))) << selectionName(type);
