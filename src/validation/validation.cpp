@@ -1,5 +1,6 @@
 #include "validation/validation.h"
 
+#include "model/device_kinds.h"
 #include "model/keys.h"
 #include "validation/value_tests.h"
 
@@ -22,16 +23,6 @@ struct JoinRule {
     std::string_view group;
     bool error;
     std::string_view message;
-};
-
-// A kind of device held in a list of `devices` whose records carry a name and
-// a `commands` object.
-struct DeviceKind {
-    std::string_view listKey;
-    std::string_view idPart;
-    std::string_view pathSegment;
-    std::string_view fallbackWord;
-    std::span<const JoinRule> joins;
 };
 
 constexpr std::string_view nameMissing = "Nom manquant";
@@ -65,20 +56,25 @@ constexpr JoinRule globalJoins[] = {
     {"-power_off", key::powerOff, key::digital, false, "ID Crestron 'power_off' global manquant"},
 };
 
-constexpr DeviceKind lightKind{key::lights, "-light-", "Lights", "Lumière #", lightJoins};
-constexpr DeviceKind blindKind{key::blinds, "-blind-", "Blinds", "Store #", blindJoins};
-constexpr DeviceKind audioKind{key::audioZones, "-audio-", "Audio", "Audio #", audioJoins};
-constexpr DeviceKind videoKind{key::videoZones, "-video-", "Video", "Video #", videoJoins};
-constexpr DeviceKind hvacKind{key::hvac, "-hvac-", "HVAC", "HVAC #", hvacJoins};
+// The kinds whose records carry a name and a `commands` object, in the order
+// they are checked, with their joins.
+struct KindRules {
+    SelectionType kind;
+    std::span<const JoinRule> joins;
+};
 
-constexpr std::string_view presetListKey = key::lightPresets;
-constexpr std::string_view presetIdPart = "-preset-";
-constexpr std::string_view presetPathSegment = "Presets";
-constexpr std::string_view presetFallbackWord = "Preset #";
+constexpr KindRules deviceRules[] = {
+    {SelectionType::lights, lightJoins}, {SelectionType::blinds, blindJoins},
+    {SelectionType::audio, audioJoins},  {SelectionType::video, videoJoins},
+    {SelectionType::hvac, hvacJoins},
+};
+
+const DeviceKind& kindOf(SelectionType type) {
+    return *findDeviceKind(type); // every type named here is a device kind
+}
+
 constexpr std::string_view sourceIdPart = "-source-";
 constexpr std::string_view sourceFallbackWord = "Source #";
-constexpr std::string_view globalIdPart = "-global";
-constexpr std::string_view globalPathSegment = "Global";
 
 void appendDecimal(std::string& out, std::size_t value) {
     std::array<char, 24> digits{};
@@ -207,44 +203,47 @@ class Validator {
     }
 
     bool checkDevices(const Json& devices) {
-        for (const DeviceKind* kind : {&lightKind, &blindKind, &audioKind, &videoKind, &hvacKind}) {
+        for (const KindRules& rules : deviceRules) {
             const Json::array_t* list = nullptr;
-            if (!deviceList(devices, kind->listKey, list))
+            if (!deviceList(devices, kindOf(rules.kind).listKey, list))
                 return false;
-            if (list && !checkKind(*kind, *list))
+            if (list && !checkKind(rules, *list))
                 return false;
         }
+        const DeviceKind& presetKind = kindOf(SelectionType::lightPresets);
         const Json::array_t* presets = nullptr;
-        if (!deviceList(devices, presetListKey, presets))
+        if (!deviceList(devices, presetKind.listKey, presets))
             return false;
         if (presets) {
             for (std::size_t i = 0; i < presets->size(); ++i) {
-                if (!checkPreset((*presets)[i], i))
+                if (!checkPreset(presetKind, (*presets)[i], i))
                     return false;
             }
         }
-        const Json* global = values::member(devices, key::global);
+        const DeviceKind& globalKind = kindOf(SelectionType::global);
+        const Json* global = values::member(devices, globalKind.listKey);
         if (!values::isFalsy(global)) {
-            const Location at{joined(m_zone.idPrefix, globalIdPart),
-                              std::string(m_zone.path).append(pathSeparator).append(globalPathSegment)};
+            const Location at{joined(m_zone.idPrefix, globalKind.issueIdPart),
+                              std::string(m_zone.path).append(pathSeparator).append(globalKind.pathSegment)};
             checkJoins(at, *global, globalJoins);
         }
         return true;
     }
 
-    bool checkKind(const DeviceKind& kind, const Json::array_t& list) {
+    bool checkKind(const KindRules& rules, const Json::array_t& list) {
+        const DeviceKind& kind = kindOf(rules.kind);
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& record = list[i];
             if (record.is_null())
                 return false;
-            const Location at = childLocation(m_zone, kind.idPart, i, kind.pathSegment,
+            const Location at = childLocation(m_zone, kind.issueIdPart, i, kind.pathSegment,
                                               displayName(record, kind.fallbackWord, i));
             if (!checkText(at, record, key::name, "-name", false, nameMissing))
                 return false;
-            checkJoins(at, record, kind.joins);
-            if (&kind == &lightKind && !values::isFalsy(values::member(record, key::isRgb)))
+            checkJoins(at, record, rules.joins);
+            if (rules.kind == SelectionType::lights && !values::isFalsy(values::member(record, key::isRgb)))
                 checkJoins(at, record, rgbJoins);
-            if (&kind == &videoKind && !checkSources(at, record))
+            if (rules.kind == SelectionType::video && !checkSources(at, record))
                 return false;
         }
         return true;
@@ -273,11 +272,11 @@ class Validator {
         return true;
     }
 
-    bool checkPreset(const Json& record, std::size_t index) {
+    bool checkPreset(const DeviceKind& kind, const Json& record, std::size_t index) {
         if (record.is_null())
             return false;
-        const Location at = childLocation(m_zone, presetIdPart, index, presetPathSegment,
-                                          displayName(record, presetFallbackWord, index));
+        const Location at = childLocation(m_zone, kind.issueIdPart, index, kind.pathSegment,
+                                          displayName(record, kind.fallbackWord, index));
         if (!checkText(at, record, key::name, "-name", false, "Nom du preset manquant"))
             return false;
         if (values::presenceMissing(values::member(record, key::joinId)))

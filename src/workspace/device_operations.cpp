@@ -1,9 +1,12 @@
 #include "workspace/device_operations.h"
 
+#include "model/device_kinds.h"
 #include "model/keys.h"
 #include "model/record_makers.h"
-#include "workspace/workspace.h"
 #include "validation/validation.h"
+#include "validation/value_tests.h"
+#include "workspace/registry.h"
+#include "workspace/workspace.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,19 +19,17 @@ namespace {
 
 constexpr char kEventDeviceAdded[] = "device_added";
 constexpr char kParamDeviceType[] = "device_type";
+// An RGB light is reported apart from the lights' own name.
+constexpr std::string_view kRgbLightDeviceType = "light_rgb";
+
+std::string_view analyticsName(SelectionType kind) {
+    return findDeviceKind(kind)->analyticsName; // only kinds that are added are named here
+}
 
 // Values that stand for "nothing" where a list or an object is expected:
 // validation skips them, so an edit may put a list or an object in their place.
 bool isNothing(const Json& value) {
-    if (value.is_null())
-        return true;
-    if (value.is_boolean())
-        return !value.get<bool>();
-    if (value.is_number())
-        return value.get<double>() == 0.0;
-    if (value.is_string())
-        return value.get_ref<const std::string&>().empty();
-    return false;
+    return values::isFalsy(&value);
 }
 
 // The member `name` of `parent` as a value of the wanted kind, created at the
@@ -155,13 +156,6 @@ std::int64_t nextSourceId(const Json& videoZone) {
     return largest == std::numeric_limits<std::int64_t>::max() ? largest : largest + 1;
 }
 
-std::string configText(const Json& config, const char* member) {
-    if (!config.is_object())
-        return {};
-    const auto it = config.find(member);
-    return it != config.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 Json* videoZoneAt(Json& devices, std::size_t index) {
     return recordAt(editableList(devices, key::videoZones), index);
 }
@@ -171,13 +165,7 @@ Json* videoZoneAt(Json& devices, std::size_t index) {
 LoadedZones applyDeviceChange(const LoadedZones& zones, ZoneId zoneId,
                               const std::function<Json(const Json& devices)>& change) {
     LoadedZones result = zones;
-    LoadedZones::Entry* target = nullptr;
-    for (auto& entry : result.entries()) {
-        if (entry.first == zoneId) {
-            target = &entry;
-            break;
-        }
-    }
+    LoadedZones::Entry* target = registry::findLoaded(result, zoneId);
     if (!target || !target->second || !target->second->data)
         return result;
     const LoadedZone& zone = *target->second;
@@ -203,9 +191,9 @@ LoadedZones applyDeviceChange(const LoadedZones& zones, ZoneId zoneId,
     if (!hasDevices)
         updated[key::devices] = std::move(devices);
 
-    const std::string name = configText(zone.config, key::name);
-    const std::string filename = configText(zone.config, key::filename);
-    auto issues = validateZone(name, filename, updated);
+    const std::string* filename = registry::entryFilename(zone.config);
+    auto issues =
+        validateZone(registry::entryName(zone.config), filename ? *filename : std::string(), updated);
     // A change that validation could not walk would be written as a file that
     // does not load again; the zone stays as it was.
     if (!issues)
@@ -227,7 +215,7 @@ void DeviceOperations::apply(ZoneId zoneId, const std::function<Json(const Json&
 
 namespace {
 
-void reportAdded(EventReporter& reporter, const char* deviceType) {
+void reportAdded(EventReporter& reporter, std::string_view deviceType) {
     try {
         reporter.report(kEventDeviceAdded, {{kParamDeviceType, std::string(deviceType)}});
     } catch (...) {
@@ -252,7 +240,7 @@ void DeviceOperations::updateLightCommand(ZoneId zoneId, std::size_t index, cons
 void DeviceOperations::addLight(ZoneId zoneId, bool rgb) {
     apply(zoneId,
           [&](const Json& d) { return addChange(d, key::lights, rgb ? makeRgbLight() : makeLight()); });
-    reportAdded(m_reporter, rgb ? "light_rgb" : "light");
+    reportAdded(m_reporter, rgb ? kRgbLightDeviceType : analyticsName(SelectionType::lights));
 }
 
 void DeviceOperations::deleteLight(ZoneId zoneId, std::size_t index) {
@@ -274,7 +262,7 @@ void DeviceOperations::updateBlindCommand(ZoneId zoneId, std::size_t index, cons
 
 void DeviceOperations::addBlind(ZoneId zoneId) {
     apply(zoneId, [&](const Json& d) { return addChange(d, key::blinds, makeBlind()); });
-    reportAdded(m_reporter, "blind");
+    reportAdded(m_reporter, analyticsName(SelectionType::blinds));
 }
 
 void DeviceOperations::deleteBlind(ZoneId zoneId, std::size_t index) {
@@ -295,7 +283,7 @@ void DeviceOperations::updateAudioCommand(ZoneId zoneId, std::size_t index, cons
 
 void DeviceOperations::addAudioZone(ZoneId zoneId) {
     apply(zoneId, [&](const Json& d) { return addChange(d, key::audioZones, makeAudioZone()); });
-    reportAdded(m_reporter, "audio");
+    reportAdded(m_reporter, analyticsName(SelectionType::audio));
 }
 
 void DeviceOperations::deleteAudioZone(ZoneId zoneId, std::size_t index) {
@@ -316,7 +304,7 @@ void DeviceOperations::updateVideoCommand(ZoneId zoneId, std::size_t index, cons
 
 void DeviceOperations::addVideoZone(ZoneId zoneId) {
     apply(zoneId, [&](const Json& d) { return addChange(d, key::videoZones, makeVideoZone()); });
-    reportAdded(m_reporter, "video");
+    reportAdded(m_reporter, analyticsName(SelectionType::video));
 }
 
 void DeviceOperations::deleteVideoZone(ZoneId zoneId, std::size_t index) {
@@ -373,7 +361,7 @@ void DeviceOperations::updateHVACCommand(ZoneId zoneId, std::size_t index, const
 
 void DeviceOperations::addHVAC(ZoneId zoneId) {
     apply(zoneId, [&](const Json& d) { return addChange(d, key::hvac, makeHVAC()); });
-    reportAdded(m_reporter, "hvac");
+    reportAdded(m_reporter, analyticsName(SelectionType::hvac));
 }
 
 void DeviceOperations::deleteHVAC(ZoneId zoneId, std::size_t index) {
@@ -388,7 +376,7 @@ void DeviceOperations::updateLightPreset(ZoneId zoneId, std::size_t index, const
 
 void DeviceOperations::addLightPreset(ZoneId zoneId) {
     apply(zoneId, [&](const Json& d) { return addChange(d, key::lightPresets, makeLightPreset()); });
-    reportAdded(m_reporter, "light_preset");
+    reportAdded(m_reporter, analyticsName(SelectionType::lightPresets));
 }
 
 void DeviceOperations::deleteLightPreset(ZoneId zoneId, std::size_t index) {

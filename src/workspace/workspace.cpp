@@ -5,9 +5,9 @@
 #include "model/keys.h"
 #include "model/record_makers.h"
 #include "validation/validation.h"
+#include "workspace/registry.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace norel {
+
+using namespace registry;
 
 namespace {
 
@@ -34,7 +36,6 @@ constexpr char kAddFailed[] = "Erreur lors de la création de la zone : ";
 constexpr char kDeleteFailed[] = "Erreur lors de la suppression : ";
 constexpr char kReadFailed[] = "Erreur de lecture: ";
 constexpr char kSavedToast[] = "✅ Sauvegardé !";
-constexpr char kZonesConfigSelection[] = "zones-config";
 constexpr char kEditorView[] = "editor";
 constexpr char kWelcomeView[] = "welcome";
 constexpr std::chrono::milliseconds kToastLifetime{3000};
@@ -72,131 +73,6 @@ constexpr char kEventZoneCreated[] = "zone_created";
 constexpr char kEventZoneDeleted[] = "zone_deleted";
 constexpr char kParamZoneCount[] = "zone_count";
 constexpr char kParamZoneName[] = "zone_name";
-
-const std::shared_ptr<const IssueList>& emptyIssues() {
-    static const auto empty = std::make_shared<const IssueList>();
-    return empty;
-}
-
-// A zone id read from JSON: an integer, or a number with an integral value,
-// within range. Anything else is no id.
-std::optional<ZoneId> zoneIdOf(const Json& value) {
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<ZoneId>::max()))
-            return std::nullopt;
-        return static_cast<ZoneId>(u);
-    }
-    if (value.is_number_integer())
-        return value.get<ZoneId>();
-    if (value.is_number_float()) {
-        const double d = value.get<double>();
-        // 2^63 is exactly representable; anything at or beyond it does not fit.
-        if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 &&
-            d < 9223372036854775808.0)
-            return static_cast<ZoneId>(d);
-    }
-    return std::nullopt;
-}
-
-std::optional<ZoneId> entryId(const Json& entry) {
-    if (!entry.is_object())
-        return std::nullopt;
-    const auto it = entry.find(key::id);
-    if (it == entry.end())
-        return std::nullopt;
-    return zoneIdOf(*it);
-}
-
-const std::string* entryFilename(const Json& entry) {
-    if (!entry.is_object())
-        return nullptr;
-    const auto it = entry.find(key::filename);
-    if (it == entry.end() || !it->is_string())
-        return nullptr;
-    return it->get_ptr<const std::string*>();
-}
-
-std::string entryName(const Json& entry) {
-    if (!entry.is_object())
-        return {};
-    const auto it = entry.find(key::name);
-    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// A stored filename is used to form a path only when it names a file directly
-// inside the project folder: the registry is outside input.
-bool isUsableFilename(const std::string& filename) {
-    return !filename.empty() && filename.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
-
-// Filenames that differ only in ASCII letter case name the same file on a
-// disk that ignores case, so every in-use test compares them folded.
-std::string foldCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-const Json& registryZones(const Json& registry) {
-    static const Json empty = Json::array();
-    const auto it = registry.find(key::zones);
-    return it != registry.end() && it->is_array() ? *it : empty;
-}
-
-bool isUsableRegistry(const Json& registry) {
-    if (!registry.is_object())
-        return false;
-    const auto it = registry.find(key::zones);
-    return it != registry.end() && it->is_array();
-}
-
-std::optional<std::size_t> findEntryIndex(const Json& registry, ZoneId id) {
-    const Json& zones = registryZones(registry);
-    for (std::size_t i = 0; i < zones.size(); ++i)
-        if (entryId(zones[i]) == id)
-            return i;
-    return std::nullopt;
-}
-
-// Another entry than `except` names the same file as `filename`.
-bool filenameInUse(const Json& registry, const std::string& filename, std::optional<std::size_t> except) {
-    const std::string folded = foldCase(filename);
-    const Json& zones = registryZones(registry);
-    for (std::size_t i = 0; i < zones.size(); ++i) {
-        if (except && *except == i)
-            continue;
-        const std::string* other = entryFilename(zones[i]);
-        if (other && foldCase(*other) == folded)
-            return true;
-    }
-    return false;
-}
-
-LoadedZonePtr makeUnloadedZone(const Json& entry, std::string why) {
-    auto zone = std::make_shared<LoadedZone>();
-    zone->config = entry;
-    zone->errors = emptyIssues();
-    zone->loadError = std::move(why);
-    return zone;
-}
-
-LoadedZonePtr makeLoadedZone(const Json& entry, Json document, IssueList issues) {
-    auto zone = std::make_shared<LoadedZone>();
-    zone->config = entry;
-    zone->data = std::make_shared<const Json>(std::move(document));
-    zone->errors = issues.empty() ? emptyIssues() : std::make_shared<const IssueList>(std::move(issues));
-    zone->isLoaded = true;
-    return zone;
-}
-
-LoadedZones::Entry* findLoaded(LoadedZones& zones, ZoneId id) {
-    for (auto& entry : zones.entries())
-        if (entry.first == id)
-            return &entry;
-    return nullptr;
-}
 
 } // namespace
 
@@ -447,73 +323,99 @@ struct Workspace::Impl {
         setIssues(IssueCollection());
         state.error.reset();
         state.currentView = kEditorView;
-        state.selectedItem = Selection{kZonesConfigSelection, std::nullopt};
+        state.selectedItem = Selection{SelectionType::zonesConfig, std::nullopt};
     }
 
-    // --- openProject --------------------------------------------------------
+    // --- openProject and createProject -------------------------------------
 
-    // The first steps of opening and creating: ask for a folder, then test
-    // whether it holds a registry. A failure sets `failedPrefix` + the error;
-    // a cancelled choice just finishes. `then` gets the folder, the registry
-    // path and whether the registry exists.
-    void chooseProjectFolder(
-        const std::string& title, const std::string& failedPrefix, Finish finish,
-        std::function<void(const std::string& folder, const std::string& path, bool found)> then) {
-        chooseFolder(title, [this, failedPrefix, finish, then](Result<std::optional<std::string>> chosen) {
-            if (!chosen.ok()) {
-                setError(failedPrefix + chosen.error());
-                return finish();
-            }
-            if (!chosen.value())
-                return finish();
-            const std::string folder = *chosen.value();
-            const std::string path = registryPath(folder);
-            exists(path, [this, failedPrefix, finish, then, folder, path](Result<bool> found) {
-                if (!found.ok()) {
-                    setError(failedPrefix + found.error());
-                    return finish();
-                }
-                then(folder, path, found.value());
-            });
+    // What the first steps of opening and creating carry: a failure sets
+    // `failedPrefix` + the error; a cancelled choice just finishes; `then`
+    // gets the folder, the registry path and whether the registry exists.
+    struct FolderRequest {
+        std::string failedPrefix;
+        Finish finish;
+        std::function<void(const std::string& folder, const std::string& path, bool found)> then;
+    };
+
+    // Asks for a folder, then tests whether it holds a registry.
+    void chooseProjectFolder(const std::string& title, FolderRequest request) {
+        chooseFolder(title, [this, request](Result<std::optional<std::string>> chosen) {
+            folderChosen(request, std::move(chosen));
         });
     }
 
+    void folderChosen(const FolderRequest& request, Result<std::optional<std::string>> chosen) {
+        if (!chosen.ok()) {
+            setError(request.failedPrefix + chosen.error());
+            return request.finish();
+        }
+        if (!chosen.value())
+            return request.finish();
+        const std::string folder = *chosen.value();
+        const std::string path = registryPath(folder);
+        exists(path, [this, request, folder, path](Result<bool> found) {
+            registryTested(request, folder, path, std::move(found));
+        });
+    }
+
+    void registryTested(const FolderRequest& request, const std::string& folder, const std::string& path,
+                        Result<bool> found) {
+        if (!found.ok()) {
+            setError(request.failedPrefix + found.error());
+            return request.finish();
+        }
+        request.then(folder, path, found.value());
+    }
+
+    // Opening: choose the folder, read its registry, show the project, then
+    // load its zones one after the other.
     void runOpen(Finish finish) {
-        chooseProjectFolder(kOpenTitle, kOpenFailed, finish,
-                            [this, finish](const std::string& folder, const std::string& path, bool found) {
-                                if (!found) {
-                                    setError(kNoRegistry);
-                                    return finish();
-                                }
-                                read(path, [this, finish, folder](Result<std::string> text) {
-                                    if (!text.ok()) {
-                                        setError(kOpenFailed + text.error());
-                                        return finish();
-                                    }
-                                    auto registry = parseDocument(decodeUtf8Text(text.value()));
-                                    if (!registry || !isUsableRegistry(*registry)) {
-                                        setError(kInvalidRegistry);
-                                        return finish();
-                                    }
-                                    auto shared = std::make_shared<const Json>(std::move(*registry));
-                                    showProject(folder, shared);
-                                    const std::uint64_t gen = generation;
-                                    notify();
-                                    auto job = std::make_shared<LoadJob>();
-                                    job->folder = folder;
-                                    job->registry = shared;
-                                    job->then = [this, finish, gen](LoadedZones zones) {
-                                        if (gen != generation)
-                                            return finish(); // the project was closed meanwhile
-                                        state.loadedZones = std::move(zones);
-                                        setIssues(collect(state.loadedZones));
-                                        notify();
-                                        report(kEventProjectOpened);
-                                        finish();
-                                    };
-                                    loadNext(job);
-                                });
-                            });
+        chooseProjectFolder(kOpenTitle,
+                            {kOpenFailed, finish,
+                             [this, finish](const std::string& folder, const std::string& path, bool found) {
+                                 readRegistry(folder, path, found, finish);
+                             }});
+    }
+
+    void readRegistry(const std::string& folder, const std::string& path, bool found, Finish finish) {
+        if (!found) {
+            setError(kNoRegistry);
+            return finish();
+        }
+        read(path, [this, finish, folder](Result<std::string> text) {
+            showRegistry(folder, std::move(text), finish);
+        });
+    }
+
+    void showRegistry(const std::string& folder, Result<std::string> text, Finish finish) {
+        if (!text.ok()) {
+            setError(kOpenFailed + text.error());
+            return finish();
+        }
+        auto registry = parseDocument(decodeUtf8Text(text.value()));
+        if (!registry || !isUsableRegistry(*registry)) {
+            setError(kInvalidRegistry);
+            return finish();
+        }
+        auto shared = std::make_shared<const Json>(std::move(*registry));
+        showProject(folder, shared);
+        const std::uint64_t gen = generation;
+        notify();
+        auto job = std::make_shared<LoadJob>();
+        job->folder = folder;
+        job->registry = shared;
+        job->then = [this, finish, gen](LoadedZones zones) { zonesLoaded(gen, std::move(zones), finish); };
+        loadNext(job);
+    }
+
+    void zonesLoaded(std::uint64_t gen, LoadedZones zones, Finish finish) {
+        if (gen != generation)
+            return finish(); // the project was closed meanwhile
+        state.loadedZones = std::move(zones);
+        setIssues(collect(state.loadedZones));
+        notify();
+        report(kEventProjectOpened);
+        finish();
     }
 
     // Loads the registry's entries one after the other, from job->index on.
@@ -560,55 +462,77 @@ struct Workspace::Impl {
         then(std::move(job->result));
     }
 
+    // One entry's file: tested, read, parsed and validated; any failure gives
+    // a zone that is not loaded, and the next entry follows.
     void loadEntry(const std::shared_ptr<LoadJob>& job, ZoneId id, const Json& entry,
                    const std::string& filename) {
         const std::string path = pathOf(job->folder, filename);
-        auto next = [this, job](ZoneId zoneId, LoadedZonePtr zone) {
-            job->result.entries().emplace_back(zoneId, std::move(zone));
-            ++job->index;
-            loadNext(job);
-        };
-        exists(path, [this, job, id, entry, filename, path, next](Result<bool> found) {
-            if (!found.ok())
-                return next(id, makeUnloadedZone(entry, kReadFailed + found.error()));
-            if (!found.value())
-                return next(id, makeUnloadedZone(entry, missingFileMessage(filename)));
-            read(path, [id, entry, filename, next](Result<std::string> text) {
-                if (!text.ok())
-                    return next(id, makeUnloadedZone(entry, kReadFailed + text.error()));
-                auto document = parseDocument(decodeUtf8Text(text.value()));
-                if (!document)
-                    return next(id, makeUnloadedZone(entry, invalidJsonMessage(filename)));
-                auto issues = validateZone(entryName(entry), filename, *document);
-                if (!issues)
-                    return next(id, makeUnloadedZone(entry, invalidJsonMessage(filename)));
-                next(id, makeLoadedZone(entry, std::move(*document), std::move(*issues)));
-            });
+        exists(path, [this, job, id, entry, filename, path](Result<bool> found) {
+            entryFileTested(job, id, entry, filename, path, std::move(found));
         });
     }
 
-    // --- createProject ------------------------------------------------------
+    void entryFileTested(const std::shared_ptr<LoadJob>& job, ZoneId id, const Json& entry,
+                         const std::string& filename, const std::string& path, Result<bool> found) {
+        if (!found.ok())
+            return entryLoaded(job, id, makeUnloadedZone(entry, kReadFailed + found.error()));
+        if (!found.value())
+            return entryLoaded(job, id, makeUnloadedZone(entry, missingFileMessage(filename)));
+        read(path, [this, job, id, entry, filename](Result<std::string> text) {
+            entryFileRead(job, id, entry, filename, std::move(text));
+        });
+    }
 
+    void entryFileRead(const std::shared_ptr<LoadJob>& job, ZoneId id, const Json& entry,
+                       const std::string& filename, Result<std::string> text) {
+        if (!text.ok())
+            return entryLoaded(job, id, makeUnloadedZone(entry, kReadFailed + text.error()));
+        auto document = parseDocument(decodeUtf8Text(text.value()));
+        if (!document)
+            return entryLoaded(job, id, makeUnloadedZone(entry, invalidJsonMessage(filename)));
+        auto issues = validateZone(entryName(entry), filename, *document);
+        if (!issues)
+            return entryLoaded(job, id, makeUnloadedZone(entry, invalidJsonMessage(filename)));
+        entryLoaded(job, id, makeLoadedZone(entry, std::move(*document), std::move(*issues)));
+    }
+
+    void entryLoaded(const std::shared_ptr<LoadJob>& job, ZoneId id, LoadedZonePtr zone) {
+        job->result.entries().emplace_back(id, std::move(zone));
+        ++job->index;
+        loadNext(job);
+    }
+
+    // Creating: choose a folder without a registry, write a new one there,
+    // then show the project.
     void runCreate(Finish finish) {
-        chooseProjectFolder(kCreateTitle, kCreateFailed, finish,
-                            [this, finish](const std::string& folder, const std::string& path, bool found) {
-                                if (found) {
-                                    setError(kProjectExists);
-                                    return finish();
-                                }
-                                auto registry = std::make_shared<const Json>(makeZoneRegistry());
-                                write(path, writeDocument(*registry),
-                                      [this, finish, folder, registry](Result<Unit> written) {
-                                          if (!written.ok()) {
-                                              setError(kCreateFailed + written.error());
-                                              return finish();
-                                          }
-                                          showProject(folder, registry);
-                                          notify();
-                                          report(kEventProjectCreated);
-                                          finish();
-                                      });
-                            });
+        chooseProjectFolder(kCreateTitle,
+                            {kCreateFailed, finish,
+                             [this, finish](const std::string& folder, const std::string& path, bool found) {
+                                 writeRegistry(folder, path, found, finish);
+                             }});
+    }
+
+    void writeRegistry(const std::string& folder, const std::string& path, bool found, Finish finish) {
+        if (found) {
+            setError(kProjectExists);
+            return finish();
+        }
+        auto registry = std::make_shared<const Json>(makeZoneRegistry());
+        write(path, writeDocument(*registry), [this, finish, folder, registry](Result<Unit> written) {
+            registryWritten(folder, registry, written, finish);
+        });
+    }
+
+    void registryWritten(const std::string& folder, const std::shared_ptr<const Json>& registry,
+                         const Result<Unit>& written, Finish finish) {
+        if (!written.ok()) {
+            setError(kCreateFailed + written.error());
+            return finish();
+        }
+        showProject(folder, registry);
+        notify();
+        report(kEventProjectCreated);
+        finish();
     }
 
     // --- saveProject --------------------------------------------------------
@@ -767,7 +691,7 @@ struct Workspace::Impl {
             setIssues(collect(state.loadedZones));
             markChanged();
             if (state.selectedItem && state.selectedItem->zoneId == id)
-                state.selectedItem = Selection{kZonesConfigSelection, std::nullopt};
+                state.selectedItem = Selection{SelectionType::zonesConfig, std::nullopt};
             notify();
             report(kEventZoneDeleted, {{kParamZoneName, entryName(entry)}});
             finish();
@@ -829,21 +753,8 @@ struct Workspace::Impl {
     void runUpdateZoneConfig(ZoneId id, const std::string& field, const Json& value, Finish finish) {
         if (!projectOpen())
             return finish();
-        if (field == key::id) {
-            const auto newId = zoneIdOf(value);
-            if (!newId)
-                return finish(); // ids are integers; nothing else is stored
-            if (!isZoneIdUnique(value, id)) {
-                setError(idInUseMessage(*newId));
-                return finish();
-            }
-            const auto index = findEntryIndex(*state.zonesConfig, id);
-            if (!index)
-                return finish();
-            applyEntryChange(
-                *index, id, [&](Json& entry) { entry[key::id] = *newId; }, newId);
-            return finish();
-        }
+        if (field == key::id)
+            return changeZoneId(id, value, finish);
         const auto index = findEntryIndex(*state.zonesConfig, id);
         if (!index)
             return finish();
@@ -853,97 +764,150 @@ struct Workspace::Impl {
         }
         if ((field != key::name && field != key::filename) || !value.is_string())
             return finish();
+        renameZoneFile(*index, id, field == key::name, value.get<std::string>(), finish);
+    }
 
-        const std::string text = value.get<std::string>();
-        const bool byName = field == key::name;
-        const std::string newFilename = byName ? filenameFromName(text) : sanitizeFilename(text);
-        auto apply = [this, index = *index, id, byName, text, newFilename] {
-            applyEntryChange(index, id, [&](Json& entry) {
-                if (byName)
-                    entry[key::name] = text;
-                entry[key::filename] = newFilename;
-            });
-        };
-        const Json& entry = registryZones(*state.zonesConfig)[*index];
-        const std::string* oldFilename = entryFilename(entry);
-        if (oldFilename && *oldFilename == newFilename) {
-            apply();
+    void changeZoneId(ZoneId id, const Json& value, Finish finish) {
+        const auto newId = zoneIdOf(value);
+        if (!newId)
+            return finish(); // ids are integers; nothing else is stored
+        if (!isZoneIdUnique(value, id)) {
+            setError(idInUseMessage(*newId));
             return finish();
         }
-        if (filenameInUse(*state.zonesConfig, newFilename, index)) {
-            setError(zoneFileInUseMessage(newFilename));
+        const auto index = findEntryIndex(*state.zonesConfig, id);
+        if (!index)
             return finish();
+        applyEntryChange(
+            *index, id, [&](Json& entry) { entry[key::id] = *newId; }, newId);
+        finish();
+    }
+
+    // A new name (which gives the filename) or a new filename, carried through
+    // the steps that move the zone's file to its new name.
+    struct FileRename {
+        std::size_t index = 0;
+        ZoneId id = 0;
+        bool byName = false;
+        std::string text; // the name or filename as given
+        std::string newFilename;
+        std::string oldPath;
+        std::string newPath;
+        bool hasDocument = false; // the zone is loaded: it is written under the new name at the next save
+        bool caseOnly = false;    // the names differ only in letter case
+        std::uint64_t generation = 0;
+        Finish finish;
+    };
+    using RenamePtr = std::shared_ptr<const FileRename>;
+
+    void renameZoneFile(std::size_t index, ZoneId id, bool byName, const std::string& text, Finish finish) {
+        auto change = std::make_shared<FileRename>();
+        change->index = index;
+        change->id = id;
+        change->byName = byName;
+        change->text = text;
+        change->newFilename = byName ? filenameFromName(text) : sanitizeFilename(text);
+        change->finish = std::move(finish);
+        const Json& entry = registryZones(*state.zonesConfig)[index];
+        const std::string* oldFilename = entryFilename(entry);
+        if (oldFilename && *oldFilename == change->newFilename) {
+            applyRename(*change);
+            return change->finish();
+        }
+        if (filenameInUse(*state.zonesConfig, change->newFilename, index)) {
+            setError(zoneFileInUseMessage(change->newFilename));
+            return change->finish();
         }
         const std::string folder = *state.projectPath;
-        const std::string newPath = pathOf(folder, newFilename);
+        change->newPath = pathOf(folder, change->newFilename);
         const LoadedZone* loaded = state.loadedZones.find(id);
-        const bool hasDocument = loaded && loaded->data && loaded->isLoaded;
-        const std::uint64_t gen = generation;
-        auto applyIfCurrent = [this, gen, apply, finish] {
-            if (gen == generation)
-                apply();
-            finish();
-        };
-        auto fail = [this, gen, finish](const std::string& message) {
-            if (gen == generation)
-                setError(message);
-            finish();
-        };
-        // Without a file to move, a loaded zone is still written under the new
-        // name at the next save, so a stray file of that name is refused too.
-        auto withoutMove = [this, hasDocument, newPath, newFilename, applyIfCurrent, fail] {
-            if (!hasDocument)
-                return applyIfCurrent();
-            exists(newPath, [newFilename, applyIfCurrent, fail](Result<bool> found) {
-                if (!found.ok())
-                    return fail(kRenameFailed + found.error());
-                if (found.value())
-                    return fail(strayFileMessage(newFilename));
-                applyIfCurrent();
-            });
-        };
+        change->hasDocument = loaded && loaded->data && loaded->isLoaded;
+        change->generation = generation;
         if (!oldFilename || !isUsableFilename(*oldFilename))
-            return withoutMove();
+            return renameWithoutMove(change);
+        change->oldPath = pathOf(folder, *oldFilename);
+        change->caseOnly = foldCase(*oldFilename) == foldCase(change->newFilename);
+        exists(change->oldPath, [this, change](Result<bool> found) { oldFileTested(change, found); });
+    }
 
-        const std::string oldPath = pathOf(folder, *oldFilename);
-        const bool caseOnly = foldCase(*oldFilename) == foldCase(newFilename);
-        auto move = [this, oldPath, newPath, applyIfCurrent, fail] {
-            rename(oldPath, newPath, [applyIfCurrent, fail](Result<Unit> moved) {
-                if (!moved.ok())
-                    return fail(kRenameFailed + moved.error());
-                applyIfCurrent();
-            });
-        };
-        exists(oldPath, [this, oldPath, newPath, newFilename, caseOnly, move, withoutMove,
-                         fail](Result<bool> oldFound) {
-            if (!oldFound.ok())
-                return fail(kRenameFailed + oldFound.error());
-            if (!oldFound.value())
-                return withoutMove();
-            exists(newPath,
-                   [this, oldPath, newPath, newFilename, caseOnly, move, fail](Result<bool> newFound) {
-                       if (!newFound.ok())
-                           return fail(kRenameFailed + newFound.error());
-                       if (!newFound.value())
-                           return move();
-                       if (!caseOnly)
-                           return fail(strayFileMessage(newFilename));
-                       // A change of letter case only: on a disk that ignores case the
-                       // new name is the old file itself, which moves in place. On one
-                       // that does not, it may be another file: it is replaced only
-                       // when it holds the same text, so nothing is lost.
-                       read(oldPath, [this, newPath, newFilename, move, fail](Result<std::string> oldText) {
-                           if (!oldText.ok())
-                               return fail(kRenameFailed + oldText.error());
-                           read(newPath, [oldText, newFilename, move, fail](Result<std::string> newText) {
-                               if (!newText.ok())
-                                   return fail(kRenameFailed + newText.error());
-                               if (newText.value() != oldText.value())
-                                   return fail(strayFileMessage(newFilename));
-                               move();
-                           });
-                       });
-                   });
+    void applyRename(const FileRename& change) {
+        applyEntryChange(change.index, change.id, [&](Json& entry) {
+            if (change.byName)
+                entry[key::name] = change.text;
+            entry[key::filename] = change.newFilename;
+        });
+    }
+
+    void applyRenameIfCurrent(const RenamePtr& change) {
+        if (change->generation == generation)
+            applyRename(*change);
+        change->finish();
+    }
+
+    void failRename(const RenamePtr& change, const std::string& message) {
+        if (change->generation == generation)
+            setError(message);
+        change->finish();
+    }
+
+    // Without a file to move, a loaded zone is still written under the new
+    // name at the next save, so a stray file of that name is refused too.
+    void renameWithoutMove(const RenamePtr& change) {
+        if (!change->hasDocument)
+            return applyRenameIfCurrent(change);
+        exists(change->newPath, [this, change](Result<bool> found) {
+            if (!found.ok())
+                return failRename(change, kRenameFailed + found.error());
+            if (found.value())
+                return failRename(change, strayFileMessage(change->newFilename));
+            applyRenameIfCurrent(change);
+        });
+    }
+
+    void oldFileTested(const RenamePtr& change, const Result<bool>& oldFound) {
+        if (!oldFound.ok())
+            return failRename(change, kRenameFailed + oldFound.error());
+        if (!oldFound.value())
+            return renameWithoutMove(change);
+        exists(change->newPath, [this, change](Result<bool> found) { newFileTested(change, found); });
+    }
+
+    void newFileTested(const RenamePtr& change, const Result<bool>& newFound) {
+        if (!newFound.ok())
+            return failRename(change, kRenameFailed + newFound.error());
+        if (!newFound.value())
+            return moveZoneFile(change);
+        if (!change->caseOnly)
+            return failRename(change, strayFileMessage(change->newFilename));
+        // A change of letter case only: on a disk that ignores case the new
+        // name is the old file itself, which moves in place. On one that does
+        // not, it may be another file: it is replaced only when it holds the
+        // same text, so nothing is lost.
+        read(change->oldPath, [this, change](Result<std::string> oldText) { oldTextRead(change, oldText); });
+    }
+
+    void oldTextRead(const RenamePtr& change, const Result<std::string>& oldText) {
+        if (!oldText.ok())
+            return failRename(change, kRenameFailed + oldText.error());
+        read(change->newPath, [this, change, oldText = oldText.value()](Result<std::string> newText) {
+            sameTextCompared(change, oldText, newText);
+        });
+    }
+
+    void sameTextCompared(const RenamePtr& change, const std::string& oldText,
+                          const Result<std::string>& newText) {
+        if (!newText.ok())
+            return failRename(change, kRenameFailed + newText.error());
+        if (newText.value() != oldText)
+            return failRename(change, strayFileMessage(change->newFilename));
+        moveZoneFile(change);
+    }
+
+    void moveZoneFile(const RenamePtr& change) {
+        rename(change->oldPath, change->newPath, [this, change](Result<Unit> moved) {
+            if (!moved.ok())
+                return failRename(change, kRenameFailed + moved.error());
+            applyRenameIfCurrent(change);
         });
     }
 
@@ -1090,24 +1054,6 @@ IssueCollection Workspace::collectIssues(const LoadedZones& zones) const {
 
 bool Workspace::isBusy() const {
     return m_impl->running || !m_impl->queue.empty();
-}
-
-void Workspace::setLoadedZones(LoadedZones zones) {
-    m_impl->state.loadedZones = std::move(zones);
-    m_impl->notify();
-}
-
-void Workspace::setAllErrors(IssueCollection issues) {
-    m_impl->setIssues(std::move(issues));
-    m_impl->notify();
-}
-
-void Workspace::setHasUnsavedChanges(bool value) {
-    if (value)
-        m_impl->markChanged();
-    else
-        m_impl->state.hasUnsavedChanges = false;
-    m_impl->notify();
 }
 
 void Workspace::applyZonesEdit(LoadedZones zones) {

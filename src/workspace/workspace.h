@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ports/analytics_client.h"
 #include "model/json.h"
+#include "ports/analytics_client.h"
 #include "ports/host_services.h"
 #include "ports/scheduler.h"
 #include "workspace/workspace_state.h"
@@ -19,7 +19,7 @@ namespace norel {
 // each starts when the previous one has finished and applies its result to
 // the state as it is when it finishes.
 class Workspace {
-public:
+  public:
     Workspace(HostServices& host, Scheduler& scheduler, EventReporter& reporter);
     ~Workspace();
     Workspace(const Workspace&) = delete;
@@ -58,15 +58,12 @@ public:
     // True while folder operations are queued or running.
     bool isBusy() const;
 
-    // Access for the device editing operations.
-    void setLoadedZones(LoadedZones zones);
-    void setAllErrors(IssueCollection issues);
-    void setHasUnsavedChanges(bool value);
-    // One whole device edit: replaces `loadedZones`, rebuilds `allErrors` from
-    // it and sets the unsaved flag, with a single notification.
+    // The one way the device editing operations change the state: a whole
+    // edit replaces `loadedZones`, rebuilds `allErrors` from it and sets the
+    // unsaved flag, with a single notification.
     void applyZonesEdit(LoadedZones zones);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/device_kinds.h"
 #include "model/json.h"
 #include "validation/validation.h"
 
@@ -18,23 +19,24 @@ using ZoneId = std::int64_t;
 // One zone as the workspace holds it. Documents and issue lists are shared,
 // immutable values: an edit copies only the zone that changes.
 struct LoadedZone {
-    Json config;                              // the zone's registry entry
-    std::shared_ptr<const Json> data;         // the zone document; null when not loaded
-    std::shared_ptr<const IssueList> errors;  // never null; empty when not loaded
+    Json config;                             // the zone's registry entry
+    std::shared_ptr<const Json> data;        // the zone document; null when not loaded
+    std::shared_ptr<const IssueList> errors; // never null; empty when not loaded
     bool isLoaded = false;
-    std::optional<std::string> loadError;     // set only when the zone is not loaded
+    std::optional<std::string> loadError; // set only when the zone is not loaded
 };
 
 using LoadedZonePtr = std::shared_ptr<const LoadedZone>;
 
 // Ordered map from zone id to loaded zone, in registry order.
 class LoadedZones {
-public:
+  public:
     using Entry = std::pair<ZoneId, LoadedZonePtr>;
 
     const LoadedZone* find(ZoneId id) const {
         for (const auto& [key, zone] : m_entries)
-            if (key == id) return zone.get();
+            if (key == id)
+                return zone.get();
         return nullptr;
     }
     bool contains(ZoneId id) const { return find(id) != nullptr; }
@@ -46,26 +48,27 @@ public:
     std::vector<Entry>& entries() { return m_entries; }
     const std::vector<Entry>& entries() const { return m_entries; }
 
-private:
+  private:
     std::vector<Entry> m_entries;
 };
 
 // The project's issues: the zones' own lists in map order, shared rather than
 // copied, so rebuilding it costs one pointer per zone.
 class IssueCollection {
-public:
+  public:
     std::vector<std::shared_ptr<const IssueList>> parts;
 
     std::size_t size() const {
         std::size_t n = 0;
-        for (const auto& p : parts) n += p->size();
+        for (const auto& p : parts)
+            n += p->size();
         return n;
     }
     bool empty() const { return size() == 0; }
-    template <typename F>
-    void forEach(F&& f) const {
+    template <typename F> void forEach(F&& f) const {
         for (const auto& p : parts)
-            for (const auto& issue : *p) f(issue);
+            for (const auto& issue : *p)
+                f(issue);
     }
     IssueList flatten() const {
         IssueList all;
@@ -75,8 +78,8 @@ public:
 };
 
 struct Selection {
-    std::string type;             // "zones-config", "zone", "lights", "light-presets", ...
-    std::optional<ZoneId> zoneId; // absent for "zones-config"
+    SelectionType type = SelectionType::zonesConfig;
+    std::optional<ZoneId> zoneId; // absent for the registry
     bool operator==(const Selection&) const = default;
 };
 

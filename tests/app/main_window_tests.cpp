@@ -1,4 +1,3 @@
-#include "workspace/workspace.h"
 #include "app/main_window.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
@@ -9,6 +8,7 @@
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "workspace/workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,9 +56,17 @@ class MainWindowTest : public ::testing::Test {
         workspace().openProject();
         ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
         ASSERT_EQ(workspace().state().currentView, "editor");
-        workspace().setHasUnsavedChanges(true);
+        markUnsaved();
         host.clearCalls();
     }
+
+    // An edit of a zone that the project does not hold: it changes no file
+    // and nothing shown, only the unsaved flag.
+    void markUnsaved() {
+        workspace().updateZoneData(kAbsentZone, "room_name", "x");
+        ASSERT_TRUE(workspace().state().hasUnsavedChanges);
+    }
+    static constexpr ZoneId kAbsentZone = 999;
 
     bool waitUntil(const std::function<bool()>& condition) { return test::ui_driver::waitUntil(condition); }
 
@@ -204,7 +212,7 @@ TEST_F(MainWindowTest, UnsavedChangesAreNotLostWithoutTheUsersAnswer) {
     for (const Case& c : cases) {
         if (!window->isVisible()) {
             window->show();
-            workspace().setHasUnsavedChanges(true);
+            markUnsaved();
         }
         host.clearCalls();
         int asked = 0;
@@ -348,8 +356,8 @@ TEST_F(MainWindowTest, SavesPicturesOfTheEditor) {
     };
     shoot("app-editor-registry.png");
     workspace().toggleZone(1);
-    workspace().selectItem(Selection{"lights", ZoneId{1}});
-    workspace().setHasUnsavedChanges(true);
+    workspace().selectItem(Selection{SelectionType::lights, ZoneId{1}});
+    markUnsaved();
     shoot("app-editor-lights.png");
     // A focused field shows its ring; a focused field in warning keeps its frame.
     for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
@@ -363,7 +371,9 @@ TEST_F(MainWindowTest, SavesPicturesOfTheEditor) {
     shoot("app-editor-focus.png");
     workspace().setShowErrorPanel(true);
     shoot("app-editor-errors.png");
-    workspace().setHasUnsavedChanges(false);
+    workspace().saveProject();
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    EXPECT_FALSE(workspace().state().hasUnsavedChanges);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void PanelTest::openZone(const std::string& zoneFileText) {
     ASSERT_EQ(workspace->state().currentView, "editor");
 }
 
-ContentPanel* PanelTest::showPanel(const std::string& type, ZoneId zoneId) {
+ContentPanel* PanelTest::showPanel(SelectionType type, ZoneId zoneId) {
     window = std::make_unique<QScrollArea>();
     window->setWidgetResizable(true);
     window->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -53,7 +53,7 @@ ContentPanel* PanelTest::showPanel(const std::string& type, ZoneId zoneId) {
     window->setWidget(content);
     setRoles(window.get(), {QStringLiteral("main-content")});
     panel = createZonePanel(type, PanelContext{*workspace, *devices, host, zoneId}, content);
-    EXPECT_NE(panel, nullptr) << type;
+    EXPECT_NE(panel, nullptr) << selectionName(type);
     if (!panel)
         return nullptr;
     layout->addWidget(panel);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "workspace/device_operations.h"
 #include "model/json.h"
-#include "workspace/workspace.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
 #include "ui/widgets/content_panel.h"
+#include "workspace/device_operations.h"
+#include "workspace/workspace.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -31,7 +31,7 @@ class PanelTest : public ::testing::Test {
     // Writes the registry and the zone file, and opens the project.
     void openZone(const std::string& zoneFileText);
     // Builds the panel of that selection type for zone 1 and shows it.
-    ContentPanel* showPanel(const std::string& type, ZoneId zoneId = 1);
+    ContentPanel* showPanel(SelectionType type, ZoneId zoneId = 1);
 
     const Json& doc() const;
     const IssueList& issues() const;

@@ -132,7 +132,7 @@ TEST_P(EveryKindTest, AddUpdateSetJoinAndDelete) {
 TEST_P(EveryKindTest, AnIndexOutOfRangeChangesNothingButSetsTheFlag) {
     const Kind& k = kind();
     k.add(operations, 0);
-    workspace.setHasUnsavedChanges(false);
+    save();
     const Json before = *zone(1).data;
     k.update(operations, 1, {{"name", "x"}});
     if (k.setJoin)
@@ -310,7 +310,7 @@ TEST_F(DeviceOperationsTest, AnEditRevalidatesOnlyItsZoneAndRebuildsTheProjectLi
 
 TEST_F(DeviceOperationsTest, AnEqualPatchStillRevalidatesAndSetsTheFlag) {
     operations.addLight(1);
-    workspace.setHasUnsavedChanges(false);
+    save();
     const auto issues = zone(1).errors;
     operations.updateLight(1, 0, {{"name", "Nouvelle lumière"}});
     EXPECT_NE(zone(1).errors, issues);

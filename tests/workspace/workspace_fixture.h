@@ -1,13 +1,13 @@
 #pragma once
 
-#include "workspace/device_operations.h"
 #include "model/document_text.h"
 #include "model/json.h"
-#include "workspace/workspace.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
+#include "workspace/device_operations.h"
+#include "workspace/workspace.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -52,6 +52,12 @@ class WorkspaceTest : public ::testing::Test {
     void open() {
         workspace.openProject();
         host.releaseAll();
+    }
+    // Writes the project, which clears the unsaved flag.
+    void save() {
+        workspace.saveProject();
+        host.releaseAll();
+        ASSERT_FALSE(state().hasUnsavedChanges);
     }
 
     const WorkspaceState& state() const { return workspace.state(); }

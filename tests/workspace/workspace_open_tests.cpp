@@ -27,7 +27,7 @@ TEST_F(WorkspaceTest, OpenLoadsEveryZoneInRegistryOrderAndShowsTheRegistry) {
     EXPECT_EQ(host.calls().front().path, kOpenTitle);
     EXPECT_EQ(state().currentView, "editor");
     EXPECT_EQ(state().projectPath, dir.path());
-    EXPECT_EQ(state().selectedItem, (Selection{"zones-config", std::nullopt}));
+    EXPECT_EQ(state().selectedItem, (Selection{SelectionType::zonesConfig, std::nullopt}));
     EXPECT_THAT(loadedIds(), ElementsAre(2, 1));
     EXPECT_TRUE(zone(2).isLoaded);
     EXPECT_EQ(*zone(2).data, zoneDocument(2, "Cuisine"));
@@ -66,7 +66,7 @@ TEST_F(WorkspaceTest, OpenWithAnEmptyRegistryShowsAnEmptyEditor) {
     open();
     EXPECT_EQ(state().currentView, "editor");
     EXPECT_TRUE(state().loadedZones.empty());
-    EXPECT_EQ(state().selectedItem->type, "zones-config");
+    EXPECT_EQ(state().selectedItem->type, SelectionType::zonesConfig);
 }
 
 TEST_F(WorkspaceTest, CancellingTheChooserChangesNothing) {
@@ -258,7 +258,7 @@ TEST_F(WorkspaceTest, CreateWritesTheEmptyRegistryAndShowsTheEditor) {
     EXPECT_EQ(state().currentView, "editor");
     EXPECT_EQ(state().projectPath, dir.path());
     EXPECT_EQ(*state().zonesConfig, makeZoneRegistry());
-    EXPECT_EQ(state().selectedItem->type, "zones-config");
+    EXPECT_EQ(state().selectedItem->type, SelectionType::zonesConfig);
     EXPECT_FALSE(state().error);
     EXPECT_THAT(reporter.names(), ElementsAre("project_created"));
 }
@@ -309,7 +309,7 @@ TEST_F(WorkspaceTest, GoToWelcomeForgetsTheProject) {
     writeThreeZones();
     open();
     workspace.toggleZone(2);
-    workspace.selectItem(Selection{"lights", 2});
+    workspace.selectItem(Selection{SelectionType::lights, 2});
     workspace.setShowErrorPanel(true);
     operations.addLight(2);
     workspace.updateZoneConfig(1, "id", 2); // sets the error line
@@ -340,8 +340,8 @@ TEST_F(WorkspaceTest, NavigationStateFollowsItsOperations) {
     workspace.toggleZone(3);
     workspace.toggleZone(1);
     EXPECT_EQ(state().expandedZones, (std::set<ZoneId>{3}));
-    workspace.selectItem(Selection{"video", 3});
-    EXPECT_EQ(state().selectedItem, (Selection{"video", 3}));
+    workspace.selectItem(Selection{SelectionType::video, 3});
+    EXPECT_EQ(state().selectedItem, (Selection{SelectionType::video, 3}));
     workspace.setShowErrorPanel(true);
     EXPECT_TRUE(state().showErrorPanel);
     EXPECT_FALSE(state().hasUnsavedChanges);

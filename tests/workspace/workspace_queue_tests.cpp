@@ -124,7 +124,7 @@ TEST_F(WorkspaceTest, ListenersMayUnsubscribeAndActWhileNotified) {
         workspace.toggleZone(1); // a change from inside a notification
     });
     workspace.subscribe([&] { ++second; });
-    workspace.selectItem(Selection{"zone", 1});
+    workspace.selectItem(Selection{SelectionType::zone, 1});
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2); // once for the selection, once more for the toggle
     EXPECT_TRUE(state().expandedZones.count(1));

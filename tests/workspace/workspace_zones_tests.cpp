@@ -132,7 +132,7 @@ TEST_F(ZoneRegistryTest, DeleteZoneRemovesFileEntryZoneAndIssues) {
     operations.addLight(2); // gives zone 2 issues
     ASSERT_GT(state().allErrors.size(), 0u);
     workspace.updateZoneConfig(1, "id", 3); // leaves a message on the error line
-    workspace.selectItem(Selection{"lights", 2});
+    workspace.selectItem(Selection{SelectionType::lights, 2});
     workspace.toggleZone(2);
 
     workspace.deleteZone(2);
@@ -141,7 +141,7 @@ TEST_F(ZoneRegistryTest, DeleteZoneRemovesFileEntryZoneAndIssues) {
     EXPECT_EQ(registryZones().size(), 2u);
     EXPECT_TRUE(state().allErrors.empty());
     EXPECT_EQ(state().totalErrors, (IssueCounts{0, 0}));
-    EXPECT_EQ(state().selectedItem, (Selection{"zones-config", std::nullopt}));
+    EXPECT_EQ(state().selectedItem, (Selection{SelectionType::zonesConfig, std::nullopt}));
     EXPECT_EQ(state().error, "L'ID 3 est déjà utilisé par une autre zone");
     EXPECT_TRUE(state().expandedZones.count(2));
     EXPECT_TRUE(state().hasUnsavedChanges);
@@ -153,9 +153,9 @@ TEST_F(ZoneRegistryTest, DeleteZoneRemovesFileEntryZoneAndIssues) {
 }
 
 TEST_F(ZoneRegistryTest, DeleteZoneKeepsASelectionOfAnotherZone) {
-    workspace.selectItem(Selection{"zone", 1});
+    workspace.selectItem(Selection{SelectionType::zone, 1});
     workspace.deleteZone(2);
-    EXPECT_EQ(state().selectedItem, (Selection{"zone", 1}));
+    EXPECT_EQ(state().selectedItem, (Selection{SelectionType::zone, 1}));
 }
 
 TEST_F(ZoneRegistryTest, DeleteZoneWithAMissingFileRemovesOnlyTheEntry) {

@@ -1,16 +1,16 @@
 // What one keystroke costs in a device panel of a large zone: the device
 // operation (new document, revalidation, project issues), the panel's
 // re-sync in place, and the layout and paint that follow.
-#include "workspace/device_operations.h"
-#include "workspace/workspace.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
 #include "ui/panels/zone_panel_factory.h"
-#include "ui/theme/resources.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
+#include "workspace/device_operations.h"
+#include "workspace/workspace.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -46,7 +46,7 @@ std::string videoZone(int i) {
 // A project of `zones` zones; zone 1 holds the devices under test, the
 // others 50 lights each (the reference project of the budgets).
 struct Bench {
-    Bench(const std::string& type, const std::string& listKey, int count, int zones) {
+    Bench(SelectionType type, const std::string& listKey, int count, int zones) {
         std::string registry = R"({"zones": [)";
         for (int z = 1; z <= zones; ++z) {
             registry += std::string(z > 1 ? "," : "") + R"({"id": )" + std::to_string(z) +
@@ -111,7 +111,7 @@ struct Bench {
 
 // Type a letter, then erase it, in a name field in the middle of the list;
 // each iteration is one keystroke with everything it sets off.
-void keystroke(benchmark::State& state, const char* type, const char* listKey, int zones) {
+void keystroke(benchmark::State& state, SelectionType type, const char* listKey, int zones) {
     Bench bench(type, listKey, int(state.range(0)), zones);
     QLineEdit* field = bench.nameField(int(state.range(0)) / 2);
     if (!field) {
@@ -133,7 +133,7 @@ void keystroke(benchmark::State& state, const char* type, const char* listKey, i
 
 // The re-sync alone, after a change in another zone: nothing to set, every
 // card compared.
-void resyncOnly(benchmark::State& state, const char* type, const char* listKey) {
+void resyncOnly(benchmark::State& state, SelectionType type, const char* listKey) {
     Bench bench(type, listKey, int(state.range(0)), 1);
     for (auto _ : state)
         bench.panel->sync();
@@ -142,7 +142,7 @@ void resyncOnly(benchmark::State& state, const char* type, const char* listKey) 
 // Opening the panel when its node is selected: the first cards shown and
 // laid out (`whole` false), or every card of the list (`whole` true); the
 // window answers between the turns that complete a long list.
-void panelBuild(benchmark::State& state, const char* type, const char* listKey, bool whole) {
+void panelBuild(benchmark::State& state, SelectionType type, const char* listKey, bool whole) {
     Bench bench(type, listKey, int(state.range(0)), 1);
     QWidget* content = bench.window->widget();
     for (auto _ : state) {
@@ -160,25 +160,25 @@ void panelBuild(benchmark::State& state, const char* type, const char* listKey, 
 }
 
 void BM_LightsPanelOpen(benchmark::State& state) {
-    panelBuild(state, "lights", "lights", false);
+    panelBuild(state, SelectionType::lights, "lights", false);
 }
 void BM_LightsPanelWhole(benchmark::State& state) {
-    panelBuild(state, "lights", "lights", true);
+    panelBuild(state, SelectionType::lights, "lights", true);
 }
 void BM_LightsKeystroke_OneZone(benchmark::State& state) {
-    keystroke(state, "lights", "lights", 1);
+    keystroke(state, SelectionType::lights, "lights", 1);
 }
 void BM_LightsKeystroke_100Zones(benchmark::State& state) {
-    keystroke(state, "lights", "lights", 100);
+    keystroke(state, SelectionType::lights, "lights", 100);
 }
 void BM_LightsResync(benchmark::State& state) {
-    resyncOnly(state, "lights", "lights");
+    resyncOnly(state, SelectionType::lights, "lights");
 }
 void BM_VideoKeystroke_OneZone(benchmark::State& state) {
-    keystroke(state, "video", "video_zones", 1);
+    keystroke(state, SelectionType::video, "video_zones", 1);
 }
 void BM_VideoResync(benchmark::State& state) {
-    resyncOnly(state, "video", "video_zones");
+    resyncOnly(state, SelectionType::video, "video_zones");
 }
 
 BENCHMARK(BM_LightsPanelOpen)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,7 @@ ContentRouter::Route ContentRouter::currentRoute() const {
     if (!state.selectedItem)
         return {};
     const Selection& selection = *state.selectedItem;
-    if (selection.type == "zones-config")
+    if (selection.type == SelectionType::zonesConfig)
         return {Kind::Registry, selection.type, 0};
     // Any zone id is looked up, 0 included; a selection without one finds nothing.
     if (!selection.zoneId || !state.loadedZones.contains(*selection.zoneId))

@@ -36,7 +36,7 @@ class ContentRouter : public QScrollArea {
     enum class Kind { NoSelection, Registry, ZoneNotFound, ZonePanel };
     struct Route {
         Kind kind = Kind::NoSelection;
-        std::string type;
+        SelectionType type = SelectionType::zonesConfig;
         ZoneId zoneId = 0;
         bool operator==(const Route&) const = default;
     };

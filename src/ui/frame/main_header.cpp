@@ -1,13 +1,15 @@
 #include "ui/frame/main_header.h"
 
+#include "model/device_kinds.h"
 #include "model/keys.h"
 #include "workspace/workspace.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
 #include "ui/text/fixed_texts.h"
-#include "ui/widgets/language_toggle.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/language_toggle.h"
+#include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,35 +51,24 @@ QLabel* makeElidingLabel(const QStringList& roles, const QString& objectName, QW
     return label;
 }
 
-struct KindTitle {
-    const char* type;
-    const char* prefix;
-};
-
-const KindTitle kKindTitles[] = {
-    {"lights", "💡 Lumières - "}, {"light-presets", "🎨 Presets - "}, {"blinds", "🪟 Stores - "},
-    {"audio", "🔊 Audio - "},     {"video", "📺 Vidéo - "},           {"hvac", "❄️ HVAC - "},
-    {"global", "⚡ Global - "},
-};
-
 } // namespace
 
 QString panelTitle(const WorkspaceState& state) {
     if (!state.selectedItem)
         return QString::fromUtf8(text::noSelectionTitle);
     const Selection& selection = *state.selectedItem;
-    if (selection.type == "zones-config")
+    if (selection.type == SelectionType::zonesConfig)
         return QString::fromUtf8(text::registryTitle);
 
     QString zoneName;
     if (selection.zoneId)
         if (const LoadedZone* zone = state.loadedZones.find(*selection.zoneId))
             zoneName = memberText(zone->config, key::name);
-    if (selection.type == "zone")
+    if (selection.type == SelectionType::zone)
         return zoneName.isEmpty() ? QString::fromUtf8(text::zoneTitle) : zoneName;
-    for (const KindTitle& kind : kKindTitles)
-        if (selection.type == kind.type)
-            return QString::fromUtf8(kind.prefix) + zoneName;
+    if (const DeviceKind* kind = findDeviceKind(selection.type))
+        return QString::fromUtf8(kind->emoji) + QLatin1Char(' ') + QString::fromUtf8(kind->title) +
+               QStringLiteral(" - ") + zoneName;
     return QString::fromUtf8(text::noSelectionTitle);
 }
 

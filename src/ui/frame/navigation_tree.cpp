@@ -1,5 +1,6 @@
 #include "ui/frame/navigation_tree.h"
 
+#include "model/device_kinds.h"
 #include "model/keys.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
@@ -16,25 +17,12 @@ namespace norel::ui {
 
 namespace {
 
-struct DeviceKind {
-    const char* member;
-    const char* icon;
-    const char* colourRole;
-    const char* labelKey;
-    const char* type;
-    bool counted;
-};
-
-// The device rows under an open zone, in their fixed order.
-const DeviceKind kDeviceKinds[] = {
-    {key::lights, "💡", "tree-icon-lights", "sidebar.lights", "lights", true},
-    {key::lightPresets, "🎨", "tree-icon-presets", "sidebar.presets", "light-presets", true},
-    {key::blinds, "🪟", "tree-icon-blinds", "sidebar.blinds", "blinds", true},
-    {key::audioZones, "🔊", "tree-icon-audio", "sidebar.audio", "audio", true},
-    {key::videoZones, "📺", "tree-icon-video", "sidebar.video", "video", true},
-    {key::hvac, "❄️", "tree-icon-hvac", "sidebar.hvac", "hvac", true},
-    {key::global, "⚡", "tree-icon-global", "sidebar.global", "global", false},
-};
+// The colour role of a device row's icon is named after its label's key:
+// "tree-icon-lights" for "sidebar.lights".
+QString iconRole(const DeviceKind& kind) {
+    const QString labelKey = QString::fromLatin1(kind.labelKey);
+    return QStringLiteral("tree-icon-") + labelKey.mid(labelKey.indexOf(QLatin1Char('.')) + 1);
+}
 
 // A member counts as present unless it is absent, null, false, 0 or an empty text.
 bool isPresent(const Json& devices, const char* member) {
@@ -65,7 +53,7 @@ QLabel* makeBadge(const char* roles, const QString& objectName, QWidget* parent)
     return badge;
 }
 
-bool isActive(const WorkspaceState& state, const char* type, std::optional<ZoneId> zoneId) {
+bool isActive(const WorkspaceState& state, SelectionType type, std::optional<ZoneId> zoneId) {
     if (!state.selectedItem)
         return false;
     return state.selectedItem->type == type && state.selectedItem->zoneId == zoneId;
@@ -101,7 +89,7 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     m_root = new TreeRow(QStringLiteral("⚙️"), this);
     m_root->setObjectName(QStringLiteral("treeRootRow"));
     connect(m_root, &TreeRow::clicked, this, [this] {
-        m_workspace.selectItem(Selection{"zones-config", std::nullopt});
+        m_workspace.selectItem(Selection{SelectionType::zonesConfig, std::nullopt});
     });
     bindText(m_root->label(), "sidebar.zonesConfig");
     m_layout->addWidget(m_root);
@@ -137,8 +125,8 @@ std::vector<NavigationTree::ZoneShape> NavigationTree::currentShape() const {
         zone.hasLoadError = loaded && loaded->loadError.has_value();
         if (zone.expanded) {
             if (const Json* devices = m_workspace.getZoneDevices(zone.id); devices && devices->is_object()) {
-                for (unsigned k = 0; k < std::size(kDeviceKinds); ++k)
-                    if (isPresent(*devices, kDeviceKinds[k].member))
+                for (unsigned k = 0; k < deviceKinds().size(); ++k)
+                    if (isPresent(*devices, deviceKinds()[k].listKey))
                         zone.deviceKinds |= 1u << k;
             }
         }
@@ -172,7 +160,7 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
         const ZoneId id = zone.id;
         connect(rows.row, &TreeRow::clicked, this, [this, id] {
             m_workspace.toggleZone(id);
-            m_workspace.selectItem(Selection{"zone", id});
+            m_workspace.selectItem(Selection{SelectionType::zone, id});
         });
         nodeLayout->addWidget(rows.row);
 
@@ -180,15 +168,15 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
             auto* group = new QFrame(node);
             setRoles(group, {QStringLiteral("tree-group")});
             auto* groupLayout = new QVBoxLayout(group);
-            for (int k = 0; k < static_cast<int>(std::size(kDeviceKinds)); ++k) {
+            for (int k = 0; k < static_cast<int>(deviceKinds().size()); ++k) {
                 if (!(zone.deviceKinds & (1u << k)))
                     continue;
-                const DeviceKind& kind = kDeviceKinds[k];
-                auto* row = new TreeRow(QString::fromUtf8(kind.icon), group);
-                addRole(row->icon(), QString::fromLatin1(kind.colourRole));
+                const DeviceKind& kind = deviceKinds()[std::size_t(k)];
+                auto* row = new TreeRow(QString::fromUtf8(kind.emoji), group);
+                addRole(row->icon(), iconRole(kind));
                 row->setObjectName(
-                    QStringLiteral("treeDevice_%1_%2").arg(suffix, QString::fromLatin1(kind.type)));
-                const std::string type = kind.type;
+                    QStringLiteral("treeDevice_%1_%2").arg(suffix, QString::fromLatin1(kind.name)));
+                const SelectionType type = kind.selection;
                 connect(row, &TreeRow::clicked, this, [this, id, type] {
                     m_workspace.selectItem(Selection{type, id});
                 });
@@ -217,7 +205,7 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
 void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {
     const WorkspaceState& state = m_workspace.state();
     setTextIfDifferent(rows.row->label(), memberText(entry, key::name));
-    setRole(rows.row, QStringLiteral("active"), isActive(state, "zone", rows.id));
+    setRole(rows.row, QStringLiteral("active"), isActive(state, SelectionType::zone, rows.id));
 
     const LoadedZone* loaded = state.loadedZones.find(rows.id);
     const bool loadFailed = loaded && loaded->loadError.has_value();
@@ -231,12 +219,12 @@ void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {
 
     const Json* devices = m_workspace.getZoneDevices(rows.id);
     for (const auto& [k, row] : rows.deviceRows) {
-        const DeviceKind& kind = kDeviceKinds[k];
+        const DeviceKind& kind = deviceKinds()[std::size_t(k)];
         QString text = t(kind.labelKey);
-        if (kind.counted && devices)
-            text += QStringLiteral(" (%1)").arg(countOf(*devices, kind.member));
+        if (kind.isList && devices)
+            text += QStringLiteral(" (%1)").arg(countOf(*devices, kind.listKey));
         setTextIfDifferent(row->label(), text);
-        setRole(row, QStringLiteral("active"), isActive(state, kind.type, rows.id));
+        setRole(row, QStringLiteral("active"), isActive(state, kind.selection, rows.id));
     }
     if (rows.loadError && loadFailed)
         setTextIfDifferent(rows.loadError, QString::fromUtf8(text::warningPrefix) + qs(*loaded->loadError));
@@ -248,7 +236,7 @@ void NavigationTree::sync() {
     if (!m_built || shape != m_shape)
         rebuild(shape);
 
-    setRole(m_root, QStringLiteral("active"), isActive(state, "zones-config", std::nullopt));
+    setRole(m_root, QStringLiteral("active"), isActive(state, SelectionType::zonesConfig, std::nullopt));
     setVisibleIfDifferent(m_empty, shape.empty());
 
     const Json& entries = registryEntries(state);

@@ -1,5 +1,6 @@
 #include "ui/panels/light_presets_panel.h"
 
+#include "model/device_kinds.h"
 #include "model/keys.h"
 #include "ports/host_services.h"
 #include "ui/text/text_catalogue.h"
@@ -166,9 +167,10 @@ std::vector<CardIssues> LightPresetsPanel::matchIssues(const IssueList& issues, 
 void LightPresetsPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
                                  const CardIssues& issues) {
     auto* card = static_cast<PresetCard*>(base);
+    const DeviceKind& kind = *findDeviceKind(SelectionType::lightPresets);
     const QString name = textOf(memberOf(record, key::name));
-    card->setTitle(fixedText("🎨 ") +
-                   (name.isEmpty() ? QStringLiteral("Preset #") + QString::number(index + 1) : name));
+    card->setTitle(fixedText(kind.emoji) + QLatin1Char(' ') +
+                   (name.isEmpty() ? fixedText(kind.fallbackWord) + QString::number(index + 1) : name));
     setTextIfDifferent(card->name, name);
     const Json& join = memberOf(record, key::joinId);
     if (!fieldShowsNumber(card->joinId->text(), join))

@@ -1,7 +1,7 @@
 #include "ui/panels/standard_device_panel.h"
 
-#include "workspace/device_operations.h"
 #include "model/keys.h"
+#include "ui/text/text_catalogue.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/join_number_input.h"
 #include "ui/widgets/panel_data.h"
@@ -10,6 +10,7 @@
 #include "ui/widgets/form_group.h"
 #include "ui/widgets/widget_helpers.h"
 #include "ui/text/text_catalogue.h"
+#include "workspace/device_operations.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,32 +36,32 @@ class StandardCard : public DeviceCard {
 
 } // namespace
 
-StandardDevicePanel::StandardDevicePanel(const PanelContext& context, DeviceKind kind, QWidget* parent)
-    : DeviceListPanel(context, kind.objectName, kind.listKey, kind.emptyKey, parent),
-      m_kind(std::move(kind)) {}
+StandardDevicePanel::StandardDevicePanel(const PanelContext& context, DevicePanelSpec spec, QWidget* parent)
+    : DeviceListPanel(context, spec.objectName, spec.kind.listKey, spec.emptyKey, parent),
+      m_spec(std::move(spec)) {}
 
 void StandardDevicePanel::prepareSync() {
-    m_titleText = t(m_kind.titleKey);
+    m_titleText = t(m_spec.titleKey);
 }
 
 DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     auto* card = new StandardCard(true, cardParent());
-    if (m_kind.lights)
+    if (m_spec.lights)
         bindToolTip(card->deleteControl()->deleteButton(), "common.delete");
     QVBoxLayout* body = card->body();
     QWidget* bodyWidget = card->bodyWidget();
 
     auto* nameGroup = new FormGroup(bodyWidget);
-    card->name = makeTextField(fixedText(m_kind.namePlaceholder), nameGroup);
+    card->name = makeTextField(fixedText(m_spec.namePlaceholder), nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
     nameGroup->setField(card->name);
-    bindText(nameGroup->label(), m_kind.nameLabelKey);
+    bindText(nameGroup->label(), m_spec.nameLabelKey);
     body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
         emit deviceEdited(zoneId(), index, patch(key::name, text.toStdString()));
     });
 
-    if (m_kind.lights) {
+    if (m_spec.lights) {
         QFrame* group = makeBox("form-group form-group-inline", bodyWidget);
         auto* row = new QHBoxLayout(group);
         card->rgb = new QCheckBox(group);
@@ -78,7 +79,7 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     }
 
     int sectionIndex = 0;
-    for (const CommandSection& sectionSpec : m_kind.sections) {
+    for (const CommandSection& sectionSpec : m_spec.sections) {
         auto* section = new CommandsSection(fixedText(sectionSpec.title), bodyWidget);
         section->setObjectName(QStringLiteral("section_%1").arg(sectionIndex++));
         for (const JoinField& field : sectionSpec.fields) {
@@ -104,17 +105,17 @@ std::vector<CardIssues> StandardDevicePanel::matchIssues(const IssueList& issues
     if (list.is_array()) {
         names.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i)
-            names.push_back(displayName(list[i], m_kind.fallbackWord, i));
+            names.push_back(displayName(list[i], m_spec.kind.fallbackWord, i));
     }
-    return matchDeviceIssues(issues, m_kind.kindWord, names);
+    return matchDeviceIssues(issues, m_spec.kind.pathSegment, names);
 }
 
 void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
                                    const CardIssues& issues) {
     auto* card = static_cast<StandardCard*>(base);
-    const bool rgb = m_kind.lights && isSet(memberOf(record, key::isRgb));
-    const char* emoji = rgb ? m_kind.rgbTitleEmoji : m_kind.titleEmoji;
-    card->setTitle(fixedText(emoji) + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
+    const bool rgb = m_spec.lights && isSet(memberOf(record, key::isRgb));
+    const QString emoji = fixedText(rgb ? m_spec.rgbTitleEmoji : m_spec.kind.emoji) + QLatin1Char(' ');
+    card->setTitle(emoji + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
 
     const Json& name = memberOf(record, key::name);
     setTextIfDifferent(card->name,
@@ -139,13 +140,10 @@ void StandardDevicePanel::deleteDevice(std::size_t index) {
 
 ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DeviceKind kind{
+    DevicePanelSpec spec{
+        *findDeviceKind(SelectionType::lights),
         "lightsPanel",
-        key::lights,
-        "Lights",
-        "Lumière #",
-        "💡 ",
-        "💠 ",
+        "💠",
         "lights.title",
         "lights.empty",
         "lights.name",
@@ -160,7 +158,7 @@ ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
            {"", "lights.blue", key::ushort, key::blue, true}}}},
         true,
     };
-    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
     QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
                      [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateLight(z, i, p); });
     QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,
@@ -178,13 +176,10 @@ ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
 
 ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DeviceKind kind{
+    DevicePanelSpec spec{
+        *findDeviceKind(SelectionType::blinds),
         "blindsPanel",
-        key::blinds,
-        "Blinds",
-        "Store #",
-        "🪟 ",
-        "🪟 ",
+        nullptr,
         "blinds.title",
         "blinds.empty",
         "blinds.name",
@@ -195,7 +190,7 @@ ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
            {"⬇️ ", "blinds.down", key::digital, key::down}}}},
         false,
     };
-    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
     QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
                      [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateBlind(z, i, p); });
     QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,
@@ -211,13 +206,10 @@ ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
 
 ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DeviceKind kind{
+    DevicePanelSpec spec{
+        *findDeviceKind(SelectionType::audio),
         "audioPanel",
-        key::audioZones,
-        "Audio",
-        "Audio #",
-        "🔊 ",
-        "🔊 ",
+        nullptr,
         "audio.title",
         "audio.empty",
         "audio.name",
@@ -227,7 +219,7 @@ ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
            {"🔊 ", "audio.volume", key::ushort, key::volume}}}},
         false,
     };
-    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
     QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
                      [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateAudioZone(z, i, p); });
     QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,
@@ -243,13 +235,10 @@ ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
 
 ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DeviceKind kind{
+    DevicePanelSpec spec{
+        *findDeviceKind(SelectionType::hvac),
         "hvacPanel",
-        key::hvac,
-        "HVAC",
-        "HVAC #",
-        "❄️ ",
-        "❄️ ",
+        nullptr,
         "hvac.title",
         "hvac.empty",
         "hvac.name",
@@ -259,7 +248,7 @@ ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent) {
            {"📊 ", "hvac.current", key::ushort, key::currentTemperature}}}},
         false,
     };
-    auto* panel = new StandardDevicePanel(context, std::move(kind), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
     QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
                      [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateHVAC(z, i, p); });
     QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,

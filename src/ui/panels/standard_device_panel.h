@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/device_kinds.h"
 #include "ui/panels/device_list_panel.h"
 
 #include <string>
@@ -23,14 +24,12 @@ struct CommandSection {
     std::vector<JoinField> fields;
 };
 
-// Everything that tells the lights, blinds, audio zones and HVAC panels apart.
-struct DeviceKind {
+// Everything that tells the lights, blinds, audio zones and HVAC panels apart,
+// besides their row of the device-kind table.
+struct DevicePanelSpec {
+    const DeviceKind& kind;
     const char* objectName;
-    const char* listKey;
-    const char* kindWord;     // the kind's segment in issue paths
-    const char* fallbackWord; // display name of an unnamed device, before its position
-    const char* titleEmoji;
-    const char* rgbTitleEmoji; // lights only: the title's emoji while is_rgb is set
+    const char* rgbTitleEmoji = nullptr; // lights only: the title's emoji while is_rgb is set
     const char* titleKey;
     const char* emptyKey;
     const char* nameLabelKey;
@@ -45,7 +44,7 @@ struct DeviceKind {
 class StandardDevicePanel : public DeviceListPanel {
     Q_OBJECT
   public:
-    StandardDevicePanel(const PanelContext& context, DeviceKind kind, QWidget* parent);
+    StandardDevicePanel(const PanelContext& context, DevicePanelSpec spec, QWidget* parent);
 
   signals:
     // A member of the device record at `index` (name, is_rgb).
@@ -64,7 +63,7 @@ class StandardDevicePanel : public DeviceListPanel {
     void deleteDevice(std::size_t index) override;
 
   private:
-    DeviceKind m_kind;
+    DevicePanelSpec m_spec;
     QString m_titleText;
 };
 

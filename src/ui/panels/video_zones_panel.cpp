@@ -10,6 +10,7 @@
 #include "ui/widgets/number_field.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
+#include "model/device_kinds.h"
 #include "workspace/device_operations.h"
 
 #include <QCheckBox>
@@ -262,7 +263,7 @@ std::vector<CardIssues> VideoZonesPanel::matchIssues(const IssueList& issues, co
     if (list.is_array()) {
         names.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i)
-            names.push_back(displayName(list[i], "Video #", i));
+            names.push_back(displayName(list[i], findDeviceKind(SelectionType::video)->fallbackWord, i));
     }
     return matchVideoIssues(issues, names);
 }
@@ -290,7 +291,8 @@ void VideoZonesPanel::toggleSection(const std::string& name) {
 void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
                                const CardIssues& issues) {
     auto* card = static_cast<VideoCard*>(base);
-    card->setTitle(fixedText("📺 ") + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
+    card->setTitle(fixedText(findDeviceKind(SelectionType::video)->emoji) + QLatin1Char(' ') + m_titleText +
+                   QStringLiteral(" #") + QString::number(index + 1));
     const Json& name = memberOf(record, key::name);
     setTextIfDifferent(card->name,
                        name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());

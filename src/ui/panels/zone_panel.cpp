@@ -1,5 +1,6 @@
 #include "ui/panels/zone_panel.h"
 
+#include "model/device_kinds.h"
 #include "model/keys.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/flow_layout.h"
@@ -19,17 +20,14 @@ namespace norel::ui {
 
 namespace {
 
-struct SummaryItem {
-    const char* list;
-    const char* emoji;
-    const char* labelKey;
-};
+// The device kinds the devices card counts, in its order.
+constexpr std::array<SelectionType, 5> summaryKinds{SelectionType::lights, SelectionType::blinds,
+                                                    SelectionType::audio, SelectionType::video,
+                                                    SelectionType::hvac};
 
-constexpr std::array<SummaryItem, 5> summaryItems{{{key::lights, "💡 ", "sidebar.lights"},
-                                                   {key::blinds, "🪟 ", "sidebar.blinds"},
-                                                   {key::audioZones, "🔊 ", "sidebar.audio"},
-                                                   {key::videoZones, "📺 ", "sidebar.video"},
-                                                   {key::hvac, "❄️ ", "sidebar.hvac"}}};
+const DeviceKind& summaryKind(std::size_t i) {
+    return *findDeviceKind(summaryKinds[i]);
+}
 
 constexpr std::size_t shownIssues = 5;
 
@@ -120,9 +118,9 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     auto* summary = new QWidget(m_devicesCard);
     applyRoles(summary, "device-summary");
     auto* summaryLayout = new FlowLayout(summary, 16);
-    for (std::size_t i = 0; i < summaryItems.size(); ++i) {
+    for (std::size_t i = 0; i < summaryKinds.size(); ++i) {
         m_summary[i] = makeLabel({}, "", summary);
-        m_summary[i]->setObjectName(QStringLiteral("summary_") + QString::fromLatin1(summaryItems[i].list));
+        m_summary[i]->setObjectName(QStringLiteral("summary_") + QString::fromLatin1(summaryKind(i).listKey));
         summaryLayout->addWidget(m_summary[i]);
     }
     m_devicesCard->layout()->addWidget(summary);
@@ -174,14 +172,15 @@ void ZonePanel::sync() {
     setTextIfDifferent(m_zoneId, numberText(memberOf(doc, key::zoneId)));
 
     const Json& devices = memberOf(doc, key::devices);
-    for (std::size_t i = 0; i < summaryItems.size(); ++i) {
-        const SummaryItem& item = summaryItems[i];
-        const bool present = devices.is_object() && devices.contains(item.list);
+    for (std::size_t i = 0; i < summaryKinds.size(); ++i) {
+        const DeviceKind& kind = summaryKind(i);
+        const bool present = devices.is_object() && devices.contains(kind.listKey);
         if (present) {
-            const Json& list = devices[item.list];
+            const Json& list = devices[kind.listKey];
             const std::size_t count = list.is_array() ? list.size() : 0;
-            setTextIfDifferent(m_summary[i], fixedText(item.emoji) + QString::number(count) +
-                                                 QLatin1Char(' ') + t(item.labelKey).toLower());
+            setTextIfDifferent(m_summary[i], fixedText(kind.emoji) + QLatin1Char(' ') +
+                                                 QString::number(count) + QLatin1Char(' ') +
+                                                 t(kind.labelKey).toLower());
         }
         if (m_summary[i]->isHidden() == present)
             m_summary[i]->setVisible(present);

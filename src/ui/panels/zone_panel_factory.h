@@ -1,14 +1,12 @@
 #pragma once
 
+#include "model/device_kinds.h"
 #include "ui/widgets/content_panel.h"
-
-#include <string>
 
 namespace norel::ui {
 
-// The zone panel and the device panels, by selection type: "zone", "lights",
-// "light-presets", "blinds", "audio", "video", "hvac", "global". Null for any
-// other type.
-ContentPanel* createZonePanel(const std::string& type, const PanelContext& context, QWidget* parent);
+// The zone panel and the panel of each device kind, by selection type. Null
+// for the registry, which is no zone panel.
+ContentPanel* createZonePanel(SelectionType type, const PanelContext& context, QWidget* parent);
 
 } // namespace norel::ui

@@ -1,5 +1,7 @@
 #include "ui/widgets/panel_data.h"
 
+#include "workspace/registry.h"
+
 #include "model/keys.h"
 
 #include <limits>
@@ -115,16 +117,9 @@ QString memberText(const Json& object, const char* member) {
 }
 
 std::optional<ZoneId> entryId(const Json& entry) {
-    if (!entry.is_object())
-        return std::nullopt;
-    const auto it = entry.find(key::id);
-    if (it == entry.end())
-        return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<ZoneId>();
-    if (it->is_number_float())
-        return static_cast<ZoneId>(it->get<double>());
-    return std::nullopt;
+    // The workspace's reading, so that a view never takes an entry for
+    // another one the workspace would not.
+    return registry::entryId(entry);
 }
 
 const Json& registryEntries(const WorkspaceState& state) {

@@ -47,8 +47,8 @@ bool fieldShowsNumber(const QString& text, const Json& value);
 // nothing for an absent or null member.
 QString memberText(const Json& object, const char* member);
 
-// A registry entry's id as the views key it: an integer, or a number cut to
-// its integer part; none when the entry has no number for an id.
+// A registry entry's id as the workspace reads it: a whole number that fits;
+// none otherwise.
 std::optional<ZoneId> entryId(const Json& entry);
 
 // The registry's entries; empty when there is no registry or no array.

@@ -1,6 +1,6 @@
 #include "support/frame_fixture.h"
-#include "workspace/workspace.h"
 #include "ui/text/text_catalogue.h"
+#include "workspace/workspace.h"
 
 #include <QTest>
 #include <chrono>
@@ -86,7 +86,7 @@ TEST_F(HeaderTest, LanguageToggleChangesTheCatalogueTextsButNotTheFixedOnes) {
     // Fixed texts stay French.
     EXPECT_EQ(labelText("headerTitle"), QStringLiteral("Configuration des zones"));
     // Nothing else changes.
-    EXPECT_EQ(root->workspace().state().selectedItem, (Selection{"zones-config", std::nullopt}));
+    EXPECT_EQ(root->workspace().state().selectedItem, (Selection{SelectionType::zonesConfig, std::nullopt}));
     EXPECT_TRUE(shown("editorView"));
 }
 

@@ -1,8 +1,8 @@
 #include "support/frame_fixture.h"
+#include "ui/frame/content_router.h"
+#include "ui/widgets/content_panel.h"
 #include "workspace/device_operations.h"
 #include "workspace/workspace.h"
-#include "ui/widgets/content_panel.h"
-#include "ui/frame/content_router.h"
 
 #include <QTest>
 
@@ -140,7 +140,7 @@ TEST_F(NavigationTest, ContentFollowsTheSelectionAndKeepsItsPanelWhileItStays) {
     ASSERT_NE(router, nullptr);
     Workspace& workspace = root->workspace();
 
-    workspace.selectItem(Selection{"lights", 1});
+    workspace.selectItem(Selection{SelectionType::lights, 1});
     QWidget* panel = router->panel() ? static_cast<QWidget*>(router->panel()) : find("panelPlaceholder");
     ASSERT_NE(panel, nullptr);
     root->devices().addLight(1);
@@ -148,7 +148,7 @@ TEST_F(NavigationTest, ContentFollowsTheSelectionAndKeepsItsPanelWhileItStays) {
     QWidget* after = router->panel() ? static_cast<QWidget*>(router->panel()) : find("panelPlaceholder");
     EXPECT_EQ(after, panel) << "an edit re-syncs the panel in place";
 
-    workspace.selectItem(Selection{"lights", 2});
+    workspace.selectItem(Selection{SelectionType::lights, 2});
     QCoreApplication::processEvents();
     QWidget* other = router->panel() ? static_cast<QWidget*>(router->panel()) : find("panelPlaceholder");
     EXPECT_NE(other, nullptr);
@@ -160,9 +160,9 @@ TEST_F(NavigationTest, ContentFollowsTheSelectionAndKeepsItsPanelWhileItStays) {
         const char* title;
     };
     const Case cases[] = {
-        {Selection{"zone", 99}, "Zone"},
-        {Selection{"lights", 99}, "💡 Lumières - "},
-        {Selection{"hvac", 99}, "❄️ HVAC - "},
+        {Selection{SelectionType::zone, 99}, "Zone"},
+        {Selection{SelectionType::lights, 99}, "💡 Lumières - "},
+        {Selection{SelectionType::hvac, 99}, "❄️ HVAC - "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

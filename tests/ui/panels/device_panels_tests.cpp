@@ -2,8 +2,8 @@
 // and the global commands: add, edit and delete through the real widgets,
 // with the document and the card issues following.
 #include "support/panel_fixture.h"
-#include "ui/widgets/join_number_input.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/widgets/join_number_input.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,7 +17,7 @@ constexpr char kEmptyZone[] =
     R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://10.0.0.2:9494", "devices": {}})";
 
 struct KindCase {
-    const char* type;
+    SelectionType type;
     const char* listKey;
     const char* emptyText;
     const char* defaultName;
@@ -28,7 +28,7 @@ struct KindCase {
 };
 
 void PrintTo(const KindCase& c, std::ostream* os) {
-    *os << c.type;
+    *os << selectionName(c.type);
 }
 
 class DeviceKindTest : public PanelTest, public ::testing::WithParamInterface<KindCase> {};
@@ -100,23 +100,23 @@ TEST_P(DeviceKindTest, AddEditAndDeleteADevice) {
 }
 
 const KindCase kKinds[] = {
-    {"lights", "lights", "Aucune lumière configurée.", "Nouvelle lumière", "💡 💡 Lumières #1", "digital",
-     "power_on", "light"},
-    {"blinds", "blinds", "Aucun store configuré.", "Nouveau store", "🪟 🪟 Stores #1", "digital", "stop",
-     "blind"},
-    {"audio", "audio_zones", "Aucune zone audio configurée.", "Nouvelle zone audio", "🔊 🔊 Audio #1", "ushort",
-     "volume", "audio"},
-    {"hvac", "hvac", "Aucun HVAC configuré.", "Climatisation", "❄️ ❄️ HVAC #1", "ushort",
+    {SelectionType::lights, "lights", "Aucune lumière configurée.", "Nouvelle lumière", "💡 💡 Lumières #1",
+     "digital", "power_on", "light"},
+    {SelectionType::blinds, "blinds", "Aucun store configuré.", "Nouveau store", "🪟 🪟 Stores #1",
+     "digital", "stop", "blind"},
+    {SelectionType::audio, "audio_zones", "Aucune zone audio configurée.", "Nouvelle zone audio",
+     "🔊 🔊 Audio #1", "ushort", "volume", "audio"},
+    {SelectionType::hvac, "hvac", "Aucun HVAC configuré.", "Climatisation", "❄️ ❄️ HVAC #1", "ushort",
      "setpoint_temperature", "hvac"},
-    {"video", "video_zones", "Aucune zone vidéo configurée.", "Nouvelle zone vidéo", "📺 📺 Vidéo #1", "ushort",
-     "source_select", "video"},
+    {SelectionType::video, "video_zones", "Aucune zone vidéo configurée.", "Nouvelle zone vidéo",
+     "📺 📺 Vidéo #1", "ushort", "source_select", "video"},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, DeviceKindTest, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.type); });
+                         [](const auto& info) { return std::string(selectionName(info.param.type)); });
 
 // Every input of a card reaches the document under its own group and member.
 struct RoutingCase {
-    const char* type;
+    SelectionType type;
     const char* listKey;
     std::vector<std::pair<const char*, const char*>> joins; // group, member
 };
@@ -139,16 +139,18 @@ TEST_P(JoinRoutingTest, EachInputEditsItsOwnMember) {
 }
 
 const RoutingCase kRouting[] = {
-    {"lights", "lights", {{"digital", "power_on"}, {"digital", "power_off"}, {"ushort", "intensity"}}},
-    {"blinds", "blinds", {{"digital", "up"}, {"digital", "stop"}, {"digital", "down"}}},
-    {"audio", "audio_zones", {{"digital", "mute_toggle"}, {"ushort", "volume"}}},
-    {"hvac", "hvac", {{"ushort", "setpoint_temperature"}, {"ushort", "current_temperature"}}},
-    {"video",
+    {SelectionType::lights,
+     "lights",
+     {{"digital", "power_on"}, {"digital", "power_off"}, {"ushort", "intensity"}}},
+    {SelectionType::blinds, "blinds", {{"digital", "up"}, {"digital", "stop"}, {"digital", "down"}}},
+    {SelectionType::audio, "audio_zones", {{"digital", "mute_toggle"}, {"ushort", "volume"}}},
+    {SelectionType::hvac, "hvac", {{"ushort", "setpoint_temperature"}, {"ushort", "current_temperature"}}},
+    {SelectionType::video,
      "video_zones",
      {{"ushort", "source_select"}, {"digital", "arrow_up"}, {"digital", "exit"}, {"digital", "enter"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, JoinRoutingTest, ::testing::ValuesIn(kRouting),
-                         [](const auto& info) { return std::string(info.param.type); });
+                         [](const auto& info) { return std::string(selectionName(info.param.type)); });
 
 class LightsPanelTest : public PanelTest {
   protected:
@@ -168,7 +170,7 @@ class LightsPanelTest : public PanelTest {
 
 TEST_F(LightsPanelTest, NewLightsShowTheirJoinsInTheWarningStyle) {
     openZone(kEmptyZone);
-    showPanel("lights");
+    showPanel(SelectionType::lights);
     auto* plain = find<QPushButton>(QStringLiteral("addButton"));
     auto* rgb = find<QPushButton>(QStringLiteral("addRgbButton"));
     ASSERT_TRUE(plain && rgb);
@@ -206,7 +208,7 @@ TEST_F(LightsPanelTest, RgbToggleShowsAndHidesTheColourJoinsInPlace) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [
       {"name": "Spot", "is_rgb": false, "commands": {"digital": {"power_on": 1, "power_off": 2},
                                                       "ushort": {"intensity": 3}}}]}})");
-    showPanel("lights");
+    showPanel(SelectionType::lights);
     QWidget* lightCard = card(0);
     QLineEdit* name = inCard<QLineEdit>(0, QStringLiteral("name"));
     auto* box = inCard<QCheckBox>(0, QStringLiteral("isRgb"));
@@ -245,7 +247,7 @@ TEST_F(LightsPanelTest, RgbToggleShowsAndHidesTheColourJoinsInPlace) {
 TEST_F(LightsPanelTest, TypingKeepsFocusCursorAndUndo) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [
       {"name": "Spot"}, {"name": "Lamp"}]}})");
-    showPanel("lights");
+    showPanel(SelectionType::lights);
     QLineEdit* name = inCard<QLineEdit>(1, QStringLiteral("name"));
     name->setFocus();
     name->setCursorPosition(2);
@@ -289,7 +291,7 @@ TEST_F(LightsPanelTest, EachCardTakesOnlyItsOwnIssues) {
       {"commands": {"digital": {"power_on": 1, "power_off": 2}, "ushort": {"intensity": 3}}},
       {"name": "Dup", "commands": {"digital": {"power_on": null, "power_off": 2}, "ushort": {"intensity": 3}}}
     ]}})");
-    showPanel("lights");
+    showPanel(SelectionType::lights);
     EXPECT_EQ(issueLines(card(0)),
               QStringList{QStringLiteral("⚠️ power_on: ID Crestron 'power_on' manquant")});
     EXPECT_EQ(issueLines(card(1)),
@@ -325,7 +327,7 @@ TEST_F(LightsPanelTest, EachCardTakesOnlyItsOwnIssues) {
 TEST_F(PanelTest, OneConfirmationAtATimeAndYesDeletesThatCard) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"blinds": [
       {"name": "A"}, {"name": "B"}, {"name": "C"}]}})");
-    showPanel("blinds");
+    showPanel(SelectionType::blinds);
     auto confirmOpen = [this](int i) {
         QWidget* row = inCard(i, QStringLiteral("deleteConfirm"));
         return row && row->isVisible();
@@ -354,7 +356,7 @@ TEST_F(PanelTest, OneConfirmationAtATimeAndYesDeletesThatCard) {
 TEST_F(PanelTest, UnnamedBlindListsItsOwnIssues) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"blinds": [
       {"commands": {"digital": {"up": 1, "stop": null, "down": 3}}}, {"name": "Store #1"}]}})");
-    showPanel("blinds");
+    showPanel(SelectionType::blinds);
     // "Store #1" is also the first blind's display name: the named one shares its path.
     EXPECT_EQ(issueLines(card(0)), (QStringList{QStringLiteral("⚠️ name: Nom manquant"),
                                                 QStringLiteral("⚠️ stop: ID Crestron 'stop' manquant"),
@@ -370,7 +372,7 @@ TEST_F(PanelTest, GlobalCommandsCardTakesOnlyGlobalIssues) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [
       {"name": "Global Spot", "commands": {"digital": {"power_on": null, "power_off": 2}, "ushort": {"intensity": 3}}}],
       "global": {"commands": {"digital": {"power_on": null}}}}})");
-    showPanel("global");
+    showPanel(SelectionType::global);
     QWidget* global = find(QStringLiteral("globalCard"));
     ASSERT_NE(global, nullptr);
     EXPECT_EQ(global->findChild<QLabel*>(QStringLiteral("title"))->text(),
@@ -401,7 +403,7 @@ TEST_F(PanelTest, GlobalCommandsCardTakesOnlyGlobalIssues) {
 
 TEST_F(PanelTest, GlobalCommandsAreCreatedByTheFirstEdit) {
     openZone(kEmptyZone);
-    showPanel("global");
+    showPanel(SelectionType::global);
     QLineEdit* on = find<JoinNumberInput>(QStringLiteral("power_on"))->field();
     EXPECT_TRUE(hasRole(on, "warning"));
     type(on, QStringLiteral("8"));
@@ -410,7 +412,7 @@ TEST_F(PanelTest, GlobalCommandsAreCreatedByTheFirstEdit) {
 
 TEST_F(PanelTest, SaveWritesWhatWasTyped) {
     openZone(kEmptyZone);
-    showPanel("lights");
+    showPanel(SelectionType::lights);
     click(find(QStringLiteral("addButton")));
     retype(inCard<QLineEdit>(0, QStringLiteral("name")), QStringLiteral("Plafonnier"));
     type(joinField(0, "power_on"), QStringLiteral("21"));
@@ -434,7 +436,7 @@ TEST_F(PanelTest, LongListsAreCompletedOverAFewTurnsAndStayEditable) {
         lights += std::string(i ? "," : "") + R"({"name": "L)" + std::to_string(i) + R"("})";
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [)" + lights +
              "]}}");
-    showPanel("lights");
+    showPanel(SelectionType::lights);
     // Typing in the first card while the rest is still being built.
     type(inCard<QLineEdit>(0, QStringLiteral("name")), QStringLiteral("x"));
     EXPECT_EQ(list("lights")[0]["name"], "L0x");
@@ -451,7 +453,7 @@ TEST_F(PanelTest, LongListsAreCompletedOverAFewTurnsAndStayEditable) {
 TEST_F(PanelTest, LanguageChangeRedrawsTexts) {
     openZone(
         R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [{"name": "A"}]}})");
-    showPanel("lights");
+    showPanel(SelectionType::lights);
     TextCatalogue::instance().setLanguage(Language::English);
     EXPECT_EQ(inCard<QLabel>(0, QStringLiteral("title"))->text(), QStringLiteral("💡 💡 Lights #1"));
     EXPECT_EQ(inCard<QCheckBox>(0, QStringLiteral("isRgb"))->text(), QStringLiteral("RGB Light"));

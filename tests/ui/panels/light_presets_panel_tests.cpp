@@ -15,7 +15,7 @@ class PresetsPanelTest : public PanelTest {};
 
 TEST_F(PresetsPanelTest, EmptyPanelShowsTextAndHint) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {}})");
-    showPanel("light-presets");
+    showPanel(SelectionType::lightPresets);
     EXPECT_EQ(find<QLabel>(QStringLiteral("emptyText"))->text(),
               QStringLiteral("Aucun preset lumière configuré."));
     EXPECT_EQ(find<QLabel>(QStringLiteral("emptyHint"))->text(),
@@ -44,7 +44,7 @@ TEST_F(PresetsPanelTest, EmptyPanelShowsTextAndHint) {
 TEST_F(PresetsPanelTest, TitleJoinIdAndIcon) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"light_presets": [
       {"join_id": 0, "icon": "sun.max.fill"}]}})");
-    showPanel("light-presets");
+    showPanel(SelectionType::lightPresets);
     auto* title = inCard<QLabel>(0, QStringLiteral("title"));
     EXPECT_EQ(title->text(), QStringLiteral("🎨 Preset #1"));
     auto* name = inCard<QLineEdit>(0, QStringLiteral("name"));
@@ -76,7 +76,7 @@ TEST_F(PresetsPanelTest, TitleJoinIdAndIcon) {
 TEST_F(PresetsPanelTest, SuggestionSetsTheIconAndTheDropDownReturnsToItsTitle) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"light_presets": [
       {"name": "Nuit", "join_id": 3, "icon": "typed.something"}]}})");
-    showPanel("light-presets");
+    showPanel(SelectionType::lightPresets);
     auto* combo = inCard<QComboBox>(0, QStringLiteral("suggestions"));
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->count(), 15);
@@ -111,7 +111,7 @@ TEST_F(PresetsPanelTest, SuggestionSetsTheIconAndTheDropDownReturnsToItsTitle) {
 TEST_F(PresetsPanelTest, LinkOpensTheSymbolsPageThroughTheHost) {
     openZone(
         R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"light_presets": [{}]}})");
-    showPanel("light-presets");
+    showPanel(SelectionType::lightPresets);
     auto* link = inCard<QLabel>(0, QStringLiteral("sfSymbolsLink"));
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->text(), QStringLiteral("SF Symbols"));
@@ -132,7 +132,7 @@ TEST_F(PresetsPanelTest, TwelvePresetsEachTakeTheirOwnIssues) {
     }
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"light_presets": [)" +
              presets + "]}}");
-    showPanel("light-presets");
+    showPanel(SelectionType::lightPresets);
     ASSERT_EQ(cardCount(), 12);
     EXPECT_EQ(inCard<QLabel>(1, QStringLiteral("title"))->text(), QStringLiteral("🎨 Preset #2"));
     EXPECT_EQ(issueLines(card(1)), QStringList{QStringLiteral("⚠️ name: Nom du preset manquant")});

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 namespace norel::ui::test {
 namespace {
@@ -48,7 +49,7 @@ constexpr char kRichZone[] = R"({
   }
 })";
 
-class PanelScreens : public PanelTest, public ::testing::WithParamInterface<const char*> {
+class PanelScreens : public PanelTest, public ::testing::WithParamInterface<SelectionType> {
   protected:
     void save(const QString& name) {
         QCoreApplication::processEvents();
@@ -61,36 +62,41 @@ class PanelScreens : public PanelTest, public ::testing::WithParamInterface<cons
 };
 
 TEST_P(PanelScreens, Save) {
-    const std::string type = GetParam();
+    const SelectionType type = GetParam();
     openZone(kRichZone);
     showPanel(type);
-    if (type == "lights") {
+    if (type == SelectionType::lights) {
         click(inCard(1, QStringLiteral("deleteButton"))); // an open confirmation
         inCard<QLineEdit>(0, QStringLiteral("name"))->setFocus();
     }
-    if (type == "video") {
+    if (type == SelectionType::video) {
         QWidget* playback = inCard(0, QStringLiteral("section_playback"));
         click(playback->findChild<QPushButton*>(QStringLiteral("header")));
         click(
             inCard(0, QStringLiteral("source1"))->findChild<QWidget*>(QStringLiteral("sourceDeleteButton")));
     }
-    save(QString::fromStdString(type));
+    save(QString::fromLatin1(selectionName(type)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, PanelScreens,
-                         ::testing::Values("zone", "lights", "blinds", "audio", "hvac", "global", "video",
-                                           "light-presets"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
-                         });
+// The zone and every device kind of the table: each has its panel.
+std::vector<SelectionType> zonePanelTypes() {
+    std::vector<SelectionType> types{SelectionType::zone};
+    for (const DeviceKind& kind : deviceKinds())
+        types.push_back(kind.selection);
+    return types;
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelScreens, ::testing::ValuesIn(zonePanelTypes()), [](const auto& info) {
+    std::string name = selectionName(info.param);
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
+});
 
 TEST_F(PanelTest, SaveEmptyStates) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {}})");
-    for (const char* type : {"lights", "light-presets"}) {
+    for (SelectionType type : {SelectionType::lights, SelectionType::lightPresets}) {
         if (subscription >= 0)
             workspace->unsubscribe(subscription);
         showPanel(type);
@@ -98,7 +104,8 @@ TEST_F(PanelTest, SaveEmptyStates) {
         const QString folder = QStringLiteral(NOREL_PANEL_SCREENS_DIR);
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(window->widget()->grab().save(folder + QStringLiteral("/empty_") +
-                                                  QString::fromLatin1(type) + QStringLiteral(".png")));
+                                                  QString::fromLatin1(selectionName(type)) +
+                                                  QStringLiteral(".png")));
     }
 }
 

@@ -51,7 +51,7 @@ constexpr char kTwoVideoZones[] = R"({"zone_id": 1, "room_name": "Salon", "ws_ur
 
 TEST_F(VideoPanelTest, SectionsAreSharedByAllCards) {
     openZone(kTwoVideoZones);
-    showPanel("video");
+    showPanel(SelectionType::video);
     ASSERT_EQ(cardCount(), 2);
     for (int c = 0; c < 2; ++c) {
         EXPECT_TRUE(open(c, "nav"));
@@ -85,7 +85,7 @@ TEST_F(VideoPanelTest, SectionsAreSharedByAllCards) {
 
 TEST_F(VideoPanelTest, CompactGridsEditTheDigitalJoins) {
     openZone(kTwoVideoZones);
-    showPanel("video");
+    showPanel(SelectionType::video);
     click(header(0, "playback"));
     click(header(0, "keypad"));
     const std::pair<const char*, const char*> labels[] = {
@@ -119,7 +119,7 @@ TEST_F(VideoPanelTest, CompactGridsEditTheDigitalJoins) {
 
 TEST_F(VideoPanelTest, SourcesAddEditAndDelete) {
     openZone(kTwoVideoZones);
-    showPanel("video");
+    showPanel(SelectionType::video);
     ASSERT_EQ(sourceCount(0), 2);
     EXPECT_EQ(inSource<QLabel>(0, 1, "sourceTitle")->text(), QStringLiteral("Source #2"));
     // Id 0 shows empty; typing 5 stores 5; clearing stores 0.
@@ -190,7 +190,7 @@ TEST_F(VideoPanelTest, SourcesAddEditAndDelete) {
 TEST_F(VideoPanelTest, VideoZoneWithoutSourcesShowsOnlyTheAddButton) {
     openZone(
         R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"video_zones": [{"name": "TV"}]}})");
-    showPanel("video");
+    showPanel(SelectionType::video);
     EXPECT_EQ(header(0, "sources")->text(), QStringLiteral("▼ Sources (0)"));
     EXPECT_EQ(sourceCount(0), 0);
     EXPECT_TRUE(inCard(0, QStringLiteral("addSourceButton"))->isVisible());
@@ -201,7 +201,7 @@ TEST_F(VideoPanelTest, VideoZoneWithoutSourcesShowsOnlyTheAddButton) {
 
 TEST_F(VideoPanelTest, UnnamedVideoZoneListsItsIssuesAndItsSources) {
     openZone(kTwoVideoZones);
-    showPanel("video");
+    showPanel(SelectionType::video);
     EXPECT_EQ(inCard<QLabel>(1, QStringLiteral("title"))->text(), QStringLiteral("📺 📺 Vidéo #2"));
     EXPECT_EQ(issueLines(card(1)),
               (QStringList{QStringLiteral("⚠️ name: Nom manquant"),

@@ -37,7 +37,7 @@ const char kNineIssues[] = R"({
 TEST_F(ZonePanelTest, SettingsShowTheDocumentAndCommitEveryKeystroke) {
     openZone(
         R"({"zone_id": 7, "room_name": "Salon", "ws_url": "wss://10.0.0.2:9494/server", "devices": {}})");
-    showPanel("zone");
+    showPanel(SelectionType::zone);
     auto* room = find<QLineEdit>(QStringLiteral("roomName"));
     auto* url = find<QLineEdit>(QStringLiteral("wsUrl"));
     auto* id = find<QLineEdit>(QStringLiteral("zoneId"));
@@ -85,7 +85,7 @@ TEST_F(ZonePanelTest, SettingsShowTheDocumentAndCommitEveryKeystroke) {
 
 TEST_F(ZonePanelTest, SummaryListsThePresentListsInOrder) {
     openZone(kNineIssues);
-    showPanel("zone");
+    showPanel(SelectionType::zone);
     EXPECT_EQ(label("devicesTitle"), QStringLiteral("Devices"));
     EXPECT_EQ(label("summary_lights"), QStringLiteral("💡 2 lumières"));
     EXPECT_EQ(label("summary_blinds"), QStringLiteral("🪟 0 stores"));
@@ -108,7 +108,7 @@ TEST_F(ZonePanelTest, SummaryListsThePresentListsInOrder) {
 
 TEST_F(ZonePanelTest, IssuesCardShowsTheFirstFiveAndCountsTheRest) {
     openZone(kNineIssues);
-    showPanel("zone");
+    showPanel(SelectionType::zone);
     ASSERT_EQ(issues().size(), 9u);
     EXPECT_TRUE(shown("issuesCard"));
     EXPECT_EQ(label("issuesTitle"), QStringLiteral("⚠️ Erreurs de validation (9)"));
@@ -134,7 +134,7 @@ TEST_F(ZonePanelTest, IssuesCardShowsTheFirstFiveAndCountsTheRest) {
 
 TEST_F(ZonePanelTest, FewIssuesShowWithoutTheMoreLine) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "http://x", "devices": {}})");
-    showPanel("zone");
+    showPanel(SelectionType::zone);
     EXPECT_EQ(label("issuesTitle"), QStringLiteral("⚠️ Erreurs de validation (1)"));
     EXPECT_TRUE(shown("issueLine0"));
     EXPECT_FALSE(shown("issueLine1"));
@@ -144,7 +144,7 @@ TEST_F(ZonePanelTest, FewIssuesShowWithoutTheMoreLine) {
 
 TEST_F(ZonePanelTest, ZoneThatFailedToLoadShowsOnlyItsError) {
     openZone("{ not json");
-    showPanel("zone");
+    showPanel(SelectionType::zone);
     const LoadedZone* zone = workspace->state().loadedZones.find(1);
     ASSERT_TRUE(zone && zone->loadError);
     EXPECT_TRUE(shown("loadErrorCard"));
@@ -158,7 +158,7 @@ TEST_F(ZonePanelTest, ZoneThatFailedToLoadShowsOnlyItsError) {
 
 TEST_F(ZonePanelTest, UnknownZoneShowsLoading) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {}})");
-    showPanel("zone", 99);
+    showPanel(SelectionType::zone, 99);
     EXPECT_TRUE(shown("loadingText"));
     EXPECT_EQ(label("loadingText"), QStringLiteral("Loading..."));
     EXPECT_FALSE(shown("settingsCard"));

@@ -18,9 +18,12 @@ struct IdCase {
     std::optional<ZoneId> id;
 };
 
-TEST(EntryId, NumbersAreIdsAndAnythingElseIsNone) {
+// The views read ids as the workspace does: a view never acts on an entry under
+// another entry's id.
+TEST(EntryId, WholeNumbersAreIdsAndAnythingElseIsNone) {
     const IdCase cases[] = {
-        {R"({"id": 3})", 3},    {R"({"id": 0})", 0},     {R"({"id": -4})", -4},   {R"({"id": 2.7})", 2},
+        {R"({"id": 3})", 3},    {R"({"id": 0})", 0},     {R"({"id": -4})", -4},   {R"({"id": 2.7})", {}},
+        {R"({"id": 3.0})", 3},  {R"({"id": 1e30})", {}}, {R"({"id": 18446744073709551615})", {}},
         {R"({"id": "3"})", {}}, {R"({"id": null})", {}}, {R"({"id": true})", {}}, {R"({"name": "A"})", {}},
         {R"([3])", {}},         {R"("id")", {}},
     };

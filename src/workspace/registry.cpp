@@ -1,0 +1,130 @@
+#include "workspace/registry.h"
+
+#include "model/keys.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace norel::registry {
+
+const std::shared_ptr<const IssueList>& emptyIssues() {
+    static const auto empty = std::make_shared<const IssueList>();
+    return empty;
+}
+
+std::optional<ZoneId> zoneIdOf(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<ZoneId>::max()))
+            return std::nullopt;
+        return static_cast<ZoneId>(u);
+    }
+    if (value.is_number_integer())
+        return value.get<ZoneId>();
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        // 2^63 is exactly representable; anything at or beyond it does not fit.
+        if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 &&
+            d < 9223372036854775808.0)
+            return static_cast<ZoneId>(d);
+    }
+    return std::nullopt;
+}
+
+std::optional<ZoneId> entryId(const Json& entry) {
+    if (!entry.is_object())
+        return std::nullopt;
+    const auto it = entry.find(key::id);
+    if (it == entry.end())
+        return std::nullopt;
+    return zoneIdOf(*it);
+}
+
+const std::string* entryFilename(const Json& entry) {
+    if (!entry.is_object())
+        return nullptr;
+    const auto it = entry.find(key::filename);
+    if (it == entry.end() || !it->is_string())
+        return nullptr;
+    return it->get_ptr<const std::string*>();
+}
+
+std::string entryName(const Json& entry) {
+    if (!entry.is_object())
+        return {};
+    const auto it = entry.find(key::name);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool isUsableFilename(const std::string& filename) {
+    return !filename.empty() && filename.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+std::string foldCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+const Json& registryZones(const Json& registry) {
+    static const Json empty = Json::array();
+    const auto it = registry.find(key::zones);
+    return it != registry.end() && it->is_array() ? *it : empty;
+}
+
+bool isUsableRegistry(const Json& registry) {
+    if (!registry.is_object())
+        return false;
+    const auto it = registry.find(key::zones);
+    return it != registry.end() && it->is_array();
+}
+
+std::optional<std::size_t> findEntryIndex(const Json& registry, ZoneId id) {
+    const Json& zones = registryZones(registry);
+    for (std::size_t i = 0; i < zones.size(); ++i)
+        if (entryId(zones[i]) == id)
+            return i;
+    return std::nullopt;
+}
+
+bool filenameInUse(const Json& registry, const std::string& filename, std::optional<std::size_t> except) {
+    const std::string folded = foldCase(filename);
+    const Json& zones = registryZones(registry);
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        if (except && *except == i)
+            continue;
+        const std::string* other = entryFilename(zones[i]);
+        if (other && foldCase(*other) == folded)
+            return true;
+    }
+    return false;
+}
+
+LoadedZonePtr makeUnloadedZone(const Json& entry, std::string why) {
+    auto zone = std::make_shared<LoadedZone>();
+    zone->config = entry;
+    zone->errors = emptyIssues();
+    zone->loadError = std::move(why);
+    return zone;
+}
+
+LoadedZonePtr makeLoadedZone(const Json& entry, Json document, IssueList issues) {
+    auto zone = std::make_shared<LoadedZone>();
+    zone->config = entry;
+    zone->data = std::make_shared<const Json>(std::move(document));
+    zone->errors = issues.empty() ? emptyIssues() : std::make_shared<const IssueList>(std::move(issues));
+    zone->isLoaded = true;
+    return zone;
+}
+
+LoadedZones::Entry* findLoaded(LoadedZones& zones, ZoneId id) {
+    for (auto& entry : zones.entries())
+        if (entry.first == id)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace norel::registry
