@@ -23,6 +23,7 @@
 #include "workspace/workspace.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -195,5 +196,10 @@ int main(int argc, char** argv) {
             status = exitIssues;
     });
     loop.run();
-    return status;
+    // The report is out; the system takes back the memory of the open project
+    // at once, where freeing its documents one by one would cost a fifth of
+    // the run on a large project.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
