@@ -15,9 +15,9 @@ set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
+# CPack puts the summary first; this is the long description under it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Editor of the configuration files of a Norel home-automation project\n\
-Integrators describe each room of a house (a zone): its controller's WebSocket\n\
+  "Integrators describe each room of a house (a zone): its controller's WebSocket\n\
 address and its devices, each with the Crestron join numbers that drive it.\n\
 The package holds the desktop editor norel-configurator and the command-line\n\
 checker norel-check, which lists a project's issues or its joins.")
