@@ -11,8 +11,9 @@ DirectHostServices::DirectHostServices(std::string folder, Scheduler& scheduler)
 }
 
 template <typename T> void DirectHostServices::answer(Result<T> result, std::function<void(Result<T>)> done) {
-    m_scheduler.runAfter(std::chrono::milliseconds(0),
-                         [result = std::move(result), done = std::move(done)]() mutable { done(std::move(result)); });
+    m_scheduler.runAfter(
+        std::chrono::milliseconds(0),
+        [result = std::move(result), done = std::move(done)]() mutable { done(std::move(result)); });
 }
 
 void DirectHostServices::chooseFolder(const std::string&,
@@ -24,7 +25,8 @@ void DirectHostServices::fileExists(const std::string& path, std::function<void(
     answer(m_files.exists(path), std::move(done));
 }
 
-void DirectHostServices::readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) {
+void DirectHostServices::readTextFile(const std::string& path,
+                                      std::function<void(Result<std::string>)> done) {
     answer(m_files.readText(path), std::move(done));
 }
 
@@ -42,7 +44,8 @@ void DirectHostServices::renameFile(const std::string& from, const std::string& 
     answer(m_files.rename(from, to), std::move(done));
 }
 
-void DirectHostServices::removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) {
+void DirectHostServices::removeSaveLeftovers(const std::string& folder,
+                                             std::function<void(Result<Unit>)> done) {
     answer(m_files.removeSaveLeftovers(folder), std::move(done));
 }
 
