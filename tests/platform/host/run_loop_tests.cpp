@@ -22,6 +22,7 @@ TEST(RunLoop, RunsTasksByDueTimeThenPostingOrderUntilQuit) {
         // Posted while running: due now, after the tasks already due.
         loop.runAfter(0ms, [&] { ran.push_back(3); });
     });
+    // A delay below zero counts as none, as for the app's scheduler.
     loop.runAfter(-5ms, [&] { ran.push_back(2); });
     loop.runAfter(40ms, [&] {
         ran.push_back(5);
@@ -30,7 +31,7 @@ TEST(RunLoop, RunsTasksByDueTimeThenPostingOrderUntilQuit) {
     loop.runAfter(50ms, [&] { ran.push_back(6); });
     EXPECT_TRUE(ran.empty());
     loop.run();
-    EXPECT_EQ(ran, (std::vector<int>{2, 1, 3, 4, 5}));
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST(DirectHostServices, AnswersThroughTheLoopWithinTheGrantedFolderOnly) {
