@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_access.h"
 #include "platform/granted_folders.h"
 #include "ports/host_services.h"
 
@@ -58,6 +59,7 @@ class QtHostServices final : public HostServices {
     FolderChooser m_chooser;
     ExternalOpener m_opener;
     GrantedFolders m_granted;
+    FileAccess m_files{m_granted};
     // Lives on the UI thread; results are queued to it, and dropped with it.
     QObject m_context;
     // Declared last so it is destroyed first, while what its jobs use still exists.

@@ -1,26 +1,34 @@
 // norel-check: opens a project folder the way the app does and lists the
-// validation issues of every zone, for scripts and continuous integration.
+// validation issues of every zone, or every assigned join, for scripts,
+// continuous integration and the processor program's author.
 //
 //   norel-check [--json] FOLDER
+//   norel-check --joins [--json|--csv] [--strict] FOLDER
+//   norel-check --help | --version
 //
 // Exit status: 0 without errors (warnings allowed), 1 when a zone has an
-// error or could not be loaded, 2 when the folder cannot be opened as a
-// project or the command line is wrong.
+// error or could not be loaded (or, with --joins --strict, when joins
+// conflict), 2 when the folder cannot be opened as a project or the command
+// line is wrong.
+//
+// It needs no window system: the workspace runs over host services that do
+// their file work directly and a plain run loop, without Qt.
 
+#include "model/product.h"
+#include "platform/direct_host_services.h"
+#include "platform/run_loop.h"
 #include "ports/analytics_client.h"
-#include "workspace/workspace.h"
-#include "platform/qt_host_services.h"
-#include "platform/qt_scheduler.h"
 #include "tools/check_report.h"
+#include "tools/join_report.h"
+#include "workspace/workspace.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QStringList>
-#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -28,7 +36,27 @@ constexpr int exitClean = 0;
 constexpr int exitIssues = 1;
 constexpr int exitUnusable = 2;
 
-constexpr const char* usageLine = "usage: norel-check [--json] FOLDER\n";
+constexpr const char* usageText = "usage: norel-check [--json] FOLDER\n"
+                                  "       norel-check --joins [--json|--csv] [--strict] FOLDER\n"
+                                  "       norel-check --help | --version\n";
+
+constexpr const char* helpText =
+    "Lists the validation issues of every zone of a Norel project folder, or with\n"
+    "--joins every assigned join.\n"
+    "  --json     one JSON object instead of text\n"
+    "  --joins    list every assigned join of every loaded zone (zone, device kind,\n"
+    "             device index from 0 and name, group, command, join number), sorted\n"
+    "             by zone, group and number, then the conflicts: within one join\n"
+    "             space (a zone, or all zones with the same ws_url), one group and\n"
+    "             number used by two different commands. A light preset's join_id\n"
+    "             counts as digital.\n"
+    "  --csv      with --joins: comma-separated values, a conflict column\n"
+    "  --strict   with --joins: conflicts make the exit status 1\n"
+    "  --help     this text\n"
+    "  --version  the version\n"
+    "Exit status: 0 no errors (warnings and conflicts allowed), 1 errors, zones that\n"
+    "could not be loaded, or conflicts with --strict, 2 the folder is not a usable\n"
+    "project or the command line is wrong.\n";
 
 // A command-line check reports nothing about its use.
 class NoEvents : public norel::EventReporter {
@@ -41,85 +69,137 @@ void writeOut(const std::string& text, std::FILE* stream) {
     std::fflush(stream);
 }
 
+enum class Format { text, json, csv };
+
 struct Arguments {
-    bool json = false;
-    QString folder;
+    bool help = false;
+    bool version = false;
+    bool joins = false;
+    bool strict = false;
+    Format format = Format::text;
+    std::string folder;
 };
 
-std::optional<Arguments> parseArguments(const QStringList& args, bool& wantsHelp) {
+std::optional<Arguments> parseArguments(int argc, char** argv) {
     Arguments parsed;
     bool haveFolder = false;
     bool optionsEnded = false;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (!optionsEnded && arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg == QLatin1String("--json")) {
-            parsed.json = true;
-        } else if (!optionsEnded && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
-            wantsHelp = true;
-        } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            return std::nullopt; // unknown option
-        } else if (haveFolder || arg.isEmpty()) {
-            return std::nullopt;
-        } else {
+    bool formatGiven = false;
+    const auto setFormat = [&](Format format) {
+        if (formatGiven)
+            return false;
+        formatGiven = true;
+        parsed.format = format;
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool option = !optionsEnded && arg.size() > 1 && arg.front() == '-';
+        if (!option) {
+            if (haveFolder || arg.empty())
+                return std::nullopt;
             parsed.folder = arg;
             haveFolder = true;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--json") {
+            if (!setFormat(Format::json))
+                return std::nullopt;
+        } else if (arg == "--csv") {
+            if (!setFormat(Format::csv))
+                return std::nullopt;
+        } else if (arg == "--joins") {
+            parsed.joins = true;
+        } else if (arg == "--strict") {
+            parsed.strict = true;
+        } else if (arg == "--help" || arg == "-h") {
+            parsed.help = true;
+        } else if (arg == "--version") {
+            parsed.version = true;
+        } else {
+            return std::nullopt; // unknown option
         }
     }
-    if (!haveFolder && !wantsHelp)
+    if (parsed.help || parsed.version)
+        return parsed;
+    // CSV and --strict belong to the join report.
+    if (!haveFolder || (!parsed.joins && (parsed.format == Format::csv || parsed.strict)))
         return std::nullopt;
     return parsed;
 }
 
-// The folder as the folder chooser would answer it: absolute, without a
-// trailing separator.
-QString chooserAnswer(const QString& folder) {
-    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+// The folder as the app's folder chooser would answer it: absolute, without
+// "." or ".." steps and without a trailing separator.
+std::string chooserAnswer(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path path = fs::absolute(fs::path(folder), error);
+    if (error)
+        path = fs::path(folder);
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-
-    bool wantsHelp = false;
-    const auto arguments = parseArguments(QCoreApplication::arguments(), wantsHelp);
-    if (wantsHelp) {
-        writeOut(usageLine, stdout);
-        writeOut("Lists the validation issues of every zone of a Norel project folder.\n"
-                 "  --json   one JSON object instead of text\n"
-                 "Exit status: 0 no errors (warnings allowed), 1 errors or zones that could not be\n"
-                 "loaded, 2 the folder is not a usable project or the command line is wrong.\n",
-                 stdout);
-        return exitClean;
-    }
+    const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
-        writeOut(usageLine, stderr);
+        writeOut(usageText, stderr);
         return exitUnusable;
     }
+    if (arguments->help) {
+        writeOut(std::string(usageText) + helpText, stdout);
+        return exitClean;
+    }
+    if (arguments->version) {
+        writeOut(std::string("norel-check ") + norel::product::version + "\n", stdout);
+        return exitClean;
+    }
 
-    const QString folder = chooserAnswer(arguments->folder);
-    norel::shell::QtHostServices host([folder](const QString&) -> std::optional<QString> { return folder; });
-    norel::shell::QtScheduler scheduler;
+    norel::shell::RunLoop loop;
+    norel::shell::DirectHostServices host(chooserAnswer(arguments->folder), loop);
     NoEvents events;
-    norel::Workspace workspace(host, scheduler, events);
+    norel::Workspace workspace(host, loop, events);
 
     int status = exitUnusable;
-    QTimer::singleShot(0, &app, [&] {
-        workspace.openProject([&] {
-            const norel::WorkspaceState& state = workspace.state();
-            if (state.currentView != "editor" || !state.zonesConfig) {
-                writeOut(state.error.value_or("Impossible d'ouvrir le projet") + "\n", stderr);
-                status = exitUnusable;
-            } else {
-                writeOut(arguments->json ? norel::tools::renderJson(state) : norel::tools::renderText(state),
-                         stdout);
-                status = norel::tools::countTotals(state).errors > 0 ? exitIssues : exitClean;
-            }
-            QCoreApplication::exit(status);
-        });
+    workspace.openProject([&] {
+        const norel::WorkspaceState& state = workspace.state();
+        loop.quit();
+        if (state.currentView != "editor" || !state.zonesConfig) {
+            writeOut(state.error.value_or("Impossible d'ouvrir le projet") + "\n", stderr);
+            status = exitUnusable;
+            return;
+        }
+        status = norel::tools::countTotals(state).errors > 0 ? exitIssues : exitClean;
+        if (!arguments->joins) {
+            writeOut(arguments->format == Format::json ? norel::tools::renderJson(state)
+                                                       : norel::tools::renderText(state),
+                     stdout);
+            return;
+        }
+        const norel::tools::JoinReport report = norel::tools::collectJoins(state);
+        switch (arguments->format) {
+        case Format::text:
+            writeOut(norel::tools::renderJoinsText(report), stdout);
+            break;
+        case Format::json:
+            writeOut(norel::tools::renderJoinsJson(report), stdout);
+            break;
+        case Format::csv:
+            writeOut(norel::tools::renderJoinsCsv(report), stdout);
+            break;
+        }
+        if (arguments->strict && !report.conflicts.empty())
+            status = exitIssues;
     });
-    app.exec();
-    return status;
+    loop.run();
+    // The report is out; the system takes back the memory of the open project
+    // at once, where freeing its documents one by one would cost a fifth of
+    // the run on a large project.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }

@@ -1,0 +1,323 @@
+#include "platform/file_access.h"
+
+#include "model/document_text.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace norel::shell {
+
+namespace {
+
+constexpr std::string_view kOpenFailed = "failed to open file at path: ";
+constexpr std::string_view kReadFailed = "failed to read file as text at path: ";
+constexpr std::string_view kWriteFailed = "failed to write bytes to file at path: ";
+constexpr std::string_view kMetadataFailed = "failed to get metadata of path: ";
+constexpr std::string_view kRemoveFailed = "failed to remove path: ";
+constexpr std::string_view kWithError = " with error: ";
+
+// A project file is a few kilobytes; anything this large is not one, and
+// reading it whole would only exhaust memory.
+constexpr std::int64_t kMaxTextFileBytes = std::int64_t{64} * 1024 * 1024;
+constexpr std::string_view kFileTooLarge = "file too large (the limit is 64 MiB)";
+
+constexpr int kTempNameAttempts = 16;
+
+// A fresh number for a temporary name, per thread.
+std::uint64_t randomNumber() {
+    thread_local std::mt19937_64 engine = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
+    return engine();
+}
+// A save's temporary file: ".norel-save-<digits>.tmp" beside its target.
+constexpr std::string_view kTempPrefix = ".norel-save-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+bool isSaveTemporaryName(std::string_view name) {
+    if (name.size() <= kTempPrefix.size() + kTempSuffix.size() ||
+        name.substr(0, kTempPrefix.size()) != kTempPrefix ||
+        name.substr(name.size() - kTempSuffix.size()) != kTempSuffix)
+        return false;
+    const std::string_view digits =
+        name.substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// strerror_r comes in two flavours (XSI returns int, GNU returns the text).
+[[maybe_unused]] const char* pickErrorText(int status, const char* buffer) {
+    return status == 0 ? buffer : "Unknown error";
+}
+[[maybe_unused]] const char* pickErrorText(const char* text, const char*) {
+    return text;
+}
+
+std::string osReason(int error) {
+    std::array<char, 256> buffer{};
+    const char* text = pickErrorText(::strerror_r(error, buffer.data(), buffer.size()), buffer.data());
+    return std::string(text) + " (os error " + std::to_string(error) + ")";
+}
+
+std::string errorText(std::string_view form, const std::string& path, std::string_view reason) {
+    std::string text(form);
+    text += path;
+    text += kWithError;
+    text += reason;
+    return text;
+}
+
+template <typename T> Result<T> osFailure(std::string_view form, const std::string& path, int error) {
+    return Result<T>::failure(errorText(form, path, osReason(error)));
+}
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and reports the system's answer (0 or an errno).
+    int close() {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+  private:
+    int m_fd;
+};
+
+int openRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+Result<bool> existsAt(const std::string& shown, const std::string& actual) {
+    struct stat info {};
+    if (::stat(actual.c_str(), &info) == 0)
+        return Result<bool>::success(true);
+    if (errno == ENOENT || errno == ENOTDIR)
+        return Result<bool>::success(false);
+    // "Cannot tell" is not "nothing there": answering false here could lead a
+    // caller to create a project over one it merely cannot see.
+    return osFailure<bool>(kMetadataFailed, shown, errno);
+}
+
+Result<std::string> readAll(const std::string& shown, const std::string& actual) {
+    // Non-blocking so that a named pipe cannot hold the worker for ever;
+    // regular files and folders are unaffected.
+    FileDescriptor file(openRetrying(actual.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid())
+        return osFailure<std::string>(kOpenFailed, shown, errno);
+
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        return osFailure<std::string>(kReadFailed, shown, errno);
+    if (S_ISREG(info.st_mode) && info.st_size > kMaxTextFileBytes)
+        return Result<std::string>::failure(errorText(kReadFailed, shown, kFileTooLarge));
+
+    std::string bytes;
+    if (S_ISREG(info.st_mode))
+        bytes.reserve(static_cast<size_t>(info.st_size));
+    std::array<char, 64 * 1024> chunk{};
+    while (true) {
+        const ssize_t count = ::read(file.get(), chunk.data(), chunk.size());
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return osFailure<std::string>(kReadFailed, shown, errno);
+        }
+        if (count == 0)
+            break;
+        bytes.append(chunk.data(), static_cast<size_t>(count));
+        // The file may grow while it is read.
+        if (static_cast<std::int64_t>(bytes.size()) > kMaxTextFileBytes)
+            return Result<std::string>::failure(errorText(kReadFailed, shown, kFileTooLarge));
+    }
+    return Result<std::string>::success(decodeUtf8Text(bytes));
+}
+
+int writeFully(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<size_t>(count));
+    }
+    return 0;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Makes a rename in the folder durable; the content is already safe, so a
+// failure here is not worth reporting.
+void syncFolder(const std::string& folder) {
+    FileDescriptor folderFd(openRetrying(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
+    if (folderFd.valid())
+        ::fsync(folderFd.get());
+}
+
+// The new content goes to a hidden file next to the target, which replaces
+// the target in one rename once it is complete and on disk: a failure at any
+// point leaves the old file as it was.
+Result<Unit> replaceWhole(const std::string& shown, const std::string& actual, std::string_view bytes) {
+    struct stat existing {};
+    const bool exists = ::stat(actual.c_str(), &existing) == 0;
+    if (exists) {
+        if (S_ISDIR(existing.st_mode))
+            return osFailure<Unit>(kOpenFailed, shown, EISDIR);
+        // A file the user may not write stays unwritten, as it would be when
+        // written in place.
+        FileDescriptor probe(openRetrying(actual.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        if (!probe.valid())
+            return osFailure<Unit>(kOpenFailed, shown, errno);
+    } else if (errno != ENOENT) {
+        return osFailure<Unit>(kOpenFailed, shown, errno);
+    }
+
+    const std::string folder = folderOf(actual);
+    std::string tempPath;
+    int tempFd = -1;
+    int openError = 0;
+    for (int attempt = 0; attempt < kTempNameAttempts && tempFd < 0; ++attempt) {
+        tempPath = folder + (folder == "/" ? "" : "/") + std::string(kTempPrefix) +
+                   std::to_string(randomNumber()) + std::string(kTempSuffix);
+        // 0666 lets the user's umask decide, as for any new file.
+        tempFd = openRetrying(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        openError = tempFd < 0 ? errno : 0;
+        if (tempFd < 0 && openError != EEXIST)
+            break;
+    }
+    if (tempFd < 0)
+        return osFailure<Unit>(kOpenFailed, shown, openError);
+
+    FileDescriptor temp(tempFd);
+    const auto abandon = [&](int error) {
+        if (temp.valid())
+            temp.close();
+        ::unlink(tempPath.c_str());
+        return osFailure<Unit>(kWriteFailed, shown, error);
+    };
+    if (exists && ::fchmod(temp.get(), existing.st_mode & 07777) != 0)
+        return abandon(errno);
+    if (const int error = writeFully(temp.get(), bytes))
+        return abandon(error);
+    if (::fsync(temp.get()) != 0)
+        return abandon(errno);
+    if (const int error = temp.close())
+        return abandon(error);
+    if (::rename(tempPath.c_str(), actual.c_str()) != 0)
+        return abandon(errno);
+
+    syncFolder(folder);
+    return Result<Unit>::success(Unit{});
+}
+
+Result<Unit> removeAt(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return osFailure<Unit>(kMetadataFailed, path, errno);
+    const int status = S_ISDIR(info.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
+    if (status != 0)
+        return osFailure<Unit>(kRemoveFailed, path, errno);
+    return Result<Unit>::success(Unit{});
+}
+
+} // namespace
+
+Result<bool> FileAccess::exists(const std::string& path) const {
+    const Result<std::string> entry = m_granted.check(path);
+    if (!entry.ok())
+        return Result<bool>::failure(entry.error());
+    return existsAt(path, entry.value());
+}
+
+Result<std::string> FileAccess::readText(const std::string& path) const {
+    const Result<std::string> entry = m_granted.check(path);
+    if (!entry.ok())
+        return entry;
+    return readAll(path, entry.value());
+}
+
+Result<Unit> FileAccess::writeText(const std::string& path, std::string_view text) const {
+    const Result<std::string> entry = m_granted.check(path);
+    if (!entry.ok())
+        return Result<Unit>::failure(entry.error());
+    // Through a link, the link stays and its target gets the text.
+    return replaceWhole(path, entry.value(), text);
+}
+
+Result<Unit> FileAccess::remove(const std::string& path) const {
+    const Result<std::string> entry = m_granted.check(path);
+    if (!entry.ok())
+        return Result<Unit>::failure(entry.error());
+    // The entry itself goes, a link included, never what it points to.
+    return removeAt(path);
+}
+
+Result<Unit> FileAccess::rename(const std::string& from, const std::string& to) const {
+    for (const std::string* path : {&from, &to}) {
+        const Result<std::string> entry = m_granted.check(*path);
+        if (!entry.ok())
+            return Result<Unit>::failure(entry.error());
+    }
+    // The move writes the new file and removes the old one in one step: a
+    // failure reads as the write of the new path.
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return osFailure<Unit>(kWriteFailed, to, errno);
+    syncFolder(folderOf(to));
+    if (folderOf(from) != folderOf(to))
+        syncFolder(folderOf(from));
+    return Result<Unit>::success(Unit{});
+}
+
+Result<Unit> FileAccess::removeSaveLeftovers(const std::string& folder) const {
+    if (!m_granted.check(folder).ok())
+        return Result<Unit>::success(Unit{});
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return Result<Unit>::success(Unit{});
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing))
+        if (isSaveTemporaryName(entry->d_name))
+            leftovers.emplace_back(entry->d_name);
+    ::closedir(listing);
+    for (const std::string& name : leftovers) {
+        const std::string path = folder + (folder == "/" ? "" : "/") + name;
+        // Only a plain file of that name is ours; a link or a folder is not.
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(path.c_str());
+    }
+    return Result<Unit>::success(Unit{});
+}
+
+} // namespace norel::shell
