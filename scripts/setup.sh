@@ -9,6 +9,7 @@ DEBIAN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth
+  clang-format
 )
 BREW_PACKAGES=(cmake ninja pkg-config qt nlohmann-json utf8proc googletest google-benchmark)
 

@@ -4,14 +4,14 @@
 // write is atomic (temporary file, fsync, rename, folder fsync). The clock
 // runs from the request until the operation's `done` has run.
 
-#include "ports/analytics_client.h"
 #include "model/document_text.h"
 #include "model/record_makers.h"
-#include "workspace/workspace.h"
 #include "platform/qt_host_services.h"
 #include "platform/qt_scheduler.h"
+#include "ports/analytics_client.h"
 #include "support/sample_project.h"
 #include "support/temp_dir.h"
+#include "workspace/workspace.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

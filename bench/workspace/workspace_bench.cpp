@@ -1,15 +1,15 @@
 // One device edit in a large project, and opening and saving a project from
 // disk, through a host that answers at once over a temporary folder.
 
-#include "workspace/device_operations.h"
 #include "model/document_text.h"
 #include "model/record_makers.h"
-#include "workspace/workspace.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
 #include "support/sample_project.h"
 #include "support/temp_dir.h"
+#include "workspace/device_operations.h"
+#include "workspace/workspace.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

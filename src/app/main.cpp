@@ -2,16 +2,16 @@
 // usage reporting, the one main window and the event loop.
 
 #include "analytics/usage_reporter.h"
-#include "platform/analytics_platform_factory.h"
 #include "app/main_window.h"
 #include "model/product.h"
+#include "platform/analytics_platform_factory.h"
 #include "platform/qt_host_services.h"
 #include "platform/qt_log_sink.h"
 #include "platform/qt_scheduler.h"
 #include "platform/settings_store.h"
-#include "ui/theme/resources.h"
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
-#include "model/product.h"
 
-#include "workspace/workspace.h"
+#include "model/product.h"
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
+#include "workspace/workspace.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -52,7 +52,7 @@ inline constexpr char currentTemperature[] = "current_temperature";
 
 // The 22 digital joins of a video zone, in file order.
 inline constexpr const char* videoDigital[] = {
-    "arrow_up", "arrow_down", "arrow_left", "arrow_right", "enter", "menu", "exit", "play",
+    "arrow_up", "arrow_down", "arrow_left", "arrow_right", "enter", "menu",  "exit",  "play",
     "pause",    "stop",       "next",       "prev",        "key_0", "key_1", "key_2", "key_3",
     "key_4",    "key_5",      "key_6",      "key_7",       "key_8", "key_9"};
 

@@ -9,9 +9,8 @@ namespace norel {
 struct Unit {};
 
 // A value or one error text. Errors never cross a boundary as exceptions.
-template <typename T>
-class Result {
-public:
+template <typename T> class Result {
+  public:
     static Result success(T value) {
         Result r;
         r.m_value = std::move(value);
@@ -28,7 +27,7 @@ public:
     T& value() { return *m_value; }
     const std::string& error() const { return m_error; }
 
-private:
+  private:
     Result() = default;
     std::optional<T> m_value;
     std::string m_error;

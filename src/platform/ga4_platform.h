@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ports/analytics_client.h"
 #include "platform/ga4_client.h"
+#include "ports/analytics_client.h"
 
 #include <QObject>
 #include <QString>

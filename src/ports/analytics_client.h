@@ -26,7 +26,7 @@ struct AnalyticsConfig {
 };
 
 class AnalyticsClient {
-public:
+  public:
     virtual ~AnalyticsClient() = default;
     // Queues the event; never blocks and never fails towards the caller.
     virtual void logEvent(const std::string& name, const EventParams& params) = 0;
@@ -34,7 +34,7 @@ public:
 
 // The platform component that tests for support and makes the client.
 class AnalyticsPlatform {
-public:
+  public:
     virtual ~AnalyticsPlatform() = default;
     // Answers later, on the UI thread.
     virtual void isSupported(std::function<void(bool)> done) = 0;
@@ -43,7 +43,7 @@ public:
 
 // Where reporting's diagnostic lines go.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void info(const std::string& line) = 0;
     virtual void warning(const std::string& line) = 0;
@@ -51,7 +51,7 @@ public:
 
 // What the workspace and the device operations report events through.
 class EventReporter {
-public:
+  public:
     virtual ~EventReporter() = default;
     virtual void report(const std::string& name, const EventParams& params = {}) = 0;
 };

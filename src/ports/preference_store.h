@@ -9,7 +9,7 @@ namespace norel {
 
 // A persisted key/value store of strings that survives a restart.
 class PreferenceStore {
-public:
+  public:
     virtual ~PreferenceStore() = default;
     // nullopt when the key is absent.
     virtual Result<std::optional<std::string>> get(const std::string& key) = 0;

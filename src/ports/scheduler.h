@@ -7,7 +7,7 @@ namespace norel {
 
 // Runs work later on the UI thread; tests advance a manual clock instead.
 class Scheduler {
-public:
+  public:
     virtual ~Scheduler() = default;
     virtual void runAfter(std::chrono::milliseconds delay, std::function<void()> task) = 0;
 };

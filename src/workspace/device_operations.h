@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ports/analytics_client.h"
 #include "model/json.h"
+#include "ports/analytics_client.h"
 #include "workspace/workspace_state.h"
 
 #include <cstddef>
@@ -22,7 +22,7 @@ LoadedZones applyDeviceChange(const LoadedZones& zones, ZoneId zoneId,
 // synchronous: new document, revalidation, project issues rebuilt, unsaved
 // flag set, and `device_added` reported for the adds (not for sources).
 class DeviceOperations {
-public:
+  public:
     DeviceOperations(Workspace& workspace, EventReporter& reporter);
 
     void updateLight(ZoneId zoneId, std::size_t index, const Json& patch);
@@ -63,7 +63,7 @@ public:
 
     void updateGlobalCommand(ZoneId zoneId, const std::string& member, const Json& value);
 
-private:
+  private:
     void apply(ZoneId zoneId, const std::function<Json(const Json&)>& change);
 
     Workspace& m_workspace;

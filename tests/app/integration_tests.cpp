@@ -2,9 +2,8 @@
 // folder, driven only by clicks on its rows and buttons and by typing in its
 // fields, checked against what the tree, the header and the cards show and
 // against the zone file that a save writes.
-#include "model/json.h"
-#include "workspace/workspace.h"
 #include "app/main_window.h"
+#include "model/json.h"
 #include "platform/qt_host_services.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
@@ -12,6 +11,7 @@
 #include "support/ui_driver.h"
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
+#include "workspace/workspace.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,13 +2,12 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
-#include "workspace/workspace.h"
-#include "ui/widgets/panel_data.h"
-#include "ui/widgets/widget_helpers.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/language_toggle.h"
+#include "ui/widgets/panel_data.h"
+#include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
 #include <QHBoxLayout>

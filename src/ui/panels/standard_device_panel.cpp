@@ -2,14 +2,13 @@
 
 #include "model/keys.h"
 #include "ui/text/text_catalogue.h"
-#include "ui/widgets/device_card.h"
-#include "ui/widgets/join_number_input.h"
-#include "ui/widgets/panel_data.h"
 #include "ui/widgets/commands_section.h"
 #include "ui/widgets/delete_control.h"
+#include "ui/widgets/device_card.h"
 #include "ui/widgets/form_group.h"
+#include "ui/widgets/join_number_input.h"
+#include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
-#include "ui/text/text_catalogue.h"
 #include "workspace/device_operations.h"
 
 #include <QCheckBox>

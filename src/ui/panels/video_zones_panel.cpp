@@ -1,5 +1,6 @@
 #include "ui/panels/video_zones_panel.h"
 
+#include "model/device_kinds.h"
 #include "model/keys.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/crestron_grid_layout.h"
@@ -10,7 +11,6 @@
 #include "ui/widgets/number_field.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
-#include "model/device_kinds.h"
 #include "workspace/device_operations.h"
 
 #include <QCheckBox>

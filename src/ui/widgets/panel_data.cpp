@@ -1,8 +1,7 @@
 #include "ui/widgets/panel_data.h"
 
-#include "workspace/registry.h"
-
 #include "model/keys.h"
+#include "workspace/registry.h"
 
 #include <limits>
 

@@ -1,5 +1,5 @@
-#include "support/frame_fixture.h"
 #include "model/filename_rules.h"
+#include "support/frame_fixture.h"
 #include "workspace/workspace.h"
 
 #include <QSpinBox>

@@ -1,8 +1,8 @@
 #include "support/memory_preferences.h"
 #include "support/test_text.h"
-#include "ui/widgets/language_toggle.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/language_toggle.h"
 
 #include <QFont>
 #include <QPushButton>

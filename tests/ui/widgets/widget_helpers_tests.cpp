@@ -22,10 +22,19 @@ struct IdCase {
 // another entry's id.
 TEST(EntryId, WholeNumbersAreIdsAndAnythingElseIsNone) {
     const IdCase cases[] = {
-        {R"({"id": 3})", 3},    {R"({"id": 0})", 0},     {R"({"id": -4})", -4},   {R"({"id": 2.7})", {}},
-        {R"({"id": 3.0})", 3},  {R"({"id": 1e30})", {}}, {R"({"id": 18446744073709551615})", {}},
-        {R"({"id": "3"})", {}}, {R"({"id": null})", {}}, {R"({"id": true})", {}}, {R"({"name": "A"})", {}},
-        {R"([3])", {}},         {R"("id")", {}},
+        {R"({"id": 3})", 3},
+        {R"({"id": 0})", 0},
+        {R"({"id": -4})", -4},
+        {R"({"id": 2.7})", {}},
+        {R"({"id": 3.0})", 3},
+        {R"({"id": 1e30})", {}},
+        {R"({"id": 18446744073709551615})", {}},
+        {R"({"id": "3"})", {}},
+        {R"({"id": null})", {}},
+        {R"({"id": true})", {}},
+        {R"({"name": "A"})", {}},
+        {R"([3])", {}},
+        {R"("id")", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(entryId(Json::parse(c.entry)), c.id) << c.entry;
