@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -119,6 +120,14 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     bindText(m_save, "header.save");
     connect(m_save, &QPushButton::clicked, this, [this] { m_workspace.saveProject(); });
     actionsLayout->addWidget(m_save);
+    // Ctrl+S (⌘S) presses the button. A shortcut of the button, not a menu
+    // item: it only works while the button is shown and enabled.
+    auto* saveShortcut = new QShortcut(QKeySequence::Save, m_save);
+    saveShortcut->setContext(Qt::WindowShortcut);
+    connect(saveShortcut, &QShortcut::activated, m_save, [this] {
+        if (m_save->isVisible() && m_save->isEnabled())
+            m_save->click();
+    });
 
     layout->addWidget(actions, 0, Qt::AlignVCenter);
 }

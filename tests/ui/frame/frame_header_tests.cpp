@@ -135,6 +135,27 @@ TEST_F(HeaderTest, AnEditShowsTheUnsavedIndicatorAndASaveWritesAndShowsTheToast)
     EXPECT_FALSE(shown("toast"));
 }
 
+TEST_F(HeaderTest, CtrlSSavesWhileAProjectIsOpen) {
+    // On the welcome screen it does nothing.
+    QTest::keyClick(root.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(shown("welcomeScreen"));
+
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    auto* icon = inCard<QLineEdit>(0, "zoneIconField");
+    icon->setFocus();
+    icon->selectAll();
+    type(icon, "tv.fill");
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(shown("unsavedIndicator"));
+
+    // The keyboard focus stays in the field; the shortcut still saves.
+    QTest::keyClick(icon, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(shown("unsavedIndicator"));
+    EXPECT_NE(dir.read("zones.config.json").find("\"icon\": \"tv.fill\""), std::string::npos);
+    EXPECT_EQ(icon->text(), QStringLiteral("tv.fill"));
+}
+
 TEST_F(HeaderTest, HomeReturnsToTheWelcomeScreenWhileNothingIsUnsaved) {
     ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
     EXPECT_EQ(find("homeButton")->toolTip(), QStringLiteral("🏠 Accueil"));
