@@ -35,6 +35,10 @@ void DirectHostServices::writeTextFile(const std::string& path, const std::strin
     answer(m_files.writeText(path, text), std::move(done));
 }
 
+void DirectHostServices::writeTextFiles(std::vector<FileText> files, std::function<void(Result<Unit>)> done) {
+    answer(m_files.writeTexts(files), std::move(done));
+}
+
 void DirectHostServices::removeFile(const std::string& path, std::function<void(Result<Unit>)> done) {
     answer(m_files.remove(path), std::move(done));
 }

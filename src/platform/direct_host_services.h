@@ -25,6 +25,7 @@ class DirectHostServices final : public HostServices {
     void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
     void writeTextFile(const std::string& path, const std::string& text,
                        std::function<void(Result<Unit>)> done) override;
+    void writeTextFiles(std::vector<FileText> files, std::function<void(Result<Unit>)> done) override;
     void removeFile(const std::string& path, std::function<void(Result<Unit>)> done) override;
     void renameFile(const std::string& from, const std::string& to,
                     std::function<void(Result<Unit>)> done) override;

@@ -2,6 +2,7 @@
 
 #include "model/document_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -185,22 +186,30 @@ void syncFolder(const std::string& folder) {
         ::fsync(folderFd.get());
 }
 
-// The new content goes to a hidden file next to the target, which replaces
-// the target in one rename once it is complete and on disk: a failure at any
-// point leaves the old file as it was.
-Result<Unit> replaceWhole(const std::string& shown, const std::string& actual, std::string_view bytes) {
+// A new text written in full beside its target, on disk, waiting to replace it.
+struct PreparedFile {
+    std::string shown;  // the path as asked, for the error texts
+    std::string actual; // the file the system will touch
+    std::string tempPath;
+};
+
+// The new content goes to a hidden file next to the target, complete and on
+// disk; replaceTarget then puts it in the target's place in one rename, so a
+// failure at any point leaves the old file as it was.
+Result<PreparedFile> prepareReplacement(const std::string& shown, const std::string& actual,
+                                        std::string_view bytes) {
     struct stat existing {};
     const bool exists = ::stat(actual.c_str(), &existing) == 0;
     if (exists) {
         if (S_ISDIR(existing.st_mode))
-            return osFailure<Unit>(kOpenFailed, shown, EISDIR);
+            return osFailure<PreparedFile>(kOpenFailed, shown, EISDIR);
         // A file the user may not write stays unwritten, as it would be when
         // written in place.
         FileDescriptor probe(openRetrying(actual.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
         if (!probe.valid())
-            return osFailure<Unit>(kOpenFailed, shown, errno);
+            return osFailure<PreparedFile>(kOpenFailed, shown, errno);
     } else if (errno != ENOENT) {
-        return osFailure<Unit>(kOpenFailed, shown, errno);
+        return osFailure<PreparedFile>(kOpenFailed, shown, errno);
     }
 
     const std::string folder = folderOf(actual);
@@ -217,14 +226,14 @@ Result<Unit> replaceWhole(const std::string& shown, const std::string& actual, s
             break;
     }
     if (tempFd < 0)
-        return osFailure<Unit>(kOpenFailed, shown, openError);
+        return osFailure<PreparedFile>(kOpenFailed, shown, openError);
 
     FileDescriptor temp(tempFd);
     const auto abandon = [&](int error) {
         if (temp.valid())
             temp.close();
         ::unlink(tempPath.c_str());
-        return osFailure<Unit>(kWriteFailed, shown, error);
+        return osFailure<PreparedFile>(kWriteFailed, shown, error);
     };
     if (exists && ::fchmod(temp.get(), existing.st_mode & 07777) != 0)
         return abandon(errno);
@@ -234,11 +243,26 @@ Result<Unit> replaceWhole(const std::string& shown, const std::string& actual, s
         return abandon(errno);
     if (const int error = temp.close())
         return abandon(error);
-    if (::rename(tempPath.c_str(), actual.c_str()) != 0)
-        return abandon(errno);
+    return Result<PreparedFile>::success(PreparedFile{shown, actual, tempPath});
+}
 
-    syncFolder(folder);
+Result<Unit> replaceTarget(const PreparedFile& file) {
+    if (::rename(file.tempPath.c_str(), file.actual.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(file.tempPath.c_str());
+        return osFailure<Unit>(kWriteFailed, file.shown, error);
+    }
     return Result<Unit>::success(Unit{});
+}
+
+Result<Unit> replaceWhole(const std::string& shown, const std::string& actual, std::string_view bytes) {
+    const Result<PreparedFile> prepared = prepareReplacement(shown, actual, bytes);
+    if (!prepared.ok())
+        return Result<Unit>::failure(prepared.error());
+    const Result<Unit> replaced = replaceTarget(prepared.value());
+    if (replaced.ok())
+        syncFolder(folderOf(actual));
+    return replaced;
 }
 
 Result<Unit> removeAt(const std::string& path) {
@@ -273,6 +297,44 @@ Result<Unit> FileAccess::writeText(const std::string& path, std::string_view tex
         return Result<Unit>::failure(entry.error());
     // Through a link, the link stays and its target gets the text.
     return replaceWhole(path, entry.value(), text);
+}
+
+Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) const {
+    std::vector<PreparedFile> prepared;
+    prepared.reserve(files.size());
+    std::vector<std::string> folders;
+    // Puts the prepared files in place in order; at a failure the rest stay
+    // as they were. Each folder is synced once at the end.
+    const auto replacePrepared = [&]() -> Result<Unit> {
+        Result<Unit> outcome = Result<Unit>::success(Unit{});
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            if (!outcome.ok()) {
+                ::unlink(prepared[i].tempPath.c_str());
+                continue;
+            }
+            outcome = replaceTarget(prepared[i]);
+            if (outcome.ok()) {
+                const std::string folder = folderOf(prepared[i].actual);
+                if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                    folders.push_back(folder);
+            }
+        }
+        for (const std::string& folder : folders)
+            syncFolder(folder);
+        return outcome;
+    };
+    for (const FileText& file : files) {
+        const Result<std::string> entry = m_granted.check(file.path);
+        Result<PreparedFile> next = entry.ok() ? prepareReplacement(file.path, entry.value(), file.text)
+                                               : Result<PreparedFile>::failure(entry.error());
+        if (!next.ok()) {
+            // The files before this one are saved, as one by one.
+            replacePrepared();
+            return Result<Unit>::failure(next.error());
+        }
+        prepared.push_back(next.value());
+    }
+    return replacePrepared();
 }
 
 Result<Unit> FileAccess::remove(const std::string& path) const {

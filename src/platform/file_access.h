@@ -2,9 +2,11 @@
 
 #include "model/result.h"
 #include "platform/granted_folders.h"
+#include "ports/host_services.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace norel::shell {
 
@@ -21,6 +23,8 @@ class FileAccess {
     // Replaces the whole file through a temporary file beside it, so a
     // failure never leaves a half-written file.
     Result<Unit> writeText(const std::string& path, std::string_view text) const;
+    // Replaces several whole files as one batch (see the host services).
+    Result<Unit> writeTexts(const std::vector<FileText>& files) const;
     Result<Unit> remove(const std::string& path) const;
     Result<Unit> rename(const std::string& from, const std::string& to) const;
     // Removes the hidden temporary files that interrupted saves left in the

@@ -99,6 +99,11 @@ void QtHostServices::writeTextFile(const std::string& path, const std::string& t
     runOffThread<Unit>([this, path, text] { return m_files.writeText(path, text); }, std::move(done));
 }
 
+void QtHostServices::writeTextFiles(std::vector<FileText> files, std::function<void(Result<Unit>)> done) {
+    runOffThread<Unit>([this, files = std::move(files)] { return m_files.writeTexts(files); },
+                       std::move(done));
+}
+
 void QtHostServices::removeFile(const std::string& path, std::function<void(Result<Unit>)> done) {
     runOffThread<Unit>([this, path] { return m_files.remove(path); }, std::move(done));
 }

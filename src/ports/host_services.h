@@ -5,8 +5,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace norel {
+
+// One file's new text, for a batch write.
+struct FileText {
+    std::string path;
+    std::string text;
+};
 
 // The host services: the only way the core reaches the file system, the
 // folder chooser and the system browser. Each request completes later with a
@@ -26,6 +33,12 @@ class HostServices {
     // Replaces the whole file; a failure never leaves a half-written file.
     virtual void writeTextFile(const std::string& path, const std::string& text,
                                std::function<void(Result<Unit>)> done) = 0;
+    // Replaces several whole files as one batch: every new text is first put
+    // on disk beside its target, then each replaces its target in the given
+    // order, and the folder is synced once. A failure stops at that file,
+    // with the error writeTextFile would give: the files before it have their
+    // new text, it and the ones after it their old one.
+    virtual void writeTextFiles(std::vector<FileText> files, std::function<void(Result<Unit>)> done) = 0;
     virtual void removeFile(const std::string& path, std::function<void(Result<Unit>)> done) = 0;
     // Moves a file within the granted folders in one step (also a change of
     // letter case only). Replaces an existing target: callers check first.

@@ -123,21 +123,38 @@ void FakeHost::readTextFile(const std::string& path, std::function<void(Result<s
     });
 }
 
+Result<Unit> FakeHost::writeNow(const std::string& path, const std::string& text) {
+    if (const Failure* failure = failureFor(Call::WriteTextFile, path))
+        return Result<Unit>::failure(failure->error);
+    std::ofstream out(resolve(path), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return Result<Unit>::failure("failed to open file at path: " + path +
+                                     " with error: " + reason(errno));
+    out << text;
+    out.close();
+    if (!out)
+        return Result<Unit>::failure("failed to write bytes to file at path: " + path +
+                                     " with error: " + reason(errno));
+    return Result<Unit>::success({});
+}
+
 void FakeHost::writeTextFile(const std::string& path, const std::string& text,
                              std::function<void(Result<Unit>)> done) {
     m_calls.push_back({Call::WriteTextFile, path, {}});
-    perform([this, path, text, done = std::move(done)] {
-        if (const Failure* failure = failureFor(Call::WriteTextFile, path))
-            return done(Result<Unit>::failure(failure->error));
-        std::ofstream out(resolve(path), std::ios::binary | std::ios::trunc);
-        if (!out)
-            return done(Result<Unit>::failure("failed to open file at path: " + path +
-                                              " with error: " + reason(errno)));
-        out << text;
-        out.close();
-        if (!out)
-            return done(Result<Unit>::failure("failed to write bytes to file at path: " + path +
-                                              " with error: " + reason(errno)));
+    perform([this, path, text, done = std::move(done)] { done(writeNow(path, text)); });
+}
+
+// Recorded as one write per file, in order; a failure stops there, the files
+// before it written, as the real batch leaves them.
+void FakeHost::writeTextFiles(std::vector<FileText> files, std::function<void(Result<Unit>)> done) {
+    for (const FileText& file : files)
+        m_calls.push_back({Call::WriteTextFile, file.path, {}});
+    perform([this, files = std::move(files), done = std::move(done)] {
+        for (const FileText& file : files) {
+            Result<Unit> written = writeNow(file.path, file.text);
+            if (!written.ok())
+                return done(written);
+        }
         done(Result<Unit>::success({}));
     });
 }

@@ -71,6 +71,7 @@ class FakeHost : public HostServices {
     void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
     void writeTextFile(const std::string& path, const std::string& text,
                        std::function<void(Result<Unit>)> done) override;
+    void writeTextFiles(std::vector<FileText> files, std::function<void(Result<Unit>)> done) override;
     void removeFile(const std::string& path, std::function<void(Result<Unit>)> done) override;
     void renameFile(const std::string& from, const std::string& to,
                     std::function<void(Result<Unit>)> done) override;
@@ -85,6 +86,7 @@ class FakeHost : public HostServices {
     };
 
     void perform(std::function<void()> work);
+    Result<Unit> writeNow(const std::string& path, const std::string& text);
     const Failure* failureFor(Call call, const std::string& path) const;
     std::string resolve(const std::string& path) const;
 

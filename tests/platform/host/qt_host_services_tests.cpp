@@ -369,6 +369,34 @@ TEST_F(HostServicesTest, RenamingMovesInOneStepAndReplacesTheTarget) {
     EXPECT_FALSE(exists(m_project + "/Salon.json").value());
 }
 
+TEST_F(HostServicesTest, ABatchWriteReplacesInOrderAndStopsAtAFailure) {
+    chooseProject();
+    const std::string a = m_project + "/A.json";
+    const std::string b = m_project + "/B.json";
+    const std::string c = m_project + "/C.json";
+    for (const std::string& path : {a, b, c})
+        writeBytes(path, "old");
+    const auto writeAll = [&](std::vector<FileText> files) {
+        return await<Unit>([&](auto done) { m_host.writeTextFiles(files, done); });
+    };
+
+    EXPECT_TRUE(writeAll({{a, "a1"}, {b, "b1"}, {c, "c1"}}).ok());
+    EXPECT_EQ(readBytes(a) + readBytes(b) + readBytes(c), "a1b1c1");
+    EXPECT_TRUE(leftoverTempFiles().empty());
+
+    // The second target cannot be written: the first has its new text, the
+    // second and third keep theirs, and the error is the one write's.
+    const std::string folder = m_project + "/sub";
+    EXPECT_EQ(errorOf(writeAll({{a, "a2"}, {folder, "x"}, {c, "c2"}})),
+              "failed to open file at path: " + folder + " with error: " + osReason(EISDIR));
+    EXPECT_EQ(readBytes(a) + readBytes(c), "a2c1");
+    // A path outside the granted folders stops the batch the same way.
+    EXPECT_FALSE(writeAll({{a, "a3"}, {m_outside + "/secret.json", "x"}}).ok());
+    EXPECT_EQ(readBytes(a), "a3");
+    EXPECT_EQ(readBytes(m_outside + "/secret.json"), "secret");
+    EXPECT_TRUE(leftoverTempFiles().empty());
+}
+
 TEST_F(HostServicesTest, SaveLeftoversGoButNothingElse) {
     chooseProject();
     for (const char* name : {".norel-save-123.tmp", ".norel-save-abc.tmp", ".norel-save-1.tmp.json",
