@@ -2,7 +2,9 @@
 
 #include "model/result.h"
 #include "platform/granted_folders.h"
+#include "ports/host_services.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,7 @@ class FileAccess {
     explicit FileAccess(const GrantedFolders& granted) : m_granted(granted) {}
 
     Result<bool> exists(const std::string& path) const;
+    Result<std::optional<FileIdentity>> identity(const std::string& path) const;
     Result<std::string> readText(const std::string& path) const;
     // Replaces the whole file through a temporary file beside it, so a
     // failure never leaves a half-written file.

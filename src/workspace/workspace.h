@@ -38,10 +38,16 @@ class Workspace {
     void createProject(std::function<void()> done = {});
     void saveProject(std::function<void()> done = {});
     void addZone(const std::string& name, const std::string& icon, std::function<void()> done = {});
+    // The entry that `zoneId` names is the first entry of that id, found when
+    // the operation starts; the ...Entry forms name an entry by its key
+    // (WorkspaceState::entryKeys), which stays with it whatever its id or place.
     void deleteZone(ZoneId zoneId, std::function<void()> done = {});
+    void deleteZoneEntry(EntryKey entryKey, std::function<void()> done = {});
     // field is "id", "name", "filename" or "icon"; value a number or a text.
     void updateZoneConfig(ZoneId zoneId, const std::string& field, const Json& value,
                           std::function<void()> done = {});
+    void updateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value,
+                         std::function<void()> done = {});
 
     void goToWelcome();
     void toggleZone(ZoneId zoneId);

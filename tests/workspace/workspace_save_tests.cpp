@@ -101,6 +101,32 @@ TEST_F(SaveTest, AFailedWriteStopsAtThatFile) {
     EXPECT_TRUE(reporter.events.empty());
 }
 
+// A file over the host's read limit could not be opened again: the save
+// fails before its first write, naming that file and the limit.
+TEST_F(SaveTest, ATextTooLargeToReadBackFailsTheSaveBeforeAnyWrite) {
+    operations.addLight(1);
+    const std::string before = dir.read("Chambre.json");
+    workspace.updateZoneData(3, "notes", std::string(static_cast<std::size_t>(kMaxTextFileBytes), 'a'));
+    reporter.clear();
+    workspace.saveProject();
+
+    EXPECT_TRUE(writtenFiles().empty());
+    EXPECT_EQ(state().error,
+              "Erreur lors de la sauvegarde : failed to write bytes to file at path: " + dir.path() +
+                  "/Chambre.json with error: file too large (the limit is 64 MiB)");
+    EXPECT_TRUE(state().hasUnsavedChanges);
+    EXPECT_EQ(dir.read("Chambre.json"), before);
+    EXPECT_TRUE(readFile("Salon.json")["devices"]["lights"].empty());
+    EXPECT_FALSE(state().toast);
+    EXPECT_TRUE(reporter.events.empty());
+
+    // Once the zone is small again, the save goes through.
+    workspace.updateZoneData(3, "notes", "short");
+    save();
+    EXPECT_EQ(readFile("Chambre.json")["notes"], "short");
+    EXPECT_EQ(readFile("Salon.json")["devices"]["lights"].size(), 1u);
+}
+
 TEST_F(SaveTest, AFailedRegistryWriteWritesNoZone) {
     host.failOn(Call::WriteTextFile, "/zones.config.json", "read-only");
     workspace.saveProject();
