@@ -1170,6 +1170,10 @@ bool Workspace::isBusy() const {
     return m_impl->running || !m_impl->queue.empty();
 }
 
+void Workspace::afterQueuedOperations(std::function<void()> done) {
+    m_impl->enqueue([](Impl::Finish finish) { finish(); }, std::move(done));
+}
+
 void Workspace::applyZonesEdit(LoadedZones zones) {
     m_impl->state.loadedZones = std::move(zones);
     m_impl->setIssues(m_impl->collect(m_impl->state.loadedZones));

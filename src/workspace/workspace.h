@@ -63,6 +63,9 @@ class Workspace {
 
     // True while folder operations are queued or running.
     bool isBusy() const;
+    // Runs `done` once every folder operation queued so far has finished (at
+    // once when there is none), with their changes applied to the state.
+    void afterQueuedOperations(std::function<void()> done);
 
     // The one way the device editing operations change the state: a whole
     // edit replaces `loadedZones`, rebuilds `allErrors` from it and sets the
