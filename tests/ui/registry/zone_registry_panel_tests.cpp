@@ -54,6 +54,18 @@ TEST_F(RegistryPanelTest, ShowsEveryZoneEntryWithItsFields) {
     EXPECT_FALSE(inCard<QWidget>(1, "deleteWarning")->isVisible());
 }
 
+// Over the real host: what interrupted saves left beside the project files
+// is gone once the project is open, and nothing else is.
+TEST_F(RegistryPanelTest, OpeningAProjectClearsTheLeftoversOfInterruptedSaves) {
+    dir.write(".norel-save-4242.tmp", "half a file");
+    dir.write(".norel-save-notes.tmp", "not ours");
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    EXPECT_FALSE(dir.exists(".norel-save-4242.tmp"));
+    EXPECT_EQ(dir.read(".norel-save-notes.tmp"), "not ours");
+    EXPECT_EQ(zoneFiles(dir),
+              (std::vector<std::string>{".norel-save-notes.tmp", "Cuisine.json", "Salon.json"}));
+}
+
 TEST_F(RegistryPanelTest, AddingAZoneThroughTheForm) {
     chooserAnswer = QString::fromStdString(dir.path());
     click(QStringLiteral("newProjectButton"));
