@@ -337,7 +337,26 @@ MainWindow::CloseAnswer MainWindow::askToSave(QWidget* window) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_closeApproved || !m_root->workspace().state().hasUnsavedChanges) {
+    Workspace& workspace = m_root->workspace();
+    if (!m_closeApproved && !m_savingToClose && workspace.isBusy()) {
+        // A zone's file move, addition or deletion under way changes the
+        // registry when it finishes: closing waits for it, then asks as usual.
+        event->ignore();
+        if (m_waitingToClose)
+            return;
+        m_waitingToClose = true;
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        QPointer<MainWindow> self(this);
+        workspace.afterQueuedOperations([self] {
+            QGuiApplication::restoreOverrideCursor();
+            if (!self)
+                return;
+            self->m_waitingToClose = false;
+            QMetaObject::invokeMethod(self.data(), &QWidget::close, Qt::QueuedConnection);
+        });
+        return;
+    }
+    if (m_closeApproved || !workspace.state().hasUnsavedChanges) {
         event->accept();
         return;
     }

@@ -66,6 +66,7 @@ class MainWindow : public QMainWindow {
     CloseQuestion m_question;
     bool m_closeApproved = false;
     bool m_savingToClose = false;
+    bool m_waitingToClose = false; // for the folder operations under way
 
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;

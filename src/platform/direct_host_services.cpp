@@ -25,6 +25,11 @@ void DirectHostServices::fileExists(const std::string& path, std::function<void(
     answer(m_files.exists(path), std::move(done));
 }
 
+void DirectHostServices::fileIdentity(const std::string& path,
+                                      std::function<void(Result<std::optional<FileIdentity>>)> done) {
+    answer(m_files.identity(path), std::move(done));
+}
+
 void DirectHostServices::readTextFile(const std::string& path,
                                       std::function<void(Result<std::string>)> done) {
     answer(m_files.readText(path), std::move(done));

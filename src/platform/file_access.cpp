@@ -1,6 +1,7 @@
 #include "platform/file_access.h"
 
 #include "model/document_text.h"
+#include "ports/host_services.h"
 
 #include <algorithm>
 #include <array>
@@ -20,15 +21,12 @@ namespace {
 
 constexpr std::string_view kOpenFailed = "failed to open file at path: ";
 constexpr std::string_view kReadFailed = "failed to read file as text at path: ";
-constexpr std::string_view kWriteFailed = "failed to write bytes to file at path: ";
+constexpr std::string_view kWriteFailed = kWriteFailedForm;
 constexpr std::string_view kMetadataFailed = "failed to get metadata of path: ";
 constexpr std::string_view kRemoveFailed = "failed to remove path: ";
-constexpr std::string_view kWithError = " with error: ";
-
-// A project file is a few kilobytes; anything this large is not one, and
-// reading it whole would only exhaust memory.
-constexpr std::int64_t kMaxTextFileBytes = std::int64_t{64} * 1024 * 1024;
-constexpr std::string_view kFileTooLarge = "file too large (the limit is 64 MiB)";
+constexpr std::string_view kWithError = kErrorJoin;
+// The limit is the port's: what is written can always be read again.
+constexpr std::string_view kFileTooLarge = kFileTooLargeReason;
 
 constexpr int kTempNameAttempts = 16;
 
@@ -198,6 +196,8 @@ struct PreparedFile {
 // failure at any point leaves the old file as it was.
 Result<PreparedFile> prepareReplacement(const std::string& shown, const std::string& actual,
                                         std::string_view bytes) {
+    if (!fitsTextFileLimit(bytes))
+        return Result<PreparedFile>::failure(tooLargeToWriteError(shown));
     struct stat existing {};
     const bool exists = ::stat(actual.c_str(), &existing) == 0;
     if (exists) {
@@ -282,6 +282,20 @@ Result<bool> FileAccess::exists(const std::string& path) const {
     if (!entry.ok())
         return Result<bool>::failure(entry.error());
     return existsAt(path, entry.value());
+}
+
+Result<std::optional<FileIdentity>> FileAccess::identity(const std::string& path) const {
+    using Answer = Result<std::optional<FileIdentity>>;
+    const Result<std::string> entry = m_granted.check(path);
+    if (!entry.ok())
+        return Answer::failure(entry.error());
+    struct stat info {};
+    if (::stat(entry.value().c_str(), &info) == 0)
+        return Answer::success(
+            FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)});
+    if (errno == ENOENT || errno == ENOTDIR)
+        return Answer::success(std::nullopt);
+    return osFailure<std::optional<FileIdentity>>(kMetadataFailed, path, errno);
 }
 
 Result<std::string> FileAccess::readText(const std::string& path) const {

@@ -4,6 +4,7 @@
 #include "platform/granted_folders.h"
 #include "ports/host_services.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ class FileAccess {
     explicit FileAccess(const GrantedFolders& granted) : m_granted(granted) {}
 
     Result<bool> exists(const std::string& path) const;
+    Result<std::optional<FileIdentity>> identity(const std::string& path) const;
     Result<std::string> readText(const std::string& path) const;
     // Replaces the whole file through a temporary file beside it, so a
     // failure never leaves a half-written file.

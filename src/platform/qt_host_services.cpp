@@ -90,6 +90,12 @@ void QtHostServices::fileExists(const std::string& path, std::function<void(Resu
     runOffThread<bool>([this, path] { return m_files.exists(path); }, std::move(done));
 }
 
+void QtHostServices::fileIdentity(const std::string& path,
+                                  std::function<void(Result<std::optional<FileIdentity>>)> done) {
+    runOffThread<std::optional<FileIdentity>>([this, path] { return m_files.identity(path); },
+                                              std::move(done));
+}
+
 void QtHostServices::readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) {
     runOffThread<std::string>([this, path] { return m_files.readText(path); }, std::move(done));
 }

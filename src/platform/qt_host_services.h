@@ -43,6 +43,8 @@ class QtHostServices final : public HostServices {
     void chooseFolder(const std::string& title,
                       std::function<void(Result<std::optional<std::string>>)> done) override;
     void fileExists(const std::string& path, std::function<void(Result<bool>)> done) override;
+    void fileIdentity(const std::string& path,
+                      std::function<void(Result<std::optional<FileIdentity>>)> done) override;
     void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
     void writeTextFile(const std::string& path, const std::string& text,
                        std::function<void(Result<Unit>)> done) override;

@@ -2,12 +2,41 @@
 
 #include "model/result.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace norel {
+
+// The largest file the host reads or writes. A project file is a few
+// kilobytes; anything this large is not one, and reading it whole would only
+// exhaust memory. A text over the limit is refused before anything is written,
+// so that nothing is saved that could not be opened again.
+inline constexpr std::int64_t kMaxTextFileBytes = std::int64_t{64} * 1024 * 1024;
+inline constexpr std::string_view kFileTooLargeReason = "file too large (the limit is 64 MiB)";
+// The host's error texts: form + path + " with error: " + reason.
+inline constexpr std::string_view kWriteFailedForm = "failed to write bytes to file at path: ";
+inline constexpr std::string_view kErrorJoin = " with error: ";
+
+inline bool fitsTextFileLimit(std::string_view text) {
+    return static_cast<std::int64_t>(text.size()) <= kMaxTextFileBytes;
+}
+// The write failure of a text over the limit, as the host reports it.
+inline std::string tooLargeToWriteError(const std::string& path) {
+    return std::string(kWriteFailedForm) + path + std::string(kErrorJoin) + std::string(kFileTooLargeReason);
+}
+
+// What tells one file from another however it is reached (another letter case
+// on a disk that ignores case, a symbolic or a hard link): its device and
+// its number there.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 
 // One file's new text, for a batch write.
 struct FileText {
@@ -29,8 +58,13 @@ class HostServices {
     virtual void chooseFolder(const std::string& title,
                               std::function<void(Result<std::optional<std::string>>)> done) = 0;
     virtual void fileExists(const std::string& path, std::function<void(Result<bool>)> done) = 0;
+    // The identity of the file that the path reaches, links followed; nullopt
+    // when nothing is there.
+    virtual void fileIdentity(const std::string& path,
+                              std::function<void(Result<std::optional<FileIdentity>>)> done) = 0;
     virtual void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) = 0;
-    // Replaces the whole file; a failure never leaves a half-written file.
+    // Replaces the whole file; a failure never leaves a half-written file. A
+    // text over kMaxTextFileBytes fails with tooLargeToWriteError(path).
     virtual void writeTextFile(const std::string& path, const std::string& text,
                                std::function<void(Result<Unit>)> done) = 0;
     // Replaces several whole files as one batch: every new text is first put

@@ -59,7 +59,10 @@ std::string entryName(const Json& entry) {
 }
 
 bool isUsableFilename(const std::string& filename) {
-    return !filename.empty() && filename.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    if (filename.empty() || filename.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return false;
+    // The registry's own file is never a zone's, whatever the letter case.
+    return foldCase(filename + key::jsonExtension) != foldCase(key::registryFile);
 }
 
 std::string foldCase(std::string text) {
@@ -103,17 +106,19 @@ bool filenameInUse(const Json& registry, const std::string& filename, std::optio
     return false;
 }
 
-LoadedZonePtr makeUnloadedZone(const Json& entry, std::string why) {
+LoadedZonePtr makeUnloadedZone(const Json& entry, EntryKey key, std::string why) {
     auto zone = std::make_shared<LoadedZone>();
     zone->config = entry;
+    zone->entryKey = key;
     zone->errors = emptyIssues();
     zone->loadError = std::move(why);
     return zone;
 }
 
-LoadedZonePtr makeLoadedZone(const Json& entry, Json document, IssueList issues) {
+LoadedZonePtr makeLoadedZone(const Json& entry, EntryKey key, Json document, IssueList issues) {
     auto zone = std::make_shared<LoadedZone>();
     zone->config = entry;
+    zone->entryKey = key;
     zone->data = std::make_shared<const Json>(std::move(document));
     zone->errors = issues.empty() ? emptyIssues() : std::make_shared<const IssueList>(std::move(issues));
     zone->isLoaded = true;
@@ -123,6 +128,13 @@ LoadedZonePtr makeLoadedZone(const Json& entry, Json document, IssueList issues)
 LoadedZones::Entry* findLoaded(LoadedZones& zones, ZoneId id) {
     for (auto& entry : zones.entries())
         if (entry.first == id)
+            return &entry;
+    return nullptr;
+}
+
+LoadedZones::Entry* findLoadedEntry(LoadedZones& zones, EntryKey key) {
+    for (auto& entry : zones.entries())
+        if (entry.second && entry.second->entryKey == key)
             return &entry;
     return nullptr;
 }

@@ -24,7 +24,8 @@ const std::string* entryFilename(const Json& entry);
 std::string entryName(const Json& entry);
 
 // A stored filename is used to form a path only when it names a file directly
-// inside the project folder: the registry is outside input.
+// inside the project folder and is not the registry's own file (in any letter
+// case): the registry is outside input.
 bool isUsableFilename(const std::string& filename);
 
 // Filenames that differ only in ASCII letter case name the same file on a
@@ -42,9 +43,11 @@ bool filenameInUse(const Json& registry, const std::string& filename, std::optio
 // The one empty issue list that zones without issues share.
 const std::shared_ptr<const IssueList>& emptyIssues();
 // A zone that is not loaded, and why.
-LoadedZonePtr makeUnloadedZone(const Json& entry, std::string why);
-LoadedZonePtr makeLoadedZone(const Json& entry, Json document, IssueList issues);
+LoadedZonePtr makeUnloadedZone(const Json& entry, EntryKey key, std::string why);
+LoadedZonePtr makeLoadedZone(const Json& entry, EntryKey key, Json document, IssueList issues);
 // The entry of that id in `zones`, to be replaced; null when there is none.
 LoadedZones::Entry* findLoaded(LoadedZones& zones, ZoneId id);
+// The loaded zone of the entry of that key; null when it has none.
+LoadedZones::Entry* findLoadedEntry(LoadedZones& zones, EntryKey key);
 
 } // namespace norel::registry

@@ -89,10 +89,11 @@ struct Workspace::Impl {
     struct LoadJob {
         std::string folder;
         std::shared_ptr<const Json> registry;
+        std::vector<EntryKey> keys; // the registry entries' keys
         std::size_t index = 0;
         LoadedZones result;
         std::vector<ZoneId> seenIds;
-        std::vector<std::string> claimedFiles; // folded filenames of entries that may be loaded
+        std::vector<FileIdentity> claimedFiles; // the files of the entries read so far
         std::function<void(LoadedZones)> then;
     };
 
@@ -101,7 +102,6 @@ struct Workspace::Impl {
         std::string folder;
         std::uint64_t generation = 0;
         std::uint64_t revision = 0;
-        std::size_t index = 0;
         Finish finish;
     };
 
@@ -135,6 +135,7 @@ struct Workspace::Impl {
     // Counts the changes that set the unsaved flag, so that a save clears the
     // flag only when nothing changed while it wrote.
     std::uint64_t revision = 0;
+    EntryKey nextKey = 1;
 
     // Issue counts by zone list of the last totals, reused for the lists that
     // an edit did not replace.
@@ -261,6 +262,29 @@ struct Workspace::Impl {
     }
     std::string registryPath(const std::string& folder) const { return folder + "/" + key::registryFile; }
 
+    // The place in the registry of the entry of that key, if it is still there.
+    std::optional<std::size_t> indexOfKey(EntryKey entryKey) const {
+        const auto it = std::find(state.entryKeys.begin(), state.entryKeys.end(), entryKey);
+        if (it == state.entryKeys.end())
+            return std::nullopt;
+        return static_cast<std::size_t>(it - state.entryKeys.begin());
+    }
+    // The first entry of that id, which is the one its zone is found by.
+    std::optional<EntryKey> keyOfId(ZoneId id) const {
+        if (!projectOpen())
+            return std::nullopt;
+        const auto index = findEntryIndex(*state.zonesConfig, id);
+        if (!index || *index >= state.entryKeys.size())
+            return std::nullopt;
+        return state.entryKeys[*index];
+    }
+    const LoadedZone* loadedOf(EntryKey entryKey) const {
+        for (const auto& [id, zone] : state.loadedZones)
+            if (zone && zone->entryKey == entryKey)
+                return zone.get();
+        return nullptr;
+    }
+
     void setError(std::string message) {
         state.error = std::move(message);
         notify();
@@ -306,6 +330,7 @@ struct Workspace::Impl {
         state.currentView = kWelcomeView;
         state.projectPath.reset();
         state.zonesConfig.reset();
+        state.entryKeys.clear();
         state.selectedItem.reset();
         state.error.reset();
         state.loadedZones = LoadedZones();
@@ -318,6 +343,9 @@ struct Workspace::Impl {
     void showProject(const std::string& folder, std::shared_ptr<const Json> registry) {
         ++generation;
         state.projectPath = folder;
+        state.entryKeys.clear();
+        for (std::size_t i = 0; i < registryZones(*registry).size(); ++i)
+            state.entryKeys.push_back(nextKey++);
         state.zonesConfig = std::move(registry);
         state.loadedZones = LoadedZones();
         setIssues(IssueCollection());
@@ -392,7 +420,8 @@ struct Workspace::Impl {
             setError(kOpenFailed + text.error());
             return finish();
         }
-        auto registry = parseDocument(decodeUtf8Text(text.value()));
+        // The host's text is already decoded (a leading byte-order mark dropped, once).
+        auto registry = parseDocument(text.value());
         if (!registry || !isUsableRegistry(*registry)) {
             setError(kInvalidRegistry);
             return finish();
@@ -404,8 +433,11 @@ struct Workspace::Impl {
         auto job = std::make_shared<LoadJob>();
         job->folder = folder;
         job->registry = shared;
+        job->keys = state.entryKeys;
         job->then = [this, finish, gen](LoadedZones zones) { zonesLoaded(gen, std::move(zones), finish); };
-        loadNext(job);
+        // What interrupted saves left in the folder goes first; whatever comes
+        // of it, the zones load next.
+        host.removeSaveLeftovers(folder, deliver<Unit>([this, job](Result<Unit>) { loadNext(job); }));
     }
 
     void zonesLoaded(std::uint64_t gen, LoadedZones zones, Finish finish) {
@@ -435,26 +467,18 @@ struct Workspace::Impl {
             if (seen) {
                 // Only the first entry of an id is found by the workspace; a
                 // later one is never loaded, so it is never written either.
-                job->result.entries().emplace_back(*id, makeUnloadedZone(entry, duplicateIdMessage(*id)));
+                job->result.entries().emplace_back(
+                    *id, makeUnloadedZone(entry, job->keys[job->index], duplicateIdMessage(*id)));
                 ++job->index;
                 continue;
             }
             const std::string* filename = entryFilename(entry);
             if (!filename || !isUsableFilename(*filename)) {
-                job->result.entries().emplace_back(*id, makeUnloadedZone(entry, kInvalidEntry));
+                job->result.entries().emplace_back(
+                    *id, makeUnloadedZone(entry, job->keys[job->index], kInvalidEntry));
                 ++job->index;
                 continue;
             }
-            const std::string folded = foldCase(*filename);
-            if (std::find(job->claimedFiles.begin(), job->claimedFiles.end(), folded) !=
-                job->claimedFiles.end()) {
-                // Two entries naming one file would overwrite each other's document.
-                job->result.entries().emplace_back(*id,
-                                                   makeUnloadedZone(entry, sharedFileMessage(*filename)));
-                ++job->index;
-                continue;
-            }
-            job->claimedFiles.push_back(folded);
             loadEntry(job, *id, entry, *filename);
             return; // resumes when the host has answered
         }
@@ -475,9 +499,35 @@ struct Workspace::Impl {
     void entryFileTested(const std::shared_ptr<LoadJob>& job, ZoneId id, const Json& entry,
                          const std::string& filename, const std::string& path, Result<bool> found) {
         if (!found.ok())
-            return entryLoaded(job, id, makeUnloadedZone(entry, kReadFailed + found.error()));
+            return entryLoaded(job, id,
+                               makeUnloadedZone(entry, job->keys[job->index], kReadFailed + found.error()));
         if (!found.value())
-            return entryLoaded(job, id, makeUnloadedZone(entry, missingFileMessage(filename)));
+            return entryLoaded(job, id,
+                               makeUnloadedZone(entry, job->keys[job->index], missingFileMessage(filename)));
+        host.fileIdentity(
+            path, deliver<std::optional<FileIdentity>>(
+                      [this, job, id, entry, filename, path](Result<std::optional<FileIdentity>> file) {
+                          entryFileIdentified(job, id, entry, filename, path, std::move(file));
+                      }));
+    }
+
+    // Two entries whose names reach one file (another letter case on a disk
+    // that ignores case, a link) would write over each other's document: only
+    // the first is loaded. Names that differ only in case are two files on a
+    // disk that keeps case, and both load.
+    void entryFileIdentified(const std::shared_ptr<LoadJob>& job, ZoneId id, const Json& entry,
+                             const std::string& filename, const std::string& path,
+                             Result<std::optional<FileIdentity>> file) {
+        const EntryKey entryKey = job->keys[job->index];
+        if (!file.ok())
+            return entryLoaded(job, id, makeUnloadedZone(entry, entryKey, kReadFailed + file.error()));
+        if (!file.value())
+            return entryLoaded(job, id, makeUnloadedZone(entry, entryKey, missingFileMessage(filename)));
+        const FileIdentity identity = *file.value();
+        if (std::find(job->claimedFiles.begin(), job->claimedFiles.end(), identity) !=
+            job->claimedFiles.end())
+            return entryLoaded(job, id, makeUnloadedZone(entry, entryKey, sharedFileMessage(filename)));
+        job->claimedFiles.push_back(identity);
         read(path, [this, job, id, entry, filename](Result<std::string> text) {
             entryFileRead(job, id, entry, filename, std::move(text));
         });
@@ -486,14 +536,18 @@ struct Workspace::Impl {
     void entryFileRead(const std::shared_ptr<LoadJob>& job, ZoneId id, const Json& entry,
                        const std::string& filename, Result<std::string> text) {
         if (!text.ok())
-            return entryLoaded(job, id, makeUnloadedZone(entry, kReadFailed + text.error()));
-        auto document = parseDocument(decodeUtf8Text(text.value()));
+            return entryLoaded(job, id,
+                               makeUnloadedZone(entry, job->keys[job->index], kReadFailed + text.error()));
+        auto document = parseDocument(text.value());
         if (!document)
-            return entryLoaded(job, id, makeUnloadedZone(entry, invalidJsonMessage(filename)));
+            return entryLoaded(job, id,
+                               makeUnloadedZone(entry, job->keys[job->index], invalidJsonMessage(filename)));
         auto issues = validateZone(entryName(entry), filename, *document);
         if (!issues)
-            return entryLoaded(job, id, makeUnloadedZone(entry, invalidJsonMessage(filename)));
-        entryLoaded(job, id, makeLoadedZone(entry, std::move(*document), std::move(*issues)));
+            return entryLoaded(job, id,
+                               makeUnloadedZone(entry, job->keys[job->index], invalidJsonMessage(filename)));
+        entryLoaded(job, id,
+                    makeLoadedZone(entry, job->keys[job->index], std::move(*document), std::move(*issues)));
     }
 
     void entryLoaded(const std::shared_ptr<LoadJob>& job, ZoneId id, LoadedZonePtr zone) {
@@ -545,12 +599,32 @@ struct Workspace::Impl {
         job->generation = generation;
         job->revision = revision;
         job->finish = std::move(finish);
-        write(registryPath(job->folder), writeDocument(*state.zonesConfig),
-              [this, job](Result<Unit> written) {
-                  if (!written.ok())
-                      return saveFailed(job, written.error());
-                  saveNext(job);
-              });
+        // Every text is made and measured before anything is written: a file
+        // the editor would refuse to open again fails the save, whole.
+        std::vector<FileText> files;
+        files.push_back({registryPath(job->folder), writeDocument(*state.zonesConfig)});
+        for (const auto& [id, zone] : state.loadedZones) {
+            if (const std::string* filename = savedFilename(zone))
+                files.push_back({pathOf(job->folder, *filename), writeDocument(*zone->data)});
+        }
+        for (const FileText& file : files)
+            if (!fitsTextFileLimit(file.text))
+                return saveFailed(job, tooLargeToWriteError(file.path));
+        // One batch: every file on disk beside its target first, then the
+        // renames in registry order and one sync of the folder.
+        host.writeTextFiles(std::move(files), deliver<Unit>([this, job](Result<Unit> written) {
+                                if (!written.ok())
+                                    return saveFailed(job, written.error());
+                                saveDone(job);
+                            }));
+    }
+
+    // The filename a save writes the zone under; null when it writes nothing for it.
+    static const std::string* savedFilename(const LoadedZonePtr& zone) {
+        if (!zone || !zone->data || !zone->isLoaded)
+            return nullptr;
+        const std::string* filename = entryFilename(zone->config);
+        return filename && isUsableFilename(*filename) ? filename : nullptr;
     }
 
     void saveFailed(const std::shared_ptr<SaveJob>& job, const std::string& error) {
@@ -559,28 +633,9 @@ struct Workspace::Impl {
         job->finish();
     }
 
-    // Writes the next loaded document from job->index on, as it stands now:
-    // edits made while earlier files were written are included.
-    void saveNext(const std::shared_ptr<SaveJob>& job) {
+    void saveDone(const std::shared_ptr<SaveJob>& job) {
         if (job->generation != generation)
             return job->finish(); // the project was closed meanwhile
-        const auto& zones = state.loadedZones.entries();
-        while (job->index < zones.size()) {
-            const LoadedZonePtr& zone = zones[job->index].second;
-            ++job->index;
-            if (!zone || !zone->data || !zone->isLoaded)
-                continue;
-            const std::string* filename = entryFilename(zone->config);
-            if (!filename || !isUsableFilename(*filename))
-                continue;
-            write(pathOf(job->folder, *filename), writeDocument(*zone->data),
-                  [this, job](Result<Unit> written) {
-                      if (!written.ok())
-                          return saveFailed(job, written.error());
-                      saveNext(job);
-                  });
-            return;
-        }
         if (job->revision == revision)
             state.hasUnsavedChanges = false;
         state.toast = kSavedToast;
@@ -648,9 +703,11 @@ struct Workspace::Impl {
                       auto registry = std::make_shared<Json>(*state.zonesConfig);
                       (*registry)[key::zones].push_back(entry);
                       state.zonesConfig = std::move(registry);
+                      const EntryKey entryKey = nextKey++;
+                      state.entryKeys.push_back(entryKey);
                       // A new zone is not validated: it shows no issue until its first change.
                       LoadedZones zones = state.loadedZones;
-                      zones.entries().emplace_back(id, makeLoadedZone(entry, document, {}));
+                      zones.entries().emplace_back(id, makeLoadedZone(entry, entryKey, document, {}));
                       state.loadedZones = std::move(zones);
                       markChanged();
                       state.error.reset();
@@ -663,34 +720,35 @@ struct Workspace::Impl {
 
     // --- deleteZone ---------------------------------------------------------
 
-    void runDeleteZone(ZoneId id, Finish finish) {
+    void runDeleteZone(EntryKey entryKey, Finish finish) {
         if (!projectOpen())
             return finish();
-        const auto index = findEntryIndex(*state.zonesConfig, id);
+        const auto index = indexOfKey(entryKey);
         if (!index)
             return finish();
         const Json& zones = registryZones(*state.zonesConfig);
         const Json entry = zones[*index];
+        const auto id = entryId(entry);
         const std::uint64_t gen = generation;
-        auto apply = [this, finish, gen, id, entry] {
-            if (gen != generation)
+        // Only this entry goes, also when another one has the same id.
+        auto apply = [this, finish, gen, entryKey, id, entry] {
+            const auto at = indexOfKey(entryKey);
+            if (gen != generation || !at)
                 return finish();
             auto registry = std::make_shared<Json>(*state.zonesConfig);
             Json& list = (*registry)[key::zones];
-            Json kept = Json::array();
-            for (const Json& e : list)
-                if (entryId(e) != id)
-                    kept.push_back(e);
-            list = std::move(kept);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
             state.zonesConfig = std::move(registry);
+            state.entryKeys.erase(state.entryKeys.begin() + static_cast<std::ptrdiff_t>(*at));
             LoadedZones remaining;
             for (const auto& loaded : state.loadedZones)
-                if (loaded.first != id)
+                if (!loaded.second || loaded.second->entryKey != entryKey)
                     remaining.entries().push_back(loaded);
             state.loadedZones = std::move(remaining);
             setIssues(collect(state.loadedZones));
             markChanged();
-            if (state.selectedItem && state.selectedItem->zoneId == id)
+            if (id && state.selectedItem && state.selectedItem->zoneId == id &&
+                !state.loadedZones.contains(*id))
                 state.selectedItem = Selection{SelectionType::zonesConfig, std::nullopt};
             notify();
             report(kEventZoneDeleted, {{kParamZoneName, entryName(entry)}});
@@ -701,9 +759,9 @@ struct Workspace::Impl {
         if (filename) {
             // A file that a remaining entry also names stays on disk.
             const std::string folded = foldCase(*filename);
-            for (const Json& other : zones) {
-                const std::string* otherName = entryFilename(other);
-                if (entryId(other) != id && otherName && foldCase(*otherName) == folded)
+            for (std::size_t i = 0; i < zones.size(); ++i) {
+                const std::string* otherName = entryFilename(zones[i]);
+                if (i != *index && otherName && foldCase(*otherName) == folded)
                     sharedFile = true;
             }
         }
@@ -731,13 +789,13 @@ struct Workspace::Impl {
 
     // Sets the entry's members (and the same in its loaded zone), marks the
     // change and clears the error line.
-    void applyEntryChange(std::size_t index, ZoneId id, const std::function<void(Json&)>& change,
+    void applyEntryChange(std::size_t index, EntryKey entryKey, const std::function<void(Json&)>& change,
                           std::optional<ZoneId> newId = std::nullopt) {
         auto registry = std::make_shared<Json>(*state.zonesConfig);
         change((*registry)[key::zones][index]);
         state.zonesConfig = std::move(registry);
         LoadedZones zones = state.loadedZones;
-        if (auto* loaded = findLoaded(zones, id)) {
+        if (auto* loaded = findLoadedEntry(zones, entryKey)) {
             auto zone = std::make_shared<LoadedZone>(*loaded->second);
             change(zone->config);
             loaded->second = std::move(zone);
@@ -750,36 +808,38 @@ struct Workspace::Impl {
         notify();
     }
 
-    void runUpdateZoneConfig(ZoneId id, const std::string& field, const Json& value, Finish finish) {
+    void runUpdateZoneConfig(EntryKey entryKey, const std::string& field, const Json& value, Finish finish) {
         if (!projectOpen())
             return finish();
-        if (field == key::id)
-            return changeZoneId(id, value, finish);
-        const auto index = findEntryIndex(*state.zonesConfig, id);
+        const auto index = indexOfKey(entryKey);
         if (!index)
             return finish();
+        if (field == key::id)
+            return changeZoneId(*index, entryKey, value, finish);
         if (field == key::icon) {
-            applyEntryChange(*index, id, [&](Json& entry) { entry[key::icon] = value; });
+            applyEntryChange(*index, entryKey, [&](Json& entry) { entry[key::icon] = value; });
             return finish();
         }
         if ((field != key::name && field != key::filename) || !value.is_string())
             return finish();
-        renameZoneFile(*index, id, field == key::name, value.get<std::string>(), finish);
+        renameZoneFile(*index, entryKey, field == key::name, value.get<std::string>(), finish);
     }
 
-    void changeZoneId(ZoneId id, const Json& value, Finish finish) {
+    void changeZoneId(std::size_t index, EntryKey entryKey, const Json& value, Finish finish) {
         const auto newId = zoneIdOf(value);
         if (!newId)
             return finish(); // ids are integers; nothing else is stored
-        if (!isZoneIdUnique(value, id)) {
-            setError(idInUseMessage(*newId));
-            return finish();
+        const Json& zones = registryZones(*state.zonesConfig);
+        if (entryId(zones[index]) != newId) {
+            for (std::size_t i = 0; i < zones.size(); ++i) {
+                if (i != index && entryId(zones[i]) == newId) {
+                    setError(idInUseMessage(*newId));
+                    return finish();
+                }
+            }
         }
-        const auto index = findEntryIndex(*state.zonesConfig, id);
-        if (!index)
-            return finish();
         applyEntryChange(
-            *index, id, [&](Json& entry) { entry[key::id] = *newId; }, newId);
+            index, entryKey, [&](Json& entry) { entry[key::id] = *newId; }, newId);
         finish();
     }
 
@@ -787,7 +847,7 @@ struct Workspace::Impl {
     // the steps that move the zone's file to its new name.
     struct FileRename {
         std::size_t index = 0;
-        ZoneId id = 0;
+        EntryKey entryKey = 0;
         bool byName = false;
         std::string text; // the name or filename as given
         std::string newFilename;
@@ -800,10 +860,11 @@ struct Workspace::Impl {
     };
     using RenamePtr = std::shared_ptr<const FileRename>;
 
-    void renameZoneFile(std::size_t index, ZoneId id, bool byName, const std::string& text, Finish finish) {
+    void renameZoneFile(std::size_t index, EntryKey entryKey, bool byName, const std::string& text,
+                        Finish finish) {
         auto change = std::make_shared<FileRename>();
         change->index = index;
-        change->id = id;
+        change->entryKey = entryKey;
         change->byName = byName;
         change->text = text;
         change->newFilename = byName ? filenameFromName(text) : sanitizeFilename(text);
@@ -820,7 +881,7 @@ struct Workspace::Impl {
         }
         const std::string folder = *state.projectPath;
         change->newPath = pathOf(folder, change->newFilename);
-        const LoadedZone* loaded = state.loadedZones.find(id);
+        const LoadedZone* loaded = loadedOf(entryKey);
         change->hasDocument = loaded && loaded->data && loaded->isLoaded;
         change->generation = generation;
         if (!oldFilename || !isUsableFilename(*oldFilename))
@@ -831,7 +892,7 @@ struct Workspace::Impl {
     }
 
     void applyRename(const FileRename& change) {
-        applyEntryChange(change.index, change.id, [&](Json& entry) {
+        applyEntryChange(change.index, change.entryKey, [&](Json& entry) {
             if (change.byName)
                 entry[key::name] = change.text;
             entry[key::filename] = change.newFilename;
@@ -965,8 +1026,19 @@ void Workspace::addZone(const std::string& name, const std::string& icon, std::f
 }
 
 void Workspace::deleteZone(ZoneId zoneId, std::function<void()> done) {
+    m_impl->enqueue(
+        [impl = m_impl.get(), zoneId](Impl::Finish finish) {
+            const auto entryKey = impl->keyOfId(zoneId);
+            if (!entryKey)
+                return finish();
+            impl->runDeleteZone(*entryKey, std::move(finish));
+        },
+        std::move(done));
+}
+
+void Workspace::deleteZoneEntry(EntryKey entryKey, std::function<void()> done) {
     m_impl->enqueue([impl = m_impl.get(),
-                     zoneId](Impl::Finish finish) { impl->runDeleteZone(zoneId, std::move(finish)); },
+                     entryKey](Impl::Finish finish) { impl->runDeleteZone(entryKey, std::move(finish)); },
                     std::move(done));
 }
 
@@ -974,7 +1046,19 @@ void Workspace::updateZoneConfig(ZoneId zoneId, const std::string& field, const 
                                  std::function<void()> done) {
     m_impl->enqueue(
         [impl = m_impl.get(), zoneId, field, value](Impl::Finish finish) {
-            impl->runUpdateZoneConfig(zoneId, field, value, std::move(finish));
+            const auto entryKey = impl->keyOfId(zoneId);
+            if (!entryKey)
+                return finish();
+            impl->runUpdateZoneConfig(*entryKey, field, value, std::move(finish));
+        },
+        std::move(done));
+}
+
+void Workspace::updateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value,
+                                std::function<void()> done) {
+    m_impl->enqueue(
+        [impl = m_impl.get(), entryKey, field, value](Impl::Finish finish) {
+            impl->runUpdateZoneConfig(entryKey, field, value, std::move(finish));
         },
         std::move(done));
 }
@@ -1054,6 +1138,10 @@ IssueCollection Workspace::collectIssues(const LoadedZones& zones) const {
 
 bool Workspace::isBusy() const {
     return m_impl->running || !m_impl->queue.empty();
+}
+
+void Workspace::afterQueuedOperations(std::function<void()> done) {
+    m_impl->enqueue([](Impl::Finish finish) { finish(); }, std::move(done));
 }
 
 void Workspace::applyZonesEdit(LoadedZones zones) {

@@ -38,10 +38,16 @@ class Workspace {
     void createProject(std::function<void()> done = {});
     void saveProject(std::function<void()> done = {});
     void addZone(const std::string& name, const std::string& icon, std::function<void()> done = {});
+    // The entry that `zoneId` names is the first entry of that id, found when
+    // the operation starts; the ...Entry forms name an entry by its key
+    // (WorkspaceState::entryKeys), which stays with it whatever its id or place.
     void deleteZone(ZoneId zoneId, std::function<void()> done = {});
+    void deleteZoneEntry(EntryKey entryKey, std::function<void()> done = {});
     // field is "id", "name", "filename" or "icon"; value a number or a text.
     void updateZoneConfig(ZoneId zoneId, const std::string& field, const Json& value,
                           std::function<void()> done = {});
+    void updateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value,
+                         std::function<void()> done = {});
 
     void goToWelcome();
     void toggleZone(ZoneId zoneId);
@@ -57,6 +63,9 @@ class Workspace {
 
     // True while folder operations are queued or running.
     bool isBusy() const;
+    // Runs `done` once every folder operation queued so far has finished (at
+    // once when there is none), with their changes applied to the state.
+    void afterQueuedOperations(std::function<void()> done);
 
     // The one way the device editing operations change the state: a whole
     // edit replaces `loadedZones`, rebuilds `allErrors` from it and sets the

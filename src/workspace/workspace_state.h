@@ -15,11 +15,15 @@
 namespace norel {
 
 using ZoneId = std::int64_t;
+// Names one registry entry while the project is open, whatever its id or its
+// place in the list: two entries of one id are still two entries.
+using EntryKey = std::uint64_t;
 
 // One zone as the workspace holds it. Documents and issue lists are shared,
 // immutable values: an edit copies only the zone that changes.
 struct LoadedZone {
     Json config;                             // the zone's registry entry
+    EntryKey entryKey = 0;                   // the key of that entry
     std::shared_ptr<const Json> data;        // the zone document; null when not loaded
     std::shared_ptr<const IssueList> errors; // never null; empty when not loaded
     bool isLoaded = false;
@@ -87,6 +91,7 @@ struct WorkspaceState {
     std::string currentView = "welcome"; // "welcome" or "editor"
     std::optional<std::string> projectPath;
     std::shared_ptr<const Json> zonesConfig; // null when no project is open
+    std::vector<EntryKey> entryKeys;         // one per registry entry, in the same order
     LoadedZones loadedZones;
     IssueCollection allErrors;
     std::set<ZoneId> expandedZones;

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QLineEdit>
@@ -232,6 +233,90 @@ TEST_F(MainWindowTest, UnsavedChangesAreNotLostWithoutTheUsersAnswer) {
         EXPECT_EQ(workspace().state().hasUnsavedChanges, !c.saves) << c.via;
     }
     EXPECT_EQ(dir.read("zones.config.json"), "{\n  \"zones\": []\n}");
+}
+
+// A zone's deletion still on its way when the user closes or goes Home:
+// both wait for it (busy cursor, window still live), then go on as usual
+// with the state it leaves, so the registry change is never dropped.
+class LeavingWhileBusyTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        dir.write("zones.config.json",
+                  R"({"zones": [{"id": 1, "name": "Salon", "filename": "Salon", "icon": ""}]})");
+        dir.write("Salon.json", R"({"zone_id": 1, "room_name": "Salon", "devices": {}})");
+        host.setChooserAnswer(dir.path());
+        workspace().openProject();
+        ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+        ASSERT_FALSE(workspace().state().hasUnsavedChanges);
+        host.setHolding(true);
+    }
+    void TearDown() override {
+        host.setHolding(false);
+        host.releaseAll();
+        MainWindowTest::TearDown();
+    }
+    static bool busyCursorShown() {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    }
+    // Lets the held host calls finish, one event loop turn after another.
+    void releaseHeld() {
+        while (host.heldCount() > 0) {
+            host.releaseAll();
+            QApplication::processEvents();
+        }
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(LeavingWhileBusyTest, ClosingWaitsForTheDeletionThenAsksAboutItsChange) {
+    int asked = 0;
+    window->setCloseQuestion([&asked](QWidget*) {
+        ++asked;
+        return MainWindow::CloseAnswer::Cancel;
+    });
+    workspace().deleteZone(1);
+    closeWindow();
+    closeWindow(); // asked twice: still one wait
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(busyCursorShown());
+
+    releaseHeld();
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(dir.exists("Salon.json"));
+    EXPECT_TRUE(workspace().state().hasUnsavedChanges);
+    EXPECT_TRUE(workspace().state().zonesConfig->at("zones").empty());
+}
+
+TEST_F(LeavingWhileBusyTest, HomeWaitsForTheDeletionAndStaysWhenItLeftAChange) {
+    workspace().deleteZone(1);
+    auto* home = window->findChild<QPushButton*>(QStringLiteral("homeButton"));
+    ASSERT_TRUE(home && home->isVisible());
+    QTest::mouseClick(home, Qt::LeftButton);
+    EXPECT_EQ(workspace().state().currentView, "editor");
+    EXPECT_TRUE(busyCursorShown());
+
+    releaseHeld();
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_EQ(workspace().state().currentView, "editor");
+    EXPECT_TRUE(workspace().state().hasUnsavedChanges);
+    EXPECT_FALSE(home->isVisible());
+    EXPECT_FALSE(dir.exists("Salon.json"));
+}
+
+TEST_F(LeavingWhileBusyTest, HomeGoesOnOnceAnOperationThatChangedNothingHasFinished) {
+    host.failOn(FakeHost::Call::FileExists, "", "busy disk");
+    workspace().deleteZone(1); // fails: nothing changes
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("homeButton")), Qt::LeftButton);
+    EXPECT_EQ(workspace().state().currentView, "editor");
+
+    releaseHeld();
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_EQ(workspace().state().currentView, "welcome");
+    EXPECT_TRUE(dir.exists("Salon.json"));
 }
 
 TEST_F(MainWindowTest, DiscardClosesWithoutWriting) {

@@ -1,11 +1,14 @@
 #include "support/fake_host.h"
 
+#include "model/document_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -109,6 +112,21 @@ void FakeHost::fileExists(const std::string& path, std::function<void(Result<boo
     });
 }
 
+void FakeHost::fileIdentity(const std::string& path,
+                            std::function<void(Result<std::optional<norel::FileIdentity>>)> done) {
+    using Answer = Result<std::optional<norel::FileIdentity>>;
+    m_calls.push_back({Call::FileIdentity, path, {}});
+    perform([this, path, done = std::move(done)] {
+        if (const Failure* failure = failureFor(Call::FileIdentity, path))
+            return done(Answer::failure(failure->error));
+        struct stat info {};
+        if (::stat(resolve(path).c_str(), &info) != 0)
+            return done(Answer::success(std::nullopt));
+        done(Answer::success(norel::FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                                                 static_cast<std::uint64_t>(info.st_ino)}));
+    });
+}
+
 void FakeHost::readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) {
     m_calls.push_back({Call::ReadTextFile, path, {}});
     perform([this, path, done = std::move(done)] {
@@ -118,14 +136,18 @@ void FakeHost::readTextFile(const std::string& path, std::function<void(Result<s
         if (!in)
             return done(Result<std::string>::failure("failed to open file at path: " + path +
                                                      " with error: " + reason(errno)));
-        done(Result<std::string>::success(
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
+        // Decoded as the real host does: invalid UTF-8 replaced, one leading
+        // byte-order mark dropped.
+        done(Result<std::string>::success(decodeUtf8Text(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))));
     });
 }
 
 Result<Unit> FakeHost::writeNow(const std::string& path, const std::string& text) {
     if (const Failure* failure = failureFor(Call::WriteTextFile, path))
         return Result<Unit>::failure(failure->error);
+    if (!fitsTextFileLimit(text))
+        return Result<Unit>::failure(tooLargeToWriteError(path));
     std::ofstream out(resolve(path), std::ios::binary | std::ios::trunc);
     if (!out)
         return Result<Unit>::failure("failed to open file at path: " + path +
@@ -208,11 +230,21 @@ namespace norel::test {
 void FakeHost::removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) {
     m_calls.push_back({Call::RemoveSaveLeftovers, folder, {}});
     perform([this, folder, done = std::move(done)] {
+        if (const Failure* failure = failureFor(Call::RemoveSaveLeftovers, folder))
+            return done(Result<Unit>::failure(failure->error));
+        // The real host's pattern: ".norel-save-<digits>.tmp", a plain file.
+        const std::string prefix = ".norel-save-";
+        const std::string suffix = ".tmp";
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(resolve(folder), error)) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind(".norel-save-", 0) == 0 && entry.is_regular_file(error) && name.size() > 4 &&
-                name.substr(name.size() - 4) == ".tmp")
+            if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+                !endsWith(name, suffix))
+                continue;
+            const std::string digits =
+                name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+            if (digits.find_first_not_of("0123456789") == std::string::npos &&
+                entry.is_symlink(error) == false && entry.is_regular_file(error))
                 fs::remove(entry.path(), error);
         }
         done(Result<Unit>::success({}));

@@ -30,6 +30,7 @@ class FakeHost : public HostServices {
     enum class Call {
         ChooseFolder,
         FileExists,
+        FileIdentity,
         ReadTextFile,
         WriteTextFile,
         RemoveFile,
@@ -68,6 +69,8 @@ class FakeHost : public HostServices {
     void chooseFolder(const std::string& title,
                       std::function<void(Result<std::optional<std::string>>)> done) override;
     void fileExists(const std::string& path, std::function<void(Result<bool>)> done) override;
+    void fileIdentity(const std::string& path,
+                      std::function<void(Result<std::optional<norel::FileIdentity>>)> done) override;
     void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
     void writeTextFile(const std::string& path, const std::string& text,
                        std::function<void(Result<Unit>)> done) override;

@@ -1,6 +1,7 @@
 #include "model/record_makers.h"
 #include "workspace_fixture.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace norel::test {
@@ -87,6 +88,25 @@ TEST_F(WorkspaceTest, OpenReadsARegistryWithAByteOrderMark) {
     EXPECT_EQ(state().currentView, "editor");
 }
 
+// One byte-order mark is dropped, once, where the host reads the file; a
+// second one is a character before the JSON.
+TEST_F(WorkspaceTest, OneByteOrderMarkIsSkippedAndASecondIsInvalidJson) {
+    const std::string mark = "\xEF\xBB\xBF";
+    writeRegistry(Json::array({entry(1, "Salon", "Salon"), entry(2, "Cuisine", "Cuisine")}));
+    dir.write("Salon.json", mark + writeDocument(zoneDocument(1, "Salon")));
+    dir.write("Cuisine.json", mark + mark + writeDocument(zoneDocument(2, "Cuisine")));
+    open();
+    EXPECT_TRUE(zone(1).isLoaded);
+    EXPECT_FALSE(zone(2).isLoaded);
+    EXPECT_EQ(zone(2).loadError, "JSON invalide dans Cuisine.json");
+
+    workspace.goToWelcome();
+    dir.write("zones.config.json", mark + mark + "{\"zones\": []}");
+    open();
+    EXPECT_EQ(state().currentView, "welcome");
+    EXPECT_EQ(state().error, "Le fichier zones.config.json contient du JSON invalide");
+}
+
 struct OpenFailure {
     const char* what;
     std::optional<std::string> registryText; // nullopt: no registry in the folder
@@ -160,6 +180,45 @@ TEST_F(WorkspaceTest, ZonesThatFailToLoadKeepTheirLoadErrorAndTheOthersLoad) {
     EXPECT_TRUE(workspace.getZoneDevices(6)->contains("lights"));
 }
 
+// Opening a project removes the hidden temporary files that interrupted saves
+// left, and nothing else; a failure there does not stop the zones loading.
+TEST_F(WorkspaceTest, OpenRemovesTheLeftoversOfInterruptedSavesOnly) {
+    writeThreeZones();
+    const std::vector<std::string> leftovers = {".norel-save-123.tmp", ".norel-save-9876543210.tmp"};
+    const std::vector<std::string> others = {".norel-save-x1.tmp", ".norel-save-.tmp", "norel-save-1.tmp",
+                                             ".norel-save-1.tmp.json", "notes.tmp"};
+    for (const auto& name : leftovers)
+        dir.write(name, "half a file");
+    for (const auto& name : others)
+        dir.write(name, "kept");
+    open();
+
+    EXPECT_EQ(host.count(Call::RemoveSaveLeftovers), 1u);
+    for (const auto& name : leftovers)
+        EXPECT_FALSE(dir.exists(name)) << name;
+    for (const auto& name : others)
+        EXPECT_EQ(dir.read(name), "kept") << name;
+    EXPECT_EQ(state().loadedZones.size(), 3u);
+
+    host.clearCalls();
+    host.failOn(Call::RemoveSaveLeftovers, "", "listing boom");
+    open();
+    EXPECT_EQ(host.count(Call::RemoveSaveLeftovers), 1u);
+    EXPECT_FALSE(state().error);
+    EXPECT_EQ(state().loadedZones.size(), 3u);
+    EXPECT_TRUE(zone(1).isLoaded);
+}
+
+// A folder whose registry cannot be used is left exactly as it is.
+TEST_F(WorkspaceTest, OpenTouchesNoLeftoverWithoutAUsableRegistry) {
+    dir.write(".norel-save-1.tmp", "half a file");
+    open(); // no registry
+    dir.write("zones.config.json", "{\"zones\": 3}");
+    open();
+    EXPECT_EQ(host.count(Call::RemoveSaveLeftovers), 0u);
+    EXPECT_TRUE(dir.exists(".norel-save-1.tmp"));
+}
+
 TEST_F(WorkspaceTest, OpenClearsAnEarlierErrorLine) {
     workspace.openProject(); // no registry yet
     ASSERT_TRUE(state().error);
@@ -196,17 +255,59 @@ TEST_F(WorkspaceTest, DuplicateIdsLoadTheFirstEntryAndNeverCrossWrite) {
     EXPECT_EQ(readFile("zones.config.json")["zones"].size(), 2u);
 }
 
+// On a disk that ignores letter case, "Salon" and "salon" are one file.
 TEST_F(WorkspaceTest, EntriesNamingOneFileLoadOnlyTheFirst) {
+    host.setCaseInsensitive(true);
     writeRegistry(Json::array({entry(1, "Salon", "Salon"), entry(2, "salon", "salon")}));
     writeZone("Salon", zoneDocument(1, "Salon"));
-    writeZone("salon", zoneDocument(2, "salon"));
-    const std::string second = dir.read("salon.json");
     open();
     EXPECT_TRUE(zone(1).isLoaded);
     EXPECT_FALSE(zone(2).isLoaded);
     EXPECT_EQ(zone(2).loadError, "Fichier salon.json déjà utilisé par une autre zone");
-    workspace.saveProject();
-    EXPECT_EQ(dir.read("salon.json"), second);
+    operations.addLight(1);
+    save();
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"Salon.json", "zones.config.json"}));
+    EXPECT_EQ(readFile("Salon.json")["room_name"], "Salon");
+    EXPECT_EQ(readFile("Salon.json")["devices"]["lights"].size(), 1u);
+}
+
+// On a disk that keeps letter case they are two files, and both load; a new
+// name is still refused when it differs from one in use only by case.
+TEST_F(WorkspaceTest, NamesDifferingOnlyInCaseAreTwoZonesOnADiskThatKeepsCase) {
+    writeRegistry(Json::array({entry(1, "Salon", "Salon"), entry(2, "salon", "salon")}));
+    writeZone("Salon", zoneDocument(1, "Salon"));
+    writeZone("salon", zoneDocument(2, "salon"));
+    open();
+    EXPECT_TRUE(zone(1).isLoaded);
+    EXPECT_TRUE(zone(2).isLoaded);
+    EXPECT_EQ(zone(2).data->at("room_name"), "salon");
+
+    workspace.addZone("SALON", "house.fill");
+    EXPECT_EQ(state().error, "Une zone avec le fichier \"SALON.json\" existe déjà");
+    EXPECT_EQ(registryZones().size(), 2u);
+}
+
+// Two names that reach one file through a link are one file: the second
+// entry is not loaded, so a save never writes one zone over the other.
+TEST_F(WorkspaceTest, EntriesWhoseFilesAreLinkedToOneFileLoadOnlyTheFirst) {
+    for (const bool symbolic : {true, false}) {
+        SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+        dir.remove("B.json");
+        writeRegistry(Json::array({entry(1, "A", "A"), entry(2, "B", "B")}));
+        writeZone("A", zoneDocument(1, "A"));
+        if (symbolic)
+            std::filesystem::create_symlink("A.json", dir.file("B.json"));
+        else
+            std::filesystem::create_hard_link(dir.file("A.json"), dir.file("B.json"));
+        open();
+        EXPECT_TRUE(zone(1).isLoaded);
+        EXPECT_FALSE(zone(2).isLoaded);
+        EXPECT_EQ(zone(2).loadError, "Fichier B.json déjà utilisé par une autre zone");
+        operations.addLight(1);
+        save();
+        EXPECT_EQ(readFile("A.json")["room_name"], "A");
+        EXPECT_EQ(readFile("A.json")["devices"]["lights"].size(), 1u);
+    }
 }
 
 TEST_F(WorkspaceTest, MalformedEntriesNeverCrashAndStayInTheRegistry) {
@@ -247,6 +348,34 @@ TEST_F(WorkspaceTest, MalformedEntriesNeverCrashAndStayInTheRegistry) {
     workspace.deleteZone(2);
     EXPECT_FALSE(state().loadedZones.contains(2));
     EXPECT_FALSE(state().error);
+}
+
+// An entry naming the registry's own file, in any letter case, is unusable
+// like an empty filename: the registry is never read as a zone, written over
+// by a zone or removed with one.
+TEST_F(WorkspaceTest, AnEntryNamingTheRegistryFileIsNeverReadWrittenOrRemoved) {
+    for (const char* filename : {"zones.config", "ZONES.CONFIG", "Zones.Config"}) {
+        SCOPED_TRACE(filename);
+        writeRegistry(Json::array({entry(1, "Registre", filename), entry(2, "Salon", "Salon")}));
+        writeZone("Salon", zoneDocument(2, "Salon"));
+        host.clearCalls();
+        open();
+
+        EXPECT_FALSE(zone(1).isLoaded);
+        EXPECT_EQ(zone(1).loadError, "Nom de fichier invalide dans zones.config.json");
+        EXPECT_TRUE(zone(2).isLoaded);
+        EXPECT_EQ(host.count(Call::ReadTextFile), 2u); // the registry and Salon
+        operations.addLight(2);
+        save();
+        const Json registry = readFile("zones.config.json");
+        EXPECT_EQ(registry["zones"].size(), 2u);
+        workspace.deleteZone(1);
+        host.releaseAll();
+        EXPECT_FALSE(state().error);
+        EXPECT_EQ(host.count(Call::RemoveFile), 0u);
+        ASSERT_TRUE(dir.exists("zones.config.json"));
+        EXPECT_EQ(readFile("zones.config.json"), registry);
+    }
 }
 
 TEST_F(WorkspaceTest, CreateWritesTheEmptyRegistryAndShowsTheEditor) {

@@ -91,7 +91,9 @@ TEST_F(SaveTest, AFailedWriteStopsAtThatFile) {
     host.failOn(Call::WriteTextFile, "/Cuisine.json", "disk full");
     workspace.saveProject();
 
-    EXPECT_THAT(writtenFiles(), ElementsAre("zones.config.json", "Salon.json", "Cuisine.json"));
+    // One batch asks for every file; on disk it stops at the failing one.
+    EXPECT_THAT(writtenFiles(),
+                ElementsAre("zones.config.json", "Salon.json", "Cuisine.json", "Chambre.json"));
     EXPECT_EQ(readFile("Salon.json")["devices"]["lights"].size(), 1u);
     EXPECT_EQ(dir.read("Chambre.json"), chambreBefore);
     EXPECT_EQ(state().error, "Erreur lors de la sauvegarde : disk full");
@@ -101,10 +103,38 @@ TEST_F(SaveTest, AFailedWriteStopsAtThatFile) {
     EXPECT_TRUE(reporter.events.empty());
 }
 
+// A file over the host's read limit could not be opened again: the save
+// fails before its first write, naming that file and the limit.
+TEST_F(SaveTest, ATextTooLargeToReadBackFailsTheSaveBeforeAnyWrite) {
+    operations.addLight(1);
+    const std::string before = dir.read("Chambre.json");
+    workspace.updateZoneData(3, "notes", std::string(static_cast<std::size_t>(kMaxTextFileBytes), 'a'));
+    reporter.clear();
+    workspace.saveProject();
+
+    EXPECT_TRUE(writtenFiles().empty());
+    EXPECT_EQ(state().error,
+              "Erreur lors de la sauvegarde : failed to write bytes to file at path: " + dir.path() +
+                  "/Chambre.json with error: file too large (the limit is 64 MiB)");
+    EXPECT_TRUE(state().hasUnsavedChanges);
+    EXPECT_EQ(dir.read("Chambre.json"), before);
+    EXPECT_TRUE(readFile("Salon.json")["devices"]["lights"].empty());
+    EXPECT_FALSE(state().toast);
+    EXPECT_TRUE(reporter.events.empty());
+
+    // Once the zone is small again, the save goes through.
+    workspace.updateZoneData(3, "notes", "short");
+    save();
+    EXPECT_EQ(readFile("Chambre.json")["notes"], "short");
+    EXPECT_EQ(readFile("Salon.json")["devices"]["lights"].size(), 1u);
+}
+
 TEST_F(SaveTest, AFailedRegistryWriteWritesNoZone) {
+    operations.addLight(1);
+    const std::string salonBefore = dir.read("Salon.json");
     host.failOn(Call::WriteTextFile, "/zones.config.json", "read-only");
     workspace.saveProject();
-    EXPECT_THAT(writtenFiles(), ElementsAre("zones.config.json"));
+    EXPECT_EQ(dir.read("Salon.json"), salonBefore);
     EXPECT_EQ(state().error, "Erreur lors de la sauvegarde : read-only");
 }
 
@@ -131,14 +161,14 @@ TEST_F(SaveTest, TheToastGoesThreeSecondsAfterTheFirstOfTwoSaves) {
     EXPECT_FALSE(state().toast);
 }
 
-TEST_F(SaveTest, WritesEachDocumentAsItIsWhenItsWriteIsIssued) {
+// The save writes every document as it stood when the save began, in one
+// batch; a change made meanwhile waits for the next save.
+TEST_F(SaveTest, WritesTheDocumentsAsTheyStoodWhenTheSaveBegan) {
     host.setHolding(true);
     workspace.saveProject();
-    ASSERT_TRUE(host.releaseNext()); // the registry
-    ASSERT_TRUE(host.releaseNext()); // Salon: the write of Cuisine is now issued
-    operations.addLight(3);          // Chambre has not been written yet
+    operations.addLight(3);
     host.releaseAll();
-    EXPECT_EQ(readFile("Chambre.json")["devices"]["lights"].size(), 1u);
+    EXPECT_EQ(readFile("Chambre.json")["devices"]["lights"].size(), 0u);
     EXPECT_EQ(state().toast, "✅ Sauvegardé !");
     // A change made during the save keeps the flag: it may not all be on disk.
     EXPECT_TRUE(state().hasUnsavedChanges);

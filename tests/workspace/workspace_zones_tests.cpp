@@ -188,6 +188,52 @@ TEST_F(ZoneRegistryTest, DeleteZoneFailuresLeaveMemoryUnchanged) {
 
 // --- updateZoneConfig: id and icon -----------------------------------------
 
+// Entries are named by their key: with two entries of one id, or one without
+// an id, each operation reaches the entry it names and no other.
+TEST_F(WorkspaceTest, OperationsByEntryKeyReachThatEntryAlone) {
+    writeRegistry(
+        Json::array({entry(1, "A", "A"), entry(1, "B", "B"), Json{{"name", "C"}, {"filename", "C"}}}));
+    writeZone("A", zoneDocument(1, "A"));
+    writeZone("B", zoneDocument(1, "B"));
+    writeZone("C", zoneDocument(3, "C"));
+    open();
+    ASSERT_EQ(state().entryKeys.size(), 3u);
+    const EntryKey a = state().entryKeys[0];
+    const EntryKey b = state().entryKeys[1];
+    const EntryKey c = state().entryKeys[2];
+
+    workspace.updateZoneEntry(b, "name", "Bureau");
+    EXPECT_EQ(registryZones()[0], entry(1, "A", "A"));
+    EXPECT_EQ(registryZones()[1]["filename"], "Bureau");
+    EXPECT_EQ(state().loadedZones.entries()[1].second->config["name"], "Bureau");
+    EXPECT_EQ(zone(1).config["name"], "A");
+
+    workspace.updateZoneEntry(b, "id", 1); // its own id: no conflict with itself...
+    EXPECT_FALSE(state().error);
+    workspace.updateZoneEntry(a, "id", 5);
+    EXPECT_EQ(registryZones()[0]["id"], 5);
+    EXPECT_EQ(registryZones()[1]["id"], 1);
+    workspace.updateZoneEntry(b, "id", 5); // ...but another's is refused
+    EXPECT_EQ(state().error, "L'ID 5 est déjà utilisé par une autre zone");
+
+    workspace.deleteZoneEntry(b);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"A.json", "C.json", "zones.config.json"}));
+    ASSERT_EQ(registryZones().size(), 2u);
+    EXPECT_EQ(registryZones()[0]["name"], "A");
+    EXPECT_EQ(state().entryKeys, (std::vector<EntryKey>{a, c}));
+    EXPECT_THAT(loadedIds(), ElementsAre(5));
+
+    // An entry without an id can be deleted too, with its file.
+    workspace.deleteZoneEntry(c);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"A.json", "zones.config.json"}));
+    EXPECT_EQ(registryZones().size(), 1u);
+    // A key that is gone names nothing.
+    workspace.deleteZoneEntry(b);
+    workspace.updateZoneEntry(c, "name", "X");
+    EXPECT_EQ(registryZones().size(), 1u);
+    EXPECT_EQ(registryZones()[0]["name"], "A");
+}
+
 TEST_F(ZoneRegistryTest, AnIdInUseIsRefused) {
     workspace.updateZoneConfig(1, "id", 2);
     EXPECT_EQ(state().error, "L'ID 2 est déjà utilisé par une autre zone");

@@ -10,9 +10,11 @@
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -105,7 +107,7 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     m_home->setCursor(Qt::PointingHandCursor);
     bindText(m_home, "header.home");
     bindToolTip(m_home, "header.home");
-    connect(m_home, &QPushButton::clicked, this, [this] { m_workspace.goToWelcome(); });
+    connect(m_home, &QPushButton::clicked, this, &MainHeader::goHome);
     actionsLayout->addWidget(m_home);
 
     m_unsaved = makeLabel(QString(), "unsaved-indicator", actions);
@@ -130,6 +132,27 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     });
 
     layout->addWidget(actions, 0, Qt::AlignVCenter);
+}
+
+void MainHeader::goHome() {
+    if (m_leaving)
+        return;
+    if (!m_workspace.isBusy())
+        return m_workspace.goToWelcome();
+    // A zone's file move, addition or deletion under way changes the registry
+    // when it finishes: it lands first, and what it leaves unsaved keeps the
+    // project open, as Home is offered only while nothing is unsaved.
+    m_leaving = true;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    QPointer<MainHeader> self(this);
+    m_workspace.afterQueuedOperations([self] {
+        QGuiApplication::restoreOverrideCursor();
+        if (!self)
+            return;
+        self->m_leaving = false;
+        if (!self->m_workspace.state().hasUnsavedChanges)
+            self->m_workspace.goToWelcome();
+    });
 }
 
 void MainHeader::sync() {

@@ -27,7 +27,10 @@ class MainHeader : public QFrame {
     void sync();
 
   private:
+    void goHome();
+
     Workspace& m_workspace;
+    bool m_leaving = false; // Home waits for the folder operations under way
     QLabel* m_title;
     QLabel* m_path;
     QWidget* m_language;

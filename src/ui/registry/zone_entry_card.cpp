@@ -96,7 +96,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
     bindToolTip(m_delete->deleteButton(), "common.delete");
     connect(m_delete, &DeleteControl::requested, this, [this] {
         const bool hadFocus = m_delete->deleteButton()->hasFocus();
-        emit deletionRequested(m_zoneId);
+        emit deletionRequested(m_key);
         // The hidden button's focus goes to the safe choice, not to the next field.
         if (hadFocus)
             m_delete->noButton()->setFocus(Qt::OtherFocusReason);
@@ -183,7 +183,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
     QFrame* warning = m_delete->makeWarningBlock(
         {"zonesConfig.deleteConfirm", "zonesConfig.cancelButton", "zonesConfig.deleteButton"}, this);
     connect(m_delete, &DeleteControl::cancelled, this, &ZoneEntryCard::deletionCancelled);
-    connect(m_delete, &DeleteControl::confirmed, this, [this] { emit deletionConfirmed(m_zoneId); });
+    connect(m_delete, &DeleteControl::confirmed, this, [this] { emit deletionConfirmed(m_key); });
     layout->addWidget(warning);
 }
 
@@ -196,18 +196,10 @@ const Json* ZoneEntryCard::currentEntry() const {
 
 void ZoneEntryCard::commit(Field field, Json value) {
     ++m_pending[field];
-    if (m_idChangesInFlight > 0) {
-        m_deferred.emplace_back(field, std::move(value));
-        return;
-    }
-    send(field, std::move(value));
-}
-
-void ZoneEntryCard::send(Field field, Json value) {
-    if (field == IdField)
-        ++m_idChangesInFlight;
+    // The entry is named by its key, so a change of its id on the way does
+    // not send later changes elsewhere.
     QPointer<ZoneEntryCard> self(this);
-    m_workspace.updateZoneConfig(m_zoneId, kFieldNames[field], value, [self, field] {
+    m_workspace.updateZoneEntry(m_key, kFieldNames[field], value, [self, field] {
         if (self)
             self->finished(field);
     });
@@ -215,19 +207,8 @@ void ZoneEntryCard::send(Field field, Json value) {
 
 void ZoneEntryCard::finished(Field field) {
     --m_pending[field];
-    if (field == IdField) {
-        --m_idChangesInFlight;
-        // The zone is named from now on by whatever id the change left it with.
-        if (const Json* entry = currentEntry())
-            m_zoneId = entryId(*entry).value_or(0);
-    }
     if (m_detached)
         return;
-    while (m_idChangesInFlight == 0 && !m_deferred.empty()) {
-        auto [next, value] = std::move(m_deferred.front());
-        m_deferred.pop_front();
-        send(next, std::move(value));
-    }
     // Once this field's changes have all been applied, show what was accepted.
     emit refreshRequested();
 }
@@ -255,9 +236,7 @@ void ZoneEntryCard::sync(const View& view) {
         return;
     const Json& entry = *view.entry;
     const ZoneId id = entryId(entry).value_or(0);
-    // While an id change is under way the card keeps the id that the change will settle.
-    if (m_idChangesInFlight == 0)
-        m_zoneId = id;
+    m_key = view.key;
 
     setTextIfDifferent(m_title, t("zonesConfig.zoneTitle", {{"id", memberText(entry, key::id)}}));
     m_delete->setConfirmOpen(view.deletionPending);

@@ -5,9 +5,7 @@
 
 #include <QFrame>
 #include <QSpinBox>
-#include <deque>
 #include <string>
-#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -53,6 +51,7 @@ class ZoneEntryCard : public QFrame {
 
     struct View {
         const Json* entry = nullptr;
+        EntryKey key = 0; // the entry's key: every change the card asks for names it
         bool duplicateId = false;
         bool deletionPending = false;
         bool refillFilename = false; // the registry changed: show the stored filename again
@@ -64,9 +63,9 @@ class ZoneEntryCard : public QFrame {
 
   signals:
     // The user asked to delete the zone, cancelled, or confirmed.
-    void deletionRequested(ZoneId zoneId);
+    void deletionRequested(EntryKey entryKey);
     void deletionCancelled();
-    void deletionConfirmed(ZoneId zoneId);
+    void deletionConfirmed(EntryKey entryKey);
     // What the card shows should follow the registry again: a change was
     // applied, or the id field dropped an unfinished text.
     void refreshRequested();
@@ -78,19 +77,14 @@ class ZoneEntryCard : public QFrame {
     enum Field { IdField, NameField, FilenameField, IconField, FieldCount };
 
     void commit(Field field, Json value);
-    void send(Field field, Json value);
     void finished(Field field);
     void commitFilename();
     const Json* currentEntry() const;
 
     Workspace& m_workspace;
     int m_index;
-    ZoneId m_zoneId = 0;
+    EntryKey m_key = 0;
     int m_pending[FieldCount] = {};
-    // Changes made while an id change is under way wait for it: they must
-    // name the zone by the id it ends up with.
-    int m_idChangesInFlight = 0;
-    std::deque<std::pair<Field, Json>> m_deferred;
     QString m_filenameShown;
     bool m_detached = false;
 

@@ -209,8 +209,8 @@ void ZoneRegistryPanel::createZone() {
     });
 }
 
-void ZoneRegistryPanel::requestDeletion(ZoneId zoneId) {
-    m_pendingDeletion = zoneId;
+void ZoneRegistryPanel::requestDeletion(EntryKey entryKey) {
+    m_pendingDeletion = entryKey;
     sync();
 }
 
@@ -219,11 +219,11 @@ void ZoneRegistryPanel::cancelDeletion() {
     sync();
 }
 
-void ZoneRegistryPanel::confirmDeletion(ZoneId zoneId) {
+void ZoneRegistryPanel::confirmDeletion(EntryKey entryKey) {
     // The confirmation closes at once; the workspace removes the file and
     // reports a failure on the error line.
     m_pendingDeletion.reset();
-    m_workspace.deleteZone(zoneId);
+    m_workspace.deleteZoneEntry(entryKey);
     sync();
 }
 
@@ -276,8 +276,9 @@ void ZoneRegistryPanel::sync() {
             const ZoneId id = entryId(entries[i]).value_or(0);
             ZoneEntryCard::View view;
             view.entry = &entries[i];
+            view.key = i < state.entryKeys.size() ? state.entryKeys[i] : 0;
             view.duplicateId = idUses[id] > 1;
-            view.deletionPending = m_pendingDeletion == id;
+            view.deletionPending = m_pendingDeletion == view.key;
             view.refillFilename = registryChanged;
             m_cards[i]->sync(view);
         }

@@ -37,17 +37,17 @@ class ZoneRegistryPanel : public ContentPanel {
     void sync() override;
 
   private:
-    void requestDeletion(ZoneId zoneId);
+    void requestDeletion(EntryKey entryKey);
     void cancelDeletion();
-    void confirmDeletion(ZoneId zoneId);
+    void confirmDeletion(EntryKey entryKey);
     void rebuildCards(std::size_t count);
     void showNewZoneForm();
     void syncNewZoneForm();
     void createZone();
 
     Workspace& m_workspace;
-    std::optional<ZoneId> m_pendingDeletion;
-    std::optional<Json> m_lastEntries; // the registry as last shown, to see it change
+    std::optional<EntryKey> m_pendingDeletion; // the entry whose deletion waits for confirmation
+    std::optional<Json> m_lastEntries;         // the registry as last shown, to see it change
     bool m_creating = false;
     bool m_syncing = false;
     bool m_resync = false;

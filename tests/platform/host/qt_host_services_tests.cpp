@@ -419,6 +419,43 @@ TEST_F(HostServicesTest, SaveLeftoversGoButNothingElse) {
     EXPECT_TRUE(QFile::exists(QString::fromStdString(m_outside + "/.norel-save-9.tmp")));
 }
 
+// One file however it is reached has one identity; two files have two.
+TEST_F(HostServicesTest, FileIdentityFollowsLinksAndTellsFilesApart) {
+    chooseProject();
+    writeBytes(m_project + "/A.json", "a");
+    writeBytes(m_project + "/a.json", "other");
+    ASSERT_EQ(::symlink("A.json", (m_project + "/B.json").c_str()), 0);
+    ASSERT_EQ(::link((m_project + "/A.json").c_str(), (m_project + "/C.json").c_str()), 0);
+    const auto identity = [&](const std::string& name) {
+        return await<std::optional<FileIdentity>>(
+            [&](auto done) { m_host.fileIdentity(m_project + "/" + name, done); });
+    };
+    const auto a = identity("A.json");
+    ASSERT_TRUE(a.ok());
+    ASSERT_TRUE(a.value());
+    EXPECT_EQ(identity("B.json").value(), a.value());
+    EXPECT_EQ(identity("C.json").value(), a.value());
+    EXPECT_NE(identity("a.json").value(), a.value());
+    const auto missing = identity("D.json");
+    ASSERT_TRUE(missing.ok());
+    EXPECT_FALSE(missing.value());
+    EXPECT_FALSE(await<std::optional<FileIdentity>>([&](auto done) {
+                     m_host.fileIdentity(m_outside + "/secret.json", done);
+                 }).ok());
+}
+
+// A text the host would refuse to read back is refused before anything is written.
+TEST_F(HostServicesTest, WritingMoreThanTheReadLimitFailsAndLeavesTheFile) {
+    chooseProject();
+    const std::string path = m_project + "/zone.json";
+    writeBytes(path, "before");
+    const auto written = write(path, std::string(static_cast<std::size_t>(kMaxTextFileBytes) + 1, 'a'));
+    EXPECT_EQ(errorOf(written), "failed to write bytes to file at path: " + path +
+                                    " with error: file too large (the limit is 64 MiB)");
+    EXPECT_EQ(readBytes(path), "before");
+    EXPECT_TRUE(leftoverTempFiles().empty());
+}
+
 TEST_F(HostServicesTest, RequestsCompleteInTheOrderTheyWereMade) {
     chooseProject();
     const std::string path = m_project + "/zone.json";

@@ -54,6 +54,18 @@ TEST_F(RegistryPanelTest, ShowsEveryZoneEntryWithItsFields) {
     EXPECT_FALSE(inCard<QWidget>(1, "deleteWarning")->isVisible());
 }
 
+// Over the real host: what interrupted saves left beside the project files
+// is gone once the project is open, and nothing else is.
+TEST_F(RegistryPanelTest, OpeningAProjectClearsTheLeftoversOfInterruptedSaves) {
+    dir.write(".norel-save-4242.tmp", "half a file");
+    dir.write(".norel-save-notes.tmp", "not ours");
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    EXPECT_FALSE(dir.exists(".norel-save-4242.tmp"));
+    EXPECT_EQ(dir.read(".norel-save-notes.tmp"), "not ours");
+    EXPECT_EQ(zoneFiles(dir),
+              (std::vector<std::string>{".norel-save-notes.tmp", "Cuisine.json", "Salon.json"}));
+}
+
 TEST_F(RegistryPanelTest, AddingAZoneThroughTheForm) {
     chooserAnswer = QString::fromStdString(dir.path());
     click(QStringLiteral("newProjectButton"));
@@ -261,6 +273,45 @@ TEST_F(RegistryPanelTest, DuplicateIdsFromDiskAreMarked) {
         EXPECT_EQ(inCard<QLabel>(i, "zoneIdError")->isVisible(), duplicate);
         EXPECT_EQ(inCard<QLabel>(i, "zoneIdError")->text(), QStringLiteral("Cet ID est déjà utilisé"));
     }
+}
+
+// Two entries of one id are still two entries: what is done on one card
+// reaches that entry and its file only.
+TEST_F(RegistryPanelTest, EveryActionOnACardOfADuplicateIdActsOnThatEntryAlone) {
+    writeRegistry(R"({ "id": 1, "name": "A", "filename": "A", "icon": "" },
+                     { "id": 1, "name": "B", "filename": "B", "icon": "" })");
+    dir.write("A.json", kCleanZone);
+    dir.write("B.json", kCleanZone);
+    ASSERT_NO_FATAL_FAILURE(openProject());
+
+    auto* name = inCard<QLineEdit>(1, "zoneNameField");
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, "x");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(storedMember(root->workspace(), 0, "name"), "A");
+    EXPECT_EQ(storedMember(root->workspace(), 0, "filename"), "A");
+    EXPECT_EQ(storedMember(root->workspace(), 1, "name"), "Bx");
+    EXPECT_EQ(zoneFiles(dir), (std::vector<std::string>{"A.json", "Bx.json"}));
+
+    auto* filename = inCard<QLineEdit>(1, "zoneFilenameField");
+    selectAllIn(filename);
+    QTest::keyClicks(filename, "C");
+    QTest::keyClick(filename, Qt::Key_Return);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(storedMember(root->workspace(), 0, "filename"), "A");
+    EXPECT_EQ(zoneFiles(dir), (std::vector<std::string>{"A.json", "C.json"}));
+
+    click(inCard<QPushButton>(1, "zoneDeleteButton"));
+    EXPECT_FALSE(inCard<QWidget>(0, "deleteWarning")->isVisible());
+    EXPECT_TRUE(inCard<QWidget>(1, "deleteWarning")->isVisible());
+    click(inCard<QPushButton>(1, "deleteConfirmButton"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(zoneFiles(dir), std::vector<std::string>{"A.json"});
+    ASSERT_EQ(zoneCard(1), nullptr);
+    EXPECT_EQ(inCard<QLineEdit>(0, "zoneNameField")->text(), QStringLiteral("A"));
+    EXPECT_EQ(storedMember(root->workspace(), 0, "filename"), "A");
+    EXPECT_NE(find("treeZoneRow_1"), nullptr);
 }
 
 TEST_F(RegistryPanelTest, FilenameCommitsWhenTheFieldIsLeft) {
