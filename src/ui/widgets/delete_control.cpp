@@ -7,7 +7,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace norel::ui {
@@ -107,6 +110,19 @@ bool DeleteControl::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void DeleteControl::scrollIntoView(QWidget* widget) {
+    // Once laid out: a warning block below the form may lie below the page's fold.
+    QPointer<QWidget> target(widget);
+    QTimer::singleShot(0, widget, [target] {
+        for (QWidget* w = target ? target->parentWidget() : nullptr; w; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(target);
+                return;
+            }
+        }
+    });
+}
+
 bool DeleteControl::focusInConfirmation() const {
     const QWidget* focus = QApplication::focusWidget();
     if (!focus)
@@ -132,8 +148,10 @@ void DeleteControl::setConfirmOpen(bool open) {
     // Show before hiding so that the row never collapses to nothing in between.
     if (open) {
         confirmation->show();
-        if (focusToNo)
+        if (focusToNo) {
             m_no->setFocus(Qt::OtherFocusReason);
+            scrollIntoView(m_no);
+        }
         button->hide();
     } else {
         button->show();

@@ -57,7 +57,7 @@ void DeviceCard::setRecordEditable(bool editable) {
     if (!editable && !m_notEditable) {
         m_notEditable = makeWrappingLabel({}, "form-error", this);
         m_notEditable->setObjectName(QStringLiteral("notEditable"));
-        bindText(m_notEditable, "card.notEditable");
+        bindText(m_notEditable, "common.recordNotEditable");
         // Under the header.
         static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_notEditable);
     }

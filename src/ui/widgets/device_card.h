@@ -31,7 +31,7 @@ class DeviceCard : public QFrame {
 
     void setConfirmOpen(bool open);
     // A record that is not an object cannot take an edit: the card says so
-    // (card.notEditable, under its header) and shows its fields read-only;
+    // (common.recordNotEditable, under its header) and shows its fields read-only;
     // its delete button still works.
     void setRecordEditable(bool editable);
     bool isRecordEditable() const { return m_editable; }

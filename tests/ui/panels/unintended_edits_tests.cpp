@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -110,6 +111,14 @@ void PrintTo(const NumberCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Saves what the panel shows, for people to look at.
+void saveScreen(QScrollArea* window, const QString& name) {
+    QCoreApplication::processEvents();
+    const QString folder = QStringLiteral(NOREL_PANEL_SCREENS_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window->widget()->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
 QWidget* wheel(QWidget* widget, int notches) {
     return norel::test::ui_driver::wheel(widget, notches);
 }
@@ -157,6 +166,8 @@ TEST_P(NumberFieldTest, ANumberTooLargeIsRefusedVisibly) {
         EXPECT_EQ(field->text(), QString::fromLatin1(typed));
         EXPECT_EQ(stored(), before);
         EXPECT_TRUE(hasRole(field, "out-of-range"));
+        if (GetParam().type == SelectionType::lights)
+            saveScreen(window.get(), QStringLiteral("out_of_range_join"));
         EXPECT_TRUE(field->toolTip().contains(QStringLiteral("9223372036854775807")))
             << field->toolTip().toStdString();
         // A step key does not turn it into another number either.
@@ -339,7 +350,8 @@ TEST_P(OddRecordTest, ARecordThatIsNotAnObjectIsShownReadOnly) {
     ASSERT_NE(odd, nullptr);
     auto* notice = odd->findChild<QLabel*>(QStringLiteral("notEditable"));
     ASSERT_TRUE(notice && notice->isVisible());
-    EXPECT_EQ(notice->text(), t("card.notEditable"));
+    EXPECT_EQ(notice->text(), t("common.recordNotEditable"));
+    saveScreen(window.get(), QStringLiteral("not_editable_") + QString::fromLatin1(c.name));
 
     const QList<QLineEdit*> fields = odd->findChildren<QLineEdit*>();
     ASSERT_FALSE(fields.isEmpty());
