@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace norel::test::ui_driver {
@@ -63,6 +64,27 @@ void retype(QLineEdit* field, const QString& text) {
     QTest::keyClick(field, Qt::Key_Backspace);
     typeKeys(field, text);
     QCoreApplication::processEvents();
+}
+
+QWidget* wheel(QWidget* widget, int notches) {
+    if (!widget)
+        return nullptr;
+    const QPoint global = widget->mapToGlobal(widget->rect().center());
+    for (QWidget* target = widget; target; target = target->parentWidget()) {
+        const QPointF at = target->mapFromGlobal(QPointF(global));
+        QWheelEvent event(at, QPointF(global), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.setAccepted(false);
+        QApplication::sendEvent(target, &event);
+        if (event.isAccepted()) {
+            QCoreApplication::processEvents();
+            return target;
+        }
+        if (target->isWindow())
+            break;
+    }
+    QCoreApplication::processEvents();
+    return nullptr;
 }
 
 } // namespace norel::test::ui_driver

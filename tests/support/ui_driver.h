@@ -31,4 +31,11 @@ void type(QWidget* widget, const QString& text);
 // Selects the field's whole text and types over it; empty text deletes it.
 void retype(QLineEdit* field, const QString& text);
 
+// Turns the mouse wheel by `notches` (positive: away from the user, up the
+// page) over the widget's middle, as the window system delivers it: to the
+// widget under the pointer, then, while ignored, to each parent in turn (Qt
+// propagates only the wheel events of the window system, which a test cannot
+// make). Returns the widget that took the event, or null.
+QWidget* wheel(QWidget* widget, int notches);
+
 } // namespace norel::test::ui_driver

@@ -5,6 +5,7 @@
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/number_field.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
@@ -93,8 +94,15 @@ void ContentRouter::sync() {
     const Route route = currentRoute();
     if (!m_route || !(route == *m_route))
         show(route);
-    if (m_panel)
+    // After a save, every number field shows exactly what was written, even
+    // the one being typed in ("1.9" where the file holds 1).
+    const bool saved = m_unsaved && !m_workspace.state().hasUnsavedChanges;
+    m_unsaved = m_workspace.state().hasUnsavedChanges;
+    if (m_panel) {
         m_panel->sync();
+        if (saved)
+            showStoredNumbers(m_panel);
+    }
 }
 
 } // namespace norel::ui

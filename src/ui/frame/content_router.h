@@ -53,6 +53,7 @@ class ContentRouter : public QScrollArea {
     QWidget* m_shown = nullptr;
     ContentPanel* m_panel = nullptr;
     std::optional<Route> m_route;
+    bool m_unsaved = false; // as last synced, to see a save end
 };
 
 } // namespace norel::ui

@@ -107,6 +107,9 @@ void DeviceListPanel::resizeCards(std::size_t count) {
             const std::size_t index = m_cards.size();
             QWidget* group = m_groups[index / cardsPerTurn];
             group->layout()->removeWidget(card);
+            // Focus in it goes to the delete button above, never to the next field.
+            DeleteControl* above = m_cards.empty() ? nullptr : m_cards.back()->deleteControl();
+            moveFocusBeforeRemoval(card, above ? above->deleteButton() : nullptr);
             card->hide();
             card->setObjectName(QString());
             card->deleteLater();

@@ -108,7 +108,7 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     joinGroup->setField(card->joinId);
     bindText(joinGroup->label(), "presets.joinId");
     body->addWidget(joinGroup);
-    connect(card->joinId, &QLineEdit::textEdited, card, [this, index](const QString& text) {
+    connect(card->joinId, &NumberField::numberEdited, card, [this, index](const QString& text) {
         devices().updateLightPreset(zoneId(), index,
                                     patch(key::joinId, joinValueFromText(text.toStdString())));
     });
@@ -173,12 +173,12 @@ void LightPresetsPanel::syncCard(DeviceCard* base, std::size_t index, const Json
                    (name.isEmpty() ? fixedText(kind.fallbackWord) + QString::number(index + 1) : name));
     setTextIfDifferent(card->name, name);
     const Json& join = memberOf(record, key::joinId);
-    if (!fieldShowsNumber(card->joinId->text(), join))
-        card->joinId->setText(numberText(join));
+    card->joinId->showStored(numberText(join), fieldShowsNumber(card->joinId->text(), join));
     setTextIfDifferent(card->icon, textOf(memberOf(record, key::icon)));
     const QString title = t("presets.iconSuggestions");
     if (card->suggestions->itemText(0) != title)
         card->suggestions->setItemText(0, title);
+    card->setRecordEditable(record.is_object());
     card->setIssues(issues);
 }
 

@@ -130,6 +130,7 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
         if (shown)
             input->setValue(joinOf(record, field->group, field->member));
     }
+    card->setRecordEditable(record.is_object());
     card->setIssues(issues);
 }
 

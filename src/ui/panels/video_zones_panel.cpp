@@ -137,6 +137,7 @@ class VideoCard : public DeviceCard {
     std::vector<std::pair<const char*, JoinNumberInput*>> digital;
     std::vector<Section> sections;
     QWidget* sourcesList = nullptr;
+    QPushButton* addSource = nullptr;
     QVBoxLayout* sourcesLayout = nullptr;
     std::vector<SourceItem*> sources;
     std::size_t sourceCount = 0; // as last drawn, for the sources header
@@ -219,6 +220,7 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
             add->setObjectName(QStringLiteral("addSourceButton"));
             bindText(add, "video.addSource");
             card->sourcesLayout->addWidget(add, 0, Qt::AlignLeft);
+            card->addSource = add;
             connect(add, &QPushButton::clicked, this,
                     [this, index] { devices().addVideoSource(zoneId(), index); });
             card->sourcesList = list;
@@ -311,6 +313,8 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
         card->sources.pop_back();
         // It may be the item whose Yes button is being pressed.
         card->sourcesLayout->removeWidget(item);
+        DeleteControl* above = card->sources.empty() ? card->deleteControl() : card->sources.back()->control;
+        moveFocusBeforeRemoval(item, above->deleteButton());
         item->hide();
         item->setObjectName(QString());
         item->deleteLater();
@@ -329,7 +333,7 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
             devices().deleteVideoSource(zoneId(), index, s);
         });
         connect(item->control, &DeleteControl::cancelled, this, [this] { setPendingSource(std::nullopt); });
-        connect(item->id, &QLineEdit::textEdited, item, [this, index, s](const QString& text) {
+        connect(item->id, &NumberField::numberEdited, item, [this, index, s](const QString& text) {
             const auto id = readLeadingInteger(text.toStdString());
             devices().updateVideoSource(zoneId(), index, s, patch(key::id, id.value_or(0)));
         });
@@ -353,8 +357,8 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
         const Json& id = memberOf(source, key::id);
         const bool zero = id.is_null() || (id.is_number() && id.get<double>() == 0.0);
         const auto typed = readLeadingInteger(item->id->text().toStdString());
-        if (zero ? typed.value_or(0) != 0 : !fieldShowsNumber(item->id->text(), id))
-            item->id->setText(zero ? QString() : numberText(id));
+        item->id->showStored(zero ? QString() : numberText(id),
+                             zero ? typed.value_or(0) == 0 : fieldShowsNumber(item->id->text(), id));
         const Json& sourceName = memberOf(source, key::name);
         setTextIfDifferent(item->name, sourceName.is_string()
                                            ? QString::fromStdString(sourceName.get<std::string>())
@@ -366,6 +370,8 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
         item->control->setConfirmOpen(m_pendingSource == SourceRef{index, s});
     }
 
+    card->setRecordEditable(record.is_object());
+    card->addSource->setEnabled(record.is_object());
     applySections(card);
     card->setIssues(issues);
 }

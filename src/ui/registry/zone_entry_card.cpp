@@ -18,16 +18,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace norel::ui {
 
 namespace {
 
 const char* const kFieldNames[] = {key::id, key::name, key::filename, key::icon};
-
-constexpr int kIdMin = std::numeric_limits<int>::min() + 1;
-constexpr int kIdMax = std::numeric_limits<int>::max();
 
 QLineEdit* makeInput(const QString& objectName, QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -36,46 +32,42 @@ QLineEdit* makeInput(const QString& objectName, QWidget* parent) {
     return field;
 }
 
+// The digits before any decimal point or exponent, with their sign; whether they fit.
+struct TypedId {
+    qint64 value = 0;
+    bool fits = true;
+};
+
+TypedId readTypedId(const QString& text) {
+    static const QRegularExpression integerPart(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch match = integerPart.match(text);
+    if (!match.hasMatch())
+        return {};
+    bool ok = false;
+    const qint64 value = match.captured(1).toLongLong(&ok);
+    return ok ? TypedId{value, true} : TypedId{0, false};
+}
+
 } // namespace
 
-ZoneIdField::ZoneIdField(QWidget* parent) : QSpinBox(parent) {
-    setRange(kIdMin, kIdMax);
-    setKeyboardTracking(true);
-    // Stepped with the arrow keys and the wheel; the field keeps the look of the other inputs.
-    setButtonSymbols(QAbstractSpinBox::NoButtons);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &ZoneIdField::edited);
+ZoneIdField::ZoneIdField(QWidget* parent) : NumberField(parent) {
+    setMinimum(1);
 }
 
 qint64 ZoneIdField::typedValue() const {
-    // The digits before any decimal point or exponent, with their sign.
-    static const QRegularExpression integerPart(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const QRegularExpressionMatch match = integerPart.match(cleanText());
-    if (!match.hasMatch())
-        return 0;
-    bool ok = false;
-    const qint64 value = match.captured(1).toLongLong(&ok);
-    return ok ? value : 0;
+    return valueOf(text());
+}
+
+qint64 ZoneIdField::valueOf(const QString& text) {
+    return readTypedId(text).value;
+}
+
+bool ZoneIdField::fits(const QString& text) const {
+    return readTypedId(text).fits;
 }
 
 void ZoneIdField::showValue(qint64 value) {
-    const int shown = static_cast<int>(std::clamp<qint64>(value, kIdMin, kIdMax));
-    setValue(shown);
-    const QString text = textFromValue(shown);
-    if (lineEdit()->text() != text)
-        lineEdit()->setText(text);
-}
-
-void ZoneIdField::stepBy(int steps) {
-    const qint64 next = std::max<qint64>(1, typedValue() + steps);
-    showValue(next);
-    emit edited();
-}
-
-QAbstractSpinBox::StepEnabled ZoneIdField::stepEnabled() const {
-    StepEnabled enabled = StepUpEnabled;
-    if (typedValue() > 1)
-        enabled |= StepDownEnabled;
-    return enabled;
+    showStored(QString::number(value), typedValue() == value);
 }
 
 ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
@@ -94,13 +86,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
     m_delete =
         new DeleteControl(false, {"zoneDeleteButton", "deleteConfirmButton", "deleteCancelButton"}, this);
     bindToolTip(m_delete->deleteButton(), "common.delete");
-    connect(m_delete, &DeleteControl::requested, this, [this] {
-        const bool hadFocus = m_delete->deleteButton()->hasFocus();
-        emit deletionRequested(m_key);
-        // The hidden button's focus goes to the safe choice, not to the next field.
-        if (hadFocus)
-            m_delete->noButton()->setFocus(Qt::OtherFocusReason);
-    });
+    connect(m_delete, &DeleteControl::requested, this, [this] { emit deletionRequested(m_key); });
     header->addWidget(m_delete, 0, Qt::AlignVCenter);
     layout->addLayout(header);
 
@@ -132,10 +118,8 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
         bindText(m_idError, "form.idUsed");
         m_idError->hide();
         group->setField(m_idError);
-        connect(m_id, &ZoneIdField::edited, this, [this] { commit(IdField, Json(m_id->typedValue())); });
-        // The spin box puts back its last valid value when an unfinished text
-        // loses the focus; show the registry's value instead.
-        connect(m_id, &QSpinBox::editingFinished, this, &ZoneEntryCard::refreshRequested);
+        connect(m_id, &NumberField::numberEdited, this,
+                [this](const QString& text) { commit(IdField, Json(ZoneIdField::valueOf(text))); });
     }
     {
         FormGroup* group = addGroup("form.name", nullptr);
@@ -185,6 +169,10 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
     connect(m_delete, &DeleteControl::cancelled, this, &ZoneEntryCard::deletionCancelled);
     connect(m_delete, &DeleteControl::confirmed, this, [this] { emit deletionConfirmed(m_key); });
     layout->addWidget(warning);
+}
+
+QWidget* ZoneEntryCard::deleteButton() const {
+    return m_delete->deleteButton();
 }
 
 const Json* ZoneEntryCard::currentEntry() const {
@@ -244,7 +232,7 @@ void ZoneEntryCard::sync(const View& view) {
     // A field shows the registry again only once its own changes have all
     // been applied: a refused change is put back, while what the user is
     // still typing is never replaced by a value from an earlier keystroke.
-    if (m_pending[IdField] == 0 && m_id->typedValue() != id)
+    if (m_pending[IdField] == 0)
         m_id->showValue(id);
     setRole(m_id, QStringLiteral("error"), view.duplicateId);
     setVisibleIfDifferent(m_idError, view.duplicateId);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "model/json.h"
+#include "ui/widgets/number_field.h"
 #include "workspace/workspace_state.h"
 
 #include <QFrame>
-#include <QSpinBox>
+#include <deque>
 #include <string>
 
 class QLabel;
@@ -19,25 +20,23 @@ namespace norel::ui {
 class DeleteControl;
 
 // The number field of a zone id: arrows stop at 1, while any typed integer
-// (0 and below included) is handed on as it is typed.
-class ZoneIdField : public QSpinBox {
+// (0 and below included) is handed on as it is typed. Ids are 64-bit, as
+// the workspace reads them; a larger number is refused (see NumberField).
+class ZoneIdField : public NumberField {
     Q_OBJECT
   public:
     explicit ZoneIdField(QWidget* parent = nullptr);
 
     // The integer part of what the field shows; 0 when empty or unreadable.
     qint64 typedValue() const;
-    // Shows the value even when the spin box's own value already equals it.
+    // The same reading of any text.
+    static qint64 valueOf(const QString& text);
+    // Shows the registry's id (left as typed while focused and standing for it).
     void showValue(qint64 value);
 
-    void stepBy(int steps) override;
-
-  signals:
-    // The user changed the content, by typing or stepping.
-    void edited();
-
   protected:
-    StepEnabled stepEnabled() const override;
+    bool fits(const QString& text) const override;
+    std::int64_t stepBase() const override { return typedValue(); }
 };
 
 // One zone entry of the registry panel: its id, name, filename and icon
@@ -57,6 +56,8 @@ class ZoneEntryCard : public QFrame {
         bool refillFilename = false; // the registry changed: show the stored filename again
     };
     void sync(const View& view);
+
+    QWidget* deleteButton() const;
 
     // Called before the panel drops the card, so that losing the focus then commits nothing.
     void detach() { m_detached = true; }

@@ -11,12 +11,14 @@
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 namespace norel::ui {
@@ -228,6 +230,15 @@ void ZoneRegistryPanel::confirmDeletion(EntryKey entryKey) {
 }
 
 void ZoneRegistryPanel::rebuildCards(std::size_t count) {
+    // Focus in a card (the delete button of a zone just deleted) goes to the
+    // delete button of the card in its place, never to a field.
+    std::optional<std::size_t> focused;
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        if (QWidget* focus = QApplication::focusWidget(); focus && m_cards[i]->isAncestorOf(focus)) {
+            focused = i;
+            focus->clearFocus();
+        }
+    }
     for (ZoneEntryCard* card : m_cards) {
         card->detach();
         retire(card);
@@ -243,6 +254,8 @@ void ZoneRegistryPanel::rebuildCards(std::size_t count) {
         m_cardsLayout->addWidget(card);
         m_cards.push_back(card);
     }
+    if (focused && !m_cards.empty())
+        m_cards[std::min(*focused, m_cards.size() - 1)]->deleteButton()->setFocus(Qt::OtherFocusReason);
 }
 
 void ZoneRegistryPanel::sync() {

@@ -12,6 +12,7 @@
 //   in a card     "title", "deleteButton", "deleteConfirm" (the confirmation row),
 //                 "confirmText", "confirmYes", "confirmNo",
 //                 "issues" (the issue block) with lines "issue0", "issue1", ...
+//                 "notEditable" (shown while the record is not an object)
 //                 "name", "isRgb", "description" (global), "section_<n>" (commands sections from 0)
 //   join inputs   named after their member: "power_on", "intensity", "red", "source_select",
 //                 "arrow_up", "key_0", ...; inside: "label", "field", "marker"

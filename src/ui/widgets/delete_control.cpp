@@ -3,9 +3,14 @@
 #include "ui/text/fixed_texts.h"
 #include "ui/widgets/widget_helpers.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace norel::ui {
@@ -18,12 +23,21 @@ DeleteControl::DeleteControl(bool withQuestion, Names names, QWidget* parent) : 
     m_delete->setObjectName(QString::fromLatin1(names.button));
     layout->addWidget(m_delete);
 
-    connect(m_delete, &QPushButton::clicked, this, &DeleteControl::requested);
+    m_delete->installEventFilter(this);
+    connect(m_delete, &QPushButton::clicked, this, [this] {
+        // The confirmation that this press opens takes the focus.
+        m_focusOnOpen = true;
+        emit requested();
+        m_focusOnOpen = false;
+    });
     m_withQuestion = withQuestion;
     m_names = names;
 }
 
 void DeleteControl::connectAnswers() {
+    // Enter presses the focused answer, as Space does.
+    m_yes->installEventFilter(this);
+    m_no->installEventFilter(this);
     connect(m_yes, &QPushButton::clicked, this, &DeleteControl::confirmed);
     connect(m_no, &QPushButton::clicked, this, &DeleteControl::cancelled);
 }
@@ -84,30 +98,66 @@ QFrame* DeleteControl::makeWarningBlock(WarningTexts texts, QWidget* parent) {
     return m_warning;
 }
 
+bool DeleteControl::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == m_yes || watched == m_no || watched == m_delete)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            static_cast<QPushButton*>(watched)->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeleteControl::scrollIntoView(QWidget* widget) {
+    // Once laid out: a warning block below the form may lie below the page's fold.
+    QPointer<QWidget> target(widget);
+    QTimer::singleShot(0, widget, [target] {
+        for (QWidget* w = target ? target->parentWidget() : nullptr; w; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(target);
+                return;
+            }
+        }
+    });
+}
+
+bool DeleteControl::focusInConfirmation() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    const QWidget* confirmation = m_warning ? m_warning : m_confirm;
+    return confirmation && (focus == confirmation || confirmation->isAncestorOf(focus));
+}
+
 void DeleteControl::setConfirmOpen(bool open) {
     if (m_open == open)
         return;
     m_open = open;
-    if (m_warning) {
-        // The block lies elsewhere in the owner: the control has nothing left to show.
-        if (open) {
-            m_warning->show();
-            hide();
-        } else {
-            show();
-            m_warning->hide();
-        }
-        return;
-    }
-    if (open && !m_confirm)
+    // Focus never falls from a hidden button to the next field, where a stray
+    // key would edit data: an opened confirmation gives it to its "no", a
+    // closed one back to the delete button.
+    const bool focusToNo = open && (m_focusOnOpen || m_delete->hasFocus());
+    const bool focusToButton = !open && focusInConfirmation();
+    if (open && !m_warning && !m_confirm)
         buildConfirmation();
+    QWidget* confirmation = m_warning ? static_cast<QWidget*>(m_warning) : m_confirm;
+    // The block lies elsewhere in the owner: while it shows, the control has nothing left to show.
+    QWidget* button = m_warning ? static_cast<QWidget*>(this) : m_delete;
     // Show before hiding so that the row never collapses to nothing in between.
     if (open) {
-        m_confirm->show();
-        m_delete->hide();
+        confirmation->show();
+        if (focusToNo) {
+            m_no->setFocus(Qt::OtherFocusReason);
+            scrollIntoView(m_no);
+        }
+        button->hide();
     } else {
-        m_delete->show();
-        m_confirm->hide();
+        button->show();
+        if (focusToButton)
+            m_delete->setFocus(Qt::OtherFocusReason);
+        confirmation->hide();
     }
 }
 

@@ -40,6 +40,9 @@ class DeleteControl : public QWidget {
     QFrame* makeWarningBlock(WarningTexts texts, QWidget* parent);
     QLabel* warningText() const { return m_warningText; }
 
+    // Opening gives the focus to "no" when the delete button had it or was
+    // just pressed; closing gives it back to the delete button when the
+    // confirmation had it.
     void setConfirmOpen(bool open);
     bool isConfirmOpen() const { return m_open; }
     QPushButton* deleteButton() const { return m_delete; }
@@ -52,8 +55,13 @@ class DeleteControl : public QWidget {
     void confirmed(); // yes
     void cancelled(); // no
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void buildConfirmation();
+    bool focusInConfirmation() const;
+    static void scrollIntoView(QWidget* widget);
     void connectAnswers();
 
     QPushButton* m_delete;
@@ -63,6 +71,7 @@ class DeleteControl : public QWidget {
     QPushButton* m_yes = nullptr;
     QPushButton* m_no = nullptr;
     bool m_open = false;
+    bool m_focusOnOpen = false; // the delete button is being pressed
     bool m_withQuestion = false;
     Names m_names;
 };

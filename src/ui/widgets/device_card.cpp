@@ -3,8 +3,11 @@
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/widget_helpers.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace norel::ui {
@@ -45,6 +48,30 @@ void DeviceCard::setTitle(const QString& title) {
 void DeviceCard::setConfirmOpen(bool open) {
     if (m_delete)
         m_delete->setConfirmOpen(open);
+}
+
+void DeviceCard::setRecordEditable(bool editable) {
+    if (m_editable == editable)
+        return;
+    m_editable = editable;
+    if (!editable && !m_notEditable) {
+        m_notEditable = makeWrappingLabel({}, "form-error", this);
+        m_notEditable->setObjectName(QStringLiteral("notEditable"));
+        bindText(m_notEditable, "common.recordNotEditable");
+        // Under the header.
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_notEditable);
+    }
+    if (m_notEditable)
+        m_notEditable->setVisible(!editable);
+    const QString readOnlyRole = QStringLiteral("form-input-readonly");
+    for (QLineEdit* field : m_bodyBox->findChildren<QLineEdit*>()) {
+        field->setReadOnly(!editable);
+        setRole(field, readOnlyRole, !editable);
+    }
+    for (QCheckBox* box : m_bodyBox->findChildren<QCheckBox*>())
+        box->setEnabled(editable);
+    for (QComboBox* box : m_bodyBox->findChildren<QComboBox*>())
+        box->setEnabled(editable);
 }
 
 void DeviceCard::setIssues(const CardIssues& issues) {

@@ -30,6 +30,11 @@ class DeviceCard : public QFrame {
     DeleteControl* deleteControl() const { return m_delete; }
 
     void setConfirmOpen(bool open);
+    // A record that is not an object cannot take an edit: the card says so
+    // (common.recordNotEditable, under its header) and shows its fields read-only;
+    // its delete button still works.
+    void setRecordEditable(bool editable);
+    bool isRecordEditable() const { return m_editable; }
     void setIssues(const CardIssues& issues);
     bool hasIssues() const { return m_hasIssues; }
 
@@ -42,6 +47,8 @@ class DeviceCard : public QFrame {
     QVBoxLayout* m_issueLayout = nullptr;
     std::vector<QLabel*> m_issueLines;
     bool m_hasIssues = false;
+    QLabel* m_notEditable = nullptr;
+    bool m_editable = true;
 };
 
 // The text of one issue line of a card.

@@ -36,7 +36,7 @@ JoinNumberInput::JoinNumberInput(const QString& label, Options options, QWidget*
 
     m_hasMarker = options.marker;
 
-    connect(m_field, &QLineEdit::textEdited, this,
+    connect(m_field, &NumberField::numberEdited, this,
             [this](const QString& text) { emit valueEdited(joinValueFromText(text.toStdString())); });
 }
 
@@ -49,8 +49,7 @@ void JoinNumberInput::setValue(const Json& value) {
 }
 
 void JoinNumberInput::setValue(const Json& value, bool warning) {
-    if (!fieldShowsNumber(m_field->text(), value))
-        m_field->setText(numberText(value));
+    m_field->showStored(numberText(value), fieldShowsNumber(m_field->text(), value));
     setWarning(warning);
 }
 

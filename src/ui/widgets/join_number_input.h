@@ -12,8 +12,8 @@ namespace norel::ui {
 // A labelled field for one Crestron join number (`crestron-input-group`):
 // the label above a number field with the placeholder "ID". Every change of
 // the text is turned into a value (the leading integer, or null) and handed
-// in valueEdited. While the value is null the field takes the warning style and,
-// when the input has one, the "⚠️" marker at its right end.
+// in valueEdited; a number beyond 64 bits is refused (see NumberField). While the value is null the field
+// takes the warning style and, when the input has one, the "⚠️" marker at its right end.
 //
 // One widget covers the three uses: the plain input (marker), the lights
 // panel's input whose warning is its owner's flag (marker, setValue with a
@@ -32,8 +32,9 @@ class JoinNumberInput : public QFrame {
     QLabel* label() const { return m_label; }
     NumberField* field() const { return m_field; }
 
-    // Shows the document's value unless the field already shows it (typing
-    // "1.9" or "-" is left alone while the document holds what it means).
+    // Shows the document's value unless the field, while it has the focus,
+    // already shows it (typing "1.9" or "-" is left alone while the document
+    // holds what it means); once the focus leaves, the value exactly.
     // The warning follows the value being null, or `warning` when given.
     void setValue(const Json& value);
     void setValue(const Json& value, bool warning);

@@ -38,38 +38,28 @@ bool isSet(const Json& value) {
 }
 
 std::optional<std::int64_t> readLeadingInteger(std::string_view text) {
+    const LeadingInteger read = readLeadingIntegerChecked(text);
+    return read.outOfRange ? std::nullopt : read.value;
+}
+
+LeadingInteger readLeadingIntegerChecked(std::string_view text) {
     std::size_t pos = 0;
     const bool negative = !text.empty() && text[0] == '-';
     if (negative)
         pos = 1;
     if (pos >= text.size() || text[pos] < '0' || text[pos] > '9')
-        return std::nullopt;
+        return {};
     // Accumulate towards the sign so that the most negative value fits too.
     constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
-    bool saturated = false;
     for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-        if (saturated)
-            continue;
         const int digit = text[pos] - '0';
-        if (negative) {
-            if (value < (min + digit) / 10) {
-                value = min;
-                saturated = true;
-            } else {
-                value = value * 10 - digit;
-            }
-        } else {
-            if (value > (max - digit) / 10) {
-                value = max;
-                saturated = true;
-            } else {
-                value = value * 10 + digit;
-            }
-        }
+        if (negative ? value < (min + digit) / 10 : value > (max - digit) / 10)
+            return {std::nullopt, true};
+        value = negative ? value * 10 - digit : value * 10 + digit;
     }
-    return value;
+    return {value, false};
 }
 
 Json joinValueFromText(std::string_view text) {

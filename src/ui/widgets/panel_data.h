@@ -25,8 +25,19 @@ bool isSet(const Json& value);
 
 // The integer written at the start of the text in base 10: an optional minus
 // sign and the digits after it, up to the first other character ("1.9" gives
-// 1). Nothing when no digit can be read. Values beyond 64 bits saturate.
+// 1). Nothing when no digit can be read, or when the number lies outside
+// the signed 64-bit range that documents hold (see readLeadingIntegerChecked).
 std::optional<std::int64_t> readLeadingInteger(std::string_view text);
+
+// The same reading, telling a number that does not fit apart from no number:
+// digits that stand for less than -9223372036854775808 or more than
+// 9223372036854775807 give no value and `outOfRange`. Such a number is
+// refused, never replaced by the nearest one that fits.
+struct LeadingInteger {
+    std::optional<std::int64_t> value;
+    bool outOfRange = false;
+};
+LeadingInteger readLeadingIntegerChecked(std::string_view text);
 
 // The join value a join-number field holds for its text: the leading integer,
 // or null.

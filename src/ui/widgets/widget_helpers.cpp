@@ -5,6 +5,7 @@
 #include "ui/widgets/wrapping_label.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -204,6 +205,16 @@ void retireLayoutItems(QLayout* layout) {
             retireLayoutItems(inner);
         delete item;
     }
+}
+
+void moveFocusBeforeRemoval(QWidget* leaving, QWidget* safe) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!leaving || !focus || (focus != leaving && !leaving->isAncestorOf(focus)))
+        return;
+    if (safe && safe->isVisible())
+        safe->setFocus(Qt::OtherFocusReason);
+    else
+        focus->clearFocus();
 }
 
 } // namespace norel::ui

@@ -67,6 +67,11 @@ QLineEdit* makeTextField(const QString& placeholder, QWidget* parent);
 // The card shown instead of an empty list: its text centred and muted.
 QFrame* makeEmptyCard(const char* textKey, QWidget* parent);
 
+// When the focus lies in `leaving` (a widget about to be hidden or removed),
+// gives it to `safe`, or takes it away when there is none, rather than let
+// it fall to the next field, where a stray key would edit data.
+void moveFocusBeforeRemoval(QWidget* leaving, QWidget* safe);
+
 // Takes a widget out of the view at once and deletes it later, so that a
 // widget whose own signal led here is not destroyed under its feet.
 void retire(QWidget* widget);

@@ -1,7 +1,6 @@
 #include "support/frame_fixture.h"
 #include "workspace/workspace.h"
 
-#include <QAbstractSpinBox>
 #include <QDir>
 #include <QPixmap>
 #include <QScrollArea>
@@ -40,9 +39,9 @@ TEST_F(ScreensTest, SavesTheMainScreens) {
     auto* icon = inCard<QLineEdit>(1, "zoneIconField");
     icon->setFocus();
     QTest::keyClicks(icon, "2");
-    auto* id = inCard<QWidget>(1, "zoneIdField");
+    auto* id = inCard<QLineEdit>(1, "zoneIdField");
     id->setFocus();
-    qobject_cast<QAbstractSpinBox*>(id)->selectAll();
+    id->selectAll();
     QTest::keyClicks(id, "1");
     ASSERT_TRUE(waitIdle());
     click(inCard<QPushButton>(2, "zoneDeleteButton"));

@@ -1,8 +1,12 @@
 #include "model/filename_rules.h"
 #include "support/frame_fixture.h"
+#include "support/ui_driver.h"
+#include "ui/widgets/panel_data.h"
 #include "workspace/workspace.h"
 
-#include <QSpinBox>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -30,8 +34,6 @@ void selectAllIn(QWidget* field) {
     field->setFocus();
     if (auto* line = qobject_cast<QLineEdit*>(field))
         line->selectAll();
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
-        spin->selectAll();
 }
 
 TEST_F(RegistryPanelTest, ShowsEveryZoneEntryWithItsFields) {
@@ -41,7 +43,7 @@ TEST_F(RegistryPanelTest, ShowsEveryZoneEntryWithItsFields) {
     EXPECT_FALSE(shown("registryError"));
 
     EXPECT_EQ(inCard<QLabel>(1, "zoneCardTitle")->text(), QStringLiteral("Zone #2"));
-    EXPECT_EQ(inCard<QSpinBox>(1, "zoneIdField")->text(), QStringLiteral("2"));
+    EXPECT_EQ(inCard<QLineEdit>(1, "zoneIdField")->text(), QStringLiteral("2"));
     EXPECT_EQ(inCard<QLineEdit>(1, "zoneNameField")->text(), QStringLiteral("Cuisine"));
     EXPECT_EQ(inCard<QLineEdit>(1, "zoneFilenameField")->text(), QStringLiteral("Cuisine"));
     EXPECT_EQ(inCard<QLineEdit>(1, "zoneIconField")->text(), QStringLiteral("fork.knife"));
@@ -221,7 +223,7 @@ TEST_F(RegistryPanelTest, ARefusedNameIsPutBackOnceTheQueueHasDrained) {
 
 TEST_F(RegistryPanelTest, RenumberingIsRefusedForAnIdInUseAndAcceptedOtherwise) {
     ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
-    auto* id = inCard<QSpinBox>(0, "zoneIdField");
+    auto* id = inCard<QLineEdit>(0, "zoneIdField");
 
     selectAllIn(id);
     QTest::keyClicks(id, "2");
@@ -440,6 +442,136 @@ TEST_F(RegistryPanelTest, ThePanelsOwnStateStartsAfreshWhenShownAgain) {
     click(QStringLiteral("addZoneButton"));
     EXPECT_EQ(find<QLineEdit>("newZoneName")->text(), QString());
     EXPECT_EQ(find<QLineEdit>("newZoneIcon")->text(), QStringLiteral("house.fill"));
+}
+
+TEST_F(RegistryPanelTest, TheWheelOverAnIdFieldScrollsThePageAndLeavesTheId) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    root->window()->resize(900, 400); // the page scrolls
+    QCoreApplication::processEvents();
+    auto* page = find<QScrollArea>("mainContent");
+    ASSERT_NE(page, nullptr);
+    QScrollBar* bar = page->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    auto* id = inCard<QLineEdit>(1, "zoneIdField");
+    ASSERT_NE(id, nullptr);
+    ASSERT_FALSE(id->hasFocus());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(norel::test::ui_driver::wheel(id, 1), id); // up the page
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(id->text(), QStringLiteral("2"));
+    EXPECT_EQ(storedMember(root->workspace(), 1, "id"), "2");
+    EXPECT_FALSE(root->workspace().state().hasUnsavedChanges);
+    EXPECT_LT(bar->value(), bar->maximum());
+}
+
+TEST_F(RegistryPanelTest, AnIdTooLargeIsRefusedVisiblyAndAnyIdThatFitsIsKept) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    auto* id = inCard<QLineEdit>(0, "zoneIdField");
+
+    // Ten digits and more, up to the largest 64-bit id, are kept as typed.
+    for (const char* typed : {"1234567890", "9223372036854775807"}) {
+        selectAllIn(id);
+        QTest::keyClicks(id, typed);
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(storedMember(root->workspace(), 0, "id"), typed);
+        EXPECT_EQ(id->text(), QString::fromLatin1(typed));
+        EXPECT_FALSE(hasRole(id, QStringLiteral("out-of-range")));
+    }
+
+    selectAllIn(id);
+    QTest::keyClicks(id, "4");
+    ASSERT_TRUE(waitIdle());
+    // Beyond it: refused, never cut to another number.
+    selectAllIn(id);
+    QTest::keyClicks(id, "99999999999999999999");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(id->text(), QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(storedMember(root->workspace(), 0, "id"), "4");
+    EXPECT_TRUE(hasRole(id, QStringLiteral("out-of-range")));
+    EXPECT_TRUE(id->toolTip().contains(QStringLiteral("9223372036854775807")));
+    EXPECT_FALSE(shown("registryError"));
+
+    // Once left, the field shows the stored id again.
+    inCard<QLineEdit>(0, "zoneNameField")->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(id->text(), QStringLiteral("4"));
+    EXPECT_FALSE(hasRole(id, QStringLiteral("out-of-range")));
+}
+
+TEST_F(RegistryPanelTest, OnceLeftOrSavedTheIdFieldShowsTheStoredId) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    auto* id = inCard<QLineEdit>(0, "zoneIdField");
+    selectAllIn(id);
+    QTest::keyClicks(id, "7.5");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(storedMember(root->workspace(), 0, "id"), "7");
+    EXPECT_EQ(id->text(), QStringLiteral("7.5"));
+    // A save made while the field keeps the focus.
+    ASSERT_TRUE(id->hasFocus());
+    root->workspace().saveProject();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(root->workspace().state().hasUnsavedChanges);
+    EXPECT_EQ(id->text(), QStringLiteral("7"));
+
+    QTest::keyClicks(id, "abc");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(id->text(), QStringLiteral("7abc"));
+    inCard<QLineEdit>(0, "zoneNameField")->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(id->text(), QStringLiteral("7"));
+}
+
+TEST_F(RegistryPanelTest, AKeyAfterTheDeleteButtonEditsNothing) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    const Json before = *root->workspace().state().zonesConfig;
+    auto strayKey = [this](char key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : root.get(), key);
+        ASSERT_TRUE(waitIdle());
+    };
+
+    auto* button = inCard<QPushButton>(0, "zoneDeleteButton");
+    click(button);
+    auto* cancel = inCard<QPushButton>(0, "deleteCancelButton");
+    ASSERT_TRUE(cancel->isVisible());
+    EXPECT_TRUE(cancel->hasFocus());
+    strayKey('x');
+    EXPECT_EQ(*root->workspace().state().zonesConfig, before);
+    // Enter cancels; the focus goes back to the delete button.
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(button->hasFocus());
+    strayKey('x');
+    EXPECT_EQ(*root->workspace().state().zonesConfig, before);
+
+    // Confirmed: the card in its place gets the focus on its delete button.
+    click(button);
+    click(inCard<QPushButton>(0, "deleteConfirmButton"));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(registryEntries(root->workspace().state()).size(), 1u);
+    const Json after = *root->workspace().state().zonesConfig;
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    strayKey('x');
+    EXPECT_EQ(*root->workspace().state().zonesConfig, after);
+}
+
+TEST_F(RegistryPanelTest, AfterASaveAJoinFieldShowsTheStoredValue) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    root->workspace().selectItem(Selection{SelectionType::lights, ZoneId{1}});
+    QCoreApplication::processEvents();
+    QWidget* card = find("card0");
+    ASSERT_NE(card, nullptr);
+    auto* field = card->findChild<QWidget*>("power_on")->findChild<QLineEdit*>("field");
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, "3.9");
+    EXPECT_EQ(field->text(), QStringLiteral("3.9"));
+    root->workspace().saveProject();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), QStringLiteral("3"));
+    EXPECT_NE(dir.read("Salon.json").find("\"power_on\": 3,"), std::string::npos);
 }
 
 } // namespace

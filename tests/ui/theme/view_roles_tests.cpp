@@ -3,7 +3,6 @@
 #include "support/frame_fixture.h"
 #include "ui/theme/theme.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
 #include <QMap>
@@ -132,10 +131,10 @@ TEST_F(ViewRolesTest, EveryRoleTheViewsSetIsKnownToTheTheme) {
     // The registry: a refused id, a zone's delete warning, the new zone card.
     click(QStringLiteral("treeRootRow"));
     step();
-    auto* id = inCard<QWidget>(1, "zoneIdField");
+    auto* id = inCard<QLineEdit>(1, "zoneIdField");
     ASSERT_NE(id, nullptr);
     id->setFocus();
-    qobject_cast<QAbstractSpinBox*>(id)->selectAll();
+    id->selectAll();
     QTest::keyClicks(id, "1");
     ASSERT_TRUE(waitIdle());
     click(inCard<QPushButton>(2, "zoneDeleteButton"));

@@ -49,10 +49,31 @@ TEST(JoinText, LeadingIntegerIsTheValue) {
         {"", nullptr},   {"abc", nullptr}, {"0", 0},
         {"-0", 0},       {"-", nullptr},   {"-5", -5},
         {"007", 7},      {"12abc", 12},    {" 12", nullptr},
-        {"+4", nullptr}, {"--1", nullptr}, {"99999999999999999999", 9223372036854775807LL},
+        {"+4", nullptr}, {"--1", nullptr}, {"9223372036854775807", 9223372036854775807LL},
     };
     for (const auto& c : cases)
         EXPECT_EQ(joinValueFromText(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(JoinText, ANumberBeyond64BitsIsOutOfRangeNotTheNearestThatFits) {
+    struct RangeCase {
+        const char* text;
+        bool outOfRange;
+    };
+    const RangeCase cases[] = {
+        {"9223372036854775807", false},     {"-9223372036854775808", false},
+        {"9223372036854775808", true},      {"-9223372036854775809", true},
+        {"99999999999999999999", true},     {"99999999999999999999.5", true},
+        {"00000000000000000000012", false}, {"abc", false},
+    };
+    for (const auto& c : cases) {
+        const LeadingInteger read = readLeadingIntegerChecked(c.text);
+        EXPECT_EQ(read.outOfRange, c.outOfRange) << c.text;
+        if (c.outOfRange) {
+            EXPECT_FALSE(read.value) << c.text;
+            EXPECT_FALSE(readLeadingInteger(c.text)) << c.text;
+        }
+    }
 }
 
 TEST_F(JoinNumberInputTest, TypedTextReachesTheOwnerAsAValue) {
