@@ -68,6 +68,22 @@ class Application : public QApplication {
 };
 
 #ifdef NOREL_STARTUP_PROBE
+long long steadyNow() {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count());
+}
+
+// The start-up trace: the moment each step ends, on the steady clock.
+void mark(const char* step) {
+    std::printf("mark %s %lld\n", step, steadyNow());
+}
+#define NOREL_MARK(step) mark(step)
+#else
+#define NOREL_MARK(step) ((void)0)
+#endif
+
+#ifdef NOREL_STARTUP_PROBE
 // Prints the moment of the window's first paint on the steady clock (shared
 // by every process on the machine) and ends the program.
 class FirstPaintProbe : public QObject {
@@ -78,11 +94,9 @@ class FirstPaintProbe : public QObject {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             // After this paint has been flushed to the screen.
+            mark("paint-event");
             QTimer::singleShot(0, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("first-paint-steady-ns %lld\n",
-                            static_cast<long long>(
-                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::printf("first-paint-steady-ns %lld\n", steadyNow());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -96,11 +110,13 @@ class FirstPaintProbe : public QObject {
 #endif
 
 int run(int argc, char** argv) {
+    NOREL_MARK("main");
     // Arguments are ignored: Qt is given only the program's name.
     (void)argc;
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     Application app(qtArgc, qtArgv);
+    NOREL_MARK("qapplication");
     QCoreApplication::setApplicationName(QString::fromUtf8(norel::product::name));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(norel::product::version));
     QCoreApplication::setOrganizationName(QString::fromUtf8(norel::product::organisationName));
@@ -109,11 +125,13 @@ int run(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(norel::product::identifier));
 
     norel::ui::installTheme(app);
+    NOREL_MARK("theme");
     QIcon icon;
     for (const char* path :
          {norel::ui::kIcon32Resource, norel::ui::kIcon128Resource, norel::ui::kIcon256Resource})
         icon.addFile(QString::fromLatin1(path));
     QApplication::setWindowIcon(icon);
+    NOREL_MARK("window-icon");
 
     // Host services first, so the interface has them from its first moment.
     // The folder chooser is modal to the window, which exists only later.
@@ -127,6 +145,7 @@ int run(int argc, char** argv) {
     // The language is decided before the first view is drawn.
     norel::ui::TextCatalogue& catalogue = norel::ui::TextCatalogue::instance();
     catalogue.initialise(preferences);
+    NOREL_MARK("settings-catalogue");
     struct Detach {
         norel::ui::TextCatalogue& catalogue;
         ~Detach() { catalogue.detachPreferenceStore(); }
@@ -135,12 +154,15 @@ int run(int argc, char** argv) {
     norel::shell::QtLogSink log;
     norel::UsageReporter reporter(log);
     const std::unique_ptr<norel::AnalyticsPlatform> analytics = norel::shell::makeAnalyticsPlatform();
+    NOREL_MARK("analytics-platform");
 
     norel::shell::MainWindow window(host, scheduler, reporter);
+    NOREL_MARK("main-window");
     chooserParent = &window;
 
     // Started, not waited for: the window opens while the support test runs.
     reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());
+    NOREL_MARK("analytics-start");
     QObject::connect(
         &window.rootView(), &norel::ui::RootView::firstShown, &window, [&reporter, &preferences] {
             const std::string platform = norel::UsageReporter::platformNameFromDescription(
@@ -155,6 +177,7 @@ int run(int argc, char** argv) {
 #endif
     window.show();
     window.activateWindow();
+    NOREL_MARK("show");
     return app.exec();
 }
 
