@@ -9,7 +9,6 @@
 #include "platform/qt_log_sink.h"
 #include "platform/qt_scheduler.h"
 #include "platform/settings_store.h"
-#include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
@@ -19,12 +18,14 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSysInfo>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
+#include <memory>
 
 #ifdef NOREL_STARTUP_PROBE
-#include <QTimer>
 #include <chrono>
 #endif
 
@@ -109,6 +110,56 @@ class FirstPaintProbe : public QObject {
 };
 #endif
 
+void setApplicationIcon() {
+    QIcon icon;
+    for (const char* path :
+         {norel::ui::kIcon32Resource, norel::ui::kIcon128Resource, norel::ui::kIcon256Resource})
+        icon.addFile(QString::fromLatin1(path));
+    QApplication::setWindowIcon(icon);
+}
+
+// Runs `work` once, just after the window's first paint has reached the
+// screen, or after a second shown without a paint (a window opened
+// minimised, say).
+class AfterFirstPaint : public QObject {
+  public:
+    AfterFirstPaint(QWidget& window, std::function<void()> work) : QObject(&window), m_work(std::move(work)) {
+        window.installEventFilter(this);
+        m_fallback.setSingleShot(true);
+        m_fallback.setInterval(1000);
+        connect(&m_fallback, &QTimer::timeout, this, &AfterFirstPaint::run);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !m_done && !m_fallback.isActive())
+            m_fallback.start();
+        if (event->type() == QEvent::Paint && !m_done && !m_queued) {
+            m_queued = true;
+            QTimer::singleShot(0, this, &AfterFirstPaint::run);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void run() {
+        if (m_done)
+            return;
+        m_done = true;
+        m_fallback.stop();
+        parent()->removeEventFilter(this);
+        m_work();
+    }
+
+    std::function<void()> m_work;
+    QTimer m_fallback;
+    bool m_queued = false;
+    bool m_done = false;
+};
+
+void runAfterFirstPaint(QWidget& window, std::function<void()> work) {
+    new AfterFirstPaint(window, std::move(work));
+}
+
 int run(int argc, char** argv) {
     NOREL_MARK("main");
     // Arguments are ignored: Qt is given only the program's name.
@@ -126,12 +177,6 @@ int run(int argc, char** argv) {
 
     norel::ui::installTheme(app);
     NOREL_MARK("theme");
-    QIcon icon;
-    for (const char* path :
-         {norel::ui::kIcon32Resource, norel::ui::kIcon128Resource, norel::ui::kIcon256Resource})
-        icon.addFile(QString::fromLatin1(path));
-    QApplication::setWindowIcon(icon);
-    NOREL_MARK("window-icon");
 
     // Host services first, so the interface has them from its first moment.
     // The folder chooser is modal to the window, which exists only later.
@@ -153,26 +198,29 @@ int run(int argc, char** argv) {
 
     norel::shell::QtLogSink log;
     norel::UsageReporter reporter(log);
-    const std::unique_ptr<norel::AnalyticsPlatform> analytics = norel::shell::makeAnalyticsPlatform();
-    NOREL_MARK("analytics-platform");
+    std::unique_ptr<norel::AnalyticsPlatform> analytics;
 
     norel::shell::MainWindow window(host, scheduler, reporter);
     NOREL_MARK("main-window");
     chooserParent = &window;
 
-    // Started, not waited for: the window opens while the support test runs.
-    reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());
-    NOREL_MARK("analytics-start");
-    QObject::connect(
-        &window.rootView(), &norel::ui::RootView::firstShown, &window, [&reporter, &preferences] {
-            const std::string platform = norel::UsageReporter::platformNameFromDescription(
-                QSysInfo::prettyProductName().toStdString());
-            const std::string language = norel::UsageReporter::languageOrUnknown(
-                QLocale::system().uiLanguages().value(0, QStringLiteral("unknown")).toStdString());
-            reporter.runLaunchReport(preferences, platform, language);
-        });
+    // Off the path to the first paint: the window's icon (decoding its
+    // pictures), then usage reporting. The support test is started, not
+    // waited for; the launch report waits for its answer.
+    runAfterFirstPaint(window, [&reporter, &analytics, &preferences] {
+        setApplicationIcon();
+        analytics = norel::shell::makeAnalyticsPlatform();
+        reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());
+        const std::string platform =
+            norel::UsageReporter::platformNameFromDescription(QSysInfo::prettyProductName().toStdString());
+        const std::string language = norel::UsageReporter::languageOrUnknown(
+            QLocale::system().uiLanguages().value(0, QStringLiteral("unknown")).toStdString());
+        reporter.runLaunchReport(preferences, platform, language);
+    });
 
 #ifdef NOREL_STARTUP_PROBE
+    // After the filter above, so that it is asked first and its moment
+    // comes before the work put after the first paint.
     window.installEventFilter(new FirstPaintProbe(&window));
 #endif
     window.show();
