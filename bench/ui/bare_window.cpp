@@ -4,12 +4,24 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
 
 namespace {
+
+// The resident memory at this moment, in kB, where the system tells it.
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
 
 class FirstPaintProbe : public QObject {
   public:
@@ -23,6 +35,7 @@ class FirstPaintProbe : public QObject {
                 std::printf("first-paint-steady-ns %lld\n",
                             static_cast<long long>(
                                 std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::printf("resident-kb %ld\n", residentKb());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });

@@ -21,6 +21,7 @@ namespace {
 
 struct Run {
     double totalMs = 0;
+    long residentKb = -1;
     // Each mark's time since the process was started, in the order printed.
     std::vector<std::pair<QString, double>> marks;
 };
@@ -51,6 +52,8 @@ bool startOnce(const QString& program, Run& run) {
         if (words.size() == 2 && words[0] == QLatin1String("first-paint-steady-ns")) {
             run.totalMs = sinceStart(words[1]);
             painted = true;
+        } else if (words.size() == 2 && words[0] == QLatin1String("resident-kb")) {
+            run.residentKb = words[1].toLong();
         } else if (words.size() == 3 && words[0] == QLatin1String("mark")) {
             run.marks.emplace_back(words[1], sinceStart(words[2]));
         }
@@ -90,6 +93,8 @@ int main(int argc, char** argv) {
     std::vector<double> appTimes;
     std::vector<double> bareTimes;
     std::vector<Run> appRuns;
+    std::vector<double> appResident;
+    std::vector<double> bareResident;
     for (int i = 0; i < runs; ++i) {
         // Alternating, so that a change of machine load touches both alike.
         Run a;
@@ -99,6 +104,8 @@ int main(int argc, char** argv) {
         appTimes.push_back(a.totalMs);
         bareTimes.push_back(b.totalMs);
         appRuns.push_back(a);
+        appResident.push_back(a.residentKb / 1024.0);
+        bareResident.push_back(b.residentKb / 1024.0);
         std::printf("run %2d: app %6.1f ms, empty window %6.1f ms\n", i + 1, a.totalMs, b.totalMs);
     }
     const double loadAfter = loadAverage();
@@ -128,6 +135,8 @@ int main(int argc, char** argv) {
     std::printf("  app %.1f ms (min %.1f), empty 1200 x 800 window %.1f ms (min %.1f)\n", app_,
                 *std::min_element(appTimes.begin(), appTimes.end()), bare_,
                 *std::min_element(bareTimes.begin(), bareTimes.end()));
+    std::printf("  resident at first paint: app %.1f MB, empty window %.1f MB\n", median(appResident),
+                median(bareResident));
     std::printf("  ratio %.2f (budget 1.50); load average %.2f before, %.2f after\n", app_ / bare_,
                 loadBefore, loadAfter);
     return 0;

@@ -2,6 +2,7 @@
 // usage reporting, the one main window and the event loop.
 
 #include "analytics/usage_reporter.h"
+#include "app/after_first_paint.h"
 #include "app/main_window.h"
 #include "model/product.h"
 #include "platform/analytics_platform_factory.h"
@@ -26,6 +27,7 @@
 #include <memory>
 
 #ifdef NOREL_STARTUP_PROBE
+#include <QFile>
 #include <chrono>
 #endif
 
@@ -85,6 +87,17 @@ void mark(const char* step) {
 #endif
 
 #ifdef NOREL_STARTUP_PROBE
+// The resident memory at this moment, in kB, where the system tells it.
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 // Prints the moment of the window's first paint on the steady clock (shared
 // by every process on the machine) and ends the program.
 class FirstPaintProbe : public QObject {
@@ -98,6 +111,7 @@ class FirstPaintProbe : public QObject {
             mark("paint-event");
             QTimer::singleShot(0, [] {
                 std::printf("first-paint-steady-ns %lld\n", steadyNow());
+                std::printf("resident-kb %ld\n", residentKb());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -116,48 +130,6 @@ void setApplicationIcon() {
          {norel::ui::kIcon32Resource, norel::ui::kIcon128Resource, norel::ui::kIcon256Resource})
         icon.addFile(QString::fromLatin1(path));
     QApplication::setWindowIcon(icon);
-}
-
-// Runs `work` once, just after the window's first paint has reached the
-// screen, or after a second shown without a paint (a window opened
-// minimised, say).
-class AfterFirstPaint : public QObject {
-  public:
-    AfterFirstPaint(QWidget& window, std::function<void()> work) : QObject(&window), m_work(std::move(work)) {
-        window.installEventFilter(this);
-        m_fallback.setSingleShot(true);
-        m_fallback.setInterval(1000);
-        connect(&m_fallback, &QTimer::timeout, this, &AfterFirstPaint::run);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && !m_done && !m_fallback.isActive())
-            m_fallback.start();
-        if (event->type() == QEvent::Paint && !m_done && !m_queued) {
-            m_queued = true;
-            QTimer::singleShot(0, this, &AfterFirstPaint::run);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    void run() {
-        if (m_done)
-            return;
-        m_done = true;
-        m_fallback.stop();
-        parent()->removeEventFilter(this);
-        m_work();
-    }
-
-    std::function<void()> m_work;
-    QTimer m_fallback;
-    bool m_queued = false;
-    bool m_done = false;
-};
-
-void runAfterFirstPaint(QWidget& window, std::function<void()> work) {
-    new AfterFirstPaint(window, std::move(work));
 }
 
 int run(int argc, char** argv) {
@@ -207,7 +179,7 @@ int run(int argc, char** argv) {
     // Off the path to the first paint: the window's icon (decoding its
     // pictures), then usage reporting. The support test is started, not
     // waited for; the launch report waits for its answer.
-    runAfterFirstPaint(window, [&reporter, &analytics, &preferences] {
+    norel::shell::runAfterFirstPaint(window, [&reporter, &analytics, &preferences] {
         setApplicationIcon();
         analytics = norel::shell::makeAnalyticsPlatform();
         reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());
