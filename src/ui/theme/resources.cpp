@@ -1,6 +1,7 @@
 #include "ui/theme/resources.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -48,8 +49,12 @@ QPixmap welcomeLogoPixmap(int size, qreal devicePixelRatio) {
     const int side = qRound(size * devicePixelRatio);
     QImage image;
     if (std::find(std::begin(kPresizedLogoSides), std::end(kPresizedLogoSides), side) !=
-        std::end(kPresizedLogoSides))
-        image.load(presizedLogoResource(side));
+        std::end(kPresizedLogoSides)) {
+        // Named as PNG: guessing the format would load the image plugins.
+        QImageReader reader(presizedLogoResource(side), "png");
+        reader.setAutoDetectImageFormat(false);
+        reader.read(&image);
+    }
     if (image.size() != QSize(side, side))
         image = drawWelcomeLogo(QImage(QString::fromLatin1(kLogoResource)), side);
     QPixmap pixmap = QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
