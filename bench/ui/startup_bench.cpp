@@ -4,7 +4,10 @@
 // paint; the probe also prints the moments it reaches on its way there
 // ("mark <name> <ns>"), shown as a start-up trace.
 //
-//   bench_startup [runs of each, default 10]
+//   bench_startup [runs of each, default 10] [program, default the probe]
+//
+// Another program in place of the probe (an earlier build of it, say) is
+// measured the same way; it must print its first paint as the probe does.
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -80,7 +83,8 @@ double loadAverage() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    const QString probe = QString::fromUtf8(NOREL_STARTUP_PROBE_PATH);
+    const QString probe =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString::fromUtf8(NOREL_STARTUP_PROBE_PATH);
     const QString bare = QString::fromUtf8(NOREL_BARE_WINDOW_PATH);
 
     // One start of each first, not counted: it brings the libraries and fonts
