@@ -2,6 +2,7 @@
 // usage reporting, the one main window and the event loop.
 
 #include "analytics/usage_reporter.h"
+#include "app/after_first_paint.h"
 #include "app/main_window.h"
 #include "model/product.h"
 #include "platform/analytics_platform_factory.h"
@@ -9,7 +10,6 @@
 #include "platform/qt_log_sink.h"
 #include "platform/qt_scheduler.h"
 #include "platform/settings_store.h"
-#include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
@@ -19,12 +19,15 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSysInfo>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
+#include <memory>
 
 #ifdef NOREL_STARTUP_PROBE
-#include <QTimer>
+#include <QFile>
 #include <chrono>
 #endif
 
@@ -68,6 +71,33 @@ class Application : public QApplication {
 };
 
 #ifdef NOREL_STARTUP_PROBE
+long long steadyNow() {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count());
+}
+
+// The start-up trace: the moment each step ends, on the steady clock.
+void mark(const char* step) {
+    std::printf("mark %s %lld\n", step, steadyNow());
+}
+#define NOREL_MARK(step) mark(step)
+#else
+#define NOREL_MARK(step) ((void)0)
+#endif
+
+#ifdef NOREL_STARTUP_PROBE
+// The resident memory at this moment, in kB, where the system tells it.
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 // Prints the moment of the window's first paint on the steady clock (shared
 // by every process on the machine) and ends the program.
 class FirstPaintProbe : public QObject {
@@ -78,11 +108,10 @@ class FirstPaintProbe : public QObject {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             // After this paint has been flushed to the screen.
+            mark("paint-event");
             QTimer::singleShot(0, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("first-paint-steady-ns %lld\n",
-                            static_cast<long long>(
-                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::printf("first-paint-steady-ns %lld\n", steadyNow());
+                std::printf("resident-kb %ld\n", residentKb());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -95,12 +124,22 @@ class FirstPaintProbe : public QObject {
 };
 #endif
 
+void setApplicationIcon() {
+    QIcon icon;
+    for (const char* path :
+         {norel::ui::kIcon32Resource, norel::ui::kIcon128Resource, norel::ui::kIcon256Resource})
+        icon.addFile(QString::fromLatin1(path));
+    QApplication::setWindowIcon(icon);
+}
+
 int run(int argc, char** argv) {
+    NOREL_MARK("main");
     // Arguments are ignored: Qt is given only the program's name.
     (void)argc;
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     Application app(qtArgc, qtArgv);
+    NOREL_MARK("qapplication");
     QCoreApplication::setApplicationName(QString::fromUtf8(norel::product::name));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(norel::product::version));
     QCoreApplication::setOrganizationName(QString::fromUtf8(norel::product::organisationName));
@@ -109,11 +148,7 @@ int run(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(norel::product::identifier));
 
     norel::ui::installTheme(app);
-    QIcon icon;
-    for (const char* path :
-         {norel::ui::kIcon32Resource, norel::ui::kIcon128Resource, norel::ui::kIcon256Resource})
-        icon.addFile(QString::fromLatin1(path));
-    QApplication::setWindowIcon(icon);
+    NOREL_MARK("theme");
 
     // Host services first, so the interface has them from its first moment.
     // The folder chooser is modal to the window, which exists only later.
@@ -127,6 +162,7 @@ int run(int argc, char** argv) {
     // The language is decided before the first view is drawn.
     norel::ui::TextCatalogue& catalogue = norel::ui::TextCatalogue::instance();
     catalogue.initialise(preferences);
+    NOREL_MARK("settings-catalogue");
     struct Detach {
         norel::ui::TextCatalogue& catalogue;
         ~Detach() { catalogue.detachPreferenceStore(); }
@@ -134,27 +170,34 @@ int run(int argc, char** argv) {
 
     norel::shell::QtLogSink log;
     norel::UsageReporter reporter(log);
-    const std::unique_ptr<norel::AnalyticsPlatform> analytics = norel::shell::makeAnalyticsPlatform();
+    std::unique_ptr<norel::AnalyticsPlatform> analytics;
 
     norel::shell::MainWindow window(host, scheduler, reporter);
+    NOREL_MARK("main-window");
     chooserParent = &window;
 
-    // Started, not waited for: the window opens while the support test runs.
-    reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());
-    QObject::connect(
-        &window.rootView(), &norel::ui::RootView::firstShown, &window, [&reporter, &preferences] {
-            const std::string platform = norel::UsageReporter::platformNameFromDescription(
-                QSysInfo::prettyProductName().toStdString());
-            const std::string language = norel::UsageReporter::languageOrUnknown(
-                QLocale::system().uiLanguages().value(0, QStringLiteral("unknown")).toStdString());
-            reporter.runLaunchReport(preferences, platform, language);
-        });
+    // Off the path to the first paint: the window's icon (decoding its
+    // pictures), then usage reporting. The support test is started, not
+    // waited for; the launch report waits for its answer.
+    norel::shell::runAfterFirstPaint(window, [&reporter, &analytics, &preferences] {
+        setApplicationIcon();
+        analytics = norel::shell::makeAnalyticsPlatform();
+        reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());
+        const std::string platform =
+            norel::UsageReporter::platformNameFromDescription(QSysInfo::prettyProductName().toStdString());
+        const std::string language = norel::UsageReporter::languageOrUnknown(
+            QLocale::system().uiLanguages().value(0, QStringLiteral("unknown")).toStdString());
+        reporter.runLaunchReport(preferences, platform, language);
+    });
 
 #ifdef NOREL_STARTUP_PROBE
+    // After the filter above, so that it is asked first and its moment
+    // comes before the work put after the first paint.
     window.installEventFilter(new FirstPaintProbe(&window));
 #endif
     window.show();
     window.activateWindow();
+    NOREL_MARK("show");
     return app.exec();
 }
 

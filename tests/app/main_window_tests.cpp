@@ -105,6 +105,19 @@ TEST_F(MainWindowTest, OpensAsOneTitledWindowOfTheGivenSizeWithoutMinimum) {
     EXPECT_FALSE(window->isMaximized());
 }
 
+// Only the welcome screen is built for the first paint; the editor comes
+// with the first project.
+TEST_F(MainWindowTest, BuildsTheEditorWhenAProjectFirstOpens) {
+    EXPECT_TRUE(test::ui_driver::shown(window->findChild<QWidget*>(QStringLiteral("welcomeScreen"))));
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("editorView")), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(openProjectWithUnsavedChange());
+    QWidget* editor = window->findChild<QWidget*>(QStringLiteral("editorView"));
+    EXPECT_TRUE(test::ui_driver::shown(editor));
+    EXPECT_FALSE(test::ui_driver::shown(window->findChild<QWidget*>(QStringLiteral("welcomeScreen"))));
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("editorView")).size(), 1);
+}
+
 TEST_F(MainWindowTest, MenuBarHoldsTheStandardItemsAndNoProjectActions) {
     const auto items = [](QMenu* m) {
         QStringList texts;

@@ -21,10 +21,10 @@ RootView::RootView(norel::HostServices& host, norel::Scheduler& scheduler, norel
     setObjectName(QStringLiteral("rootView"));
     auto* layout = new QStackedLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Only the welcome screen before the first paint; the editor is made
+    // when a project first opens.
     m_welcome = new WelcomeScreen(*m_workspace, this);
-    m_editor = new EditorView(*m_workspace, *m_devices, host, this);
     layout->addWidget(m_welcome);
-    layout->addWidget(m_editor);
 
     QPointer<RootView> self(this);
     m_subscription = m_workspace->subscribe([self] {
@@ -66,6 +66,10 @@ void RootView::showEvent(QShowEvent* event) {
 void RootView::sync() {
     auto* stack = static_cast<QStackedLayout*>(layout());
     const bool editor = m_workspace->state().currentView == "editor";
+    if (editor && !m_editor) {
+        m_editor = new EditorView(*m_workspace, *m_devices, m_host, this);
+        stack->addWidget(m_editor);
+    }
     QWidget* current = editor ? static_cast<QWidget*>(m_editor) : m_welcome;
     if (stack->currentWidget() != current)
         stack->setCurrentWidget(current);

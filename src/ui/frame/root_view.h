@@ -58,7 +58,7 @@ class RootView : public QWidget {
     norel::DeviceOperations& devices();
 
   signals:
-    // Emitted once, at the first show event, for the launch report.
+    // Emitted once, at the first show event.
     void firstShown();
 
   protected:

@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
+class QImage;
 class QPixmap;
+class QString;
 
 namespace norel::ui {
 
@@ -21,8 +23,19 @@ inline constexpr char kStyleSheetResource[] = ":/norel/theme.qss";
 // linked statically into a program (the app, the tests). Safe to call again.
 void initResources();
 
+// The welcome logo drawn ahead at the sides the welcome screen asks for most
+// (120 px at ratios 1 and 2), so that the start does not decode the full
+// picture: ":/norel/welcome-logo-<side>.png". bench/ui/logo_sizes.cpp writes
+// them from the full picture with drawWelcomeLogo.
+inline constexpr int kPresizedLogoSides[] = {120, 240};
+QString presizedLogoResource(int side);
+
 // The application picture cropped to a rounded square (radius 24 at 120 px)
-// for the welcome screen, drawn for `devicePixelRatio`.
+// for the welcome screen, drawn for `devicePixelRatio`: the drawing made
+// ahead where there is one for that side, else drawn from the full picture.
 QPixmap welcomeLogoPixmap(int size = 120, qreal devicePixelRatio = 1.0);
+
+// `source` cropped to fill a rounded square of `side` pixels.
+QImage drawWelcomeLogo(const QImage& source, int side);
 
 } // namespace norel::ui

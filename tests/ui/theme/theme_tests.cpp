@@ -232,5 +232,21 @@ TEST(Theme, TheApplicationPictureIsBuiltIn) {
     EXPECT_EQ(qAlpha(image.pixel(120, 120)), 255);
 }
 
+// The logo drawn ahead for the start must be the one drawn from the full
+// picture, pixel for pixel; else run norel-logo-sizes again.
+TEST(Theme, TheWelcomeLogoDrawnAheadMatchesTheFullPicture) {
+    initResources();
+    const QImage source(QString::fromLatin1(kLogoResource));
+    for (const int side : kPresizedLogoSides) {
+        const QImage ahead(presizedLogoResource(side));
+        ASSERT_EQ(ahead.size(), QSize(side, side)) << side;
+        const QImage drawn = drawWelcomeLogo(source, side);
+        EXPECT_EQ(ahead.convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn) << side;
+        EXPECT_EQ(welcomeLogoPixmap(120, side / 120.0).toImage(), drawn) << side;
+    }
+    // A side without a drawing made ahead is drawn from the full picture.
+    EXPECT_EQ(welcomeLogoPixmap(120, 1.5).toImage(), drawWelcomeLogo(source, 180));
+}
+
 } // namespace
 } // namespace norel::ui
