@@ -84,22 +84,22 @@ bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
 
 // "icns", total length, then per entry: type, length (with its 8-byte
 // header), PNG bytes. All numbers big-endian.
-int packIcns(const std::string& out, int count, char** specs) {
+int packIcns(const std::string& out, int count, char** entries) {
     std::vector<unsigned char> body;
     for (int i = 0; i < count; ++i) {
-        const std::string spec = specs[i];
-        const std::size_t equals = spec.find('=');
-        const std::string type = spec.substr(0, equals);
+        const std::string entry = entries[i];
+        const std::size_t equals = entry.find('=');
+        const std::string type = entry.substr(0, equals);
         const IcnsType* known = nullptr;
         for (const IcnsType& t : kIcnsTypes)
             if (type == t.type)
                 known = &t;
         if (equals == std::string::npos || !known) {
             std::fprintf(stderr, "pack_icons: '%s' is not TYPE=FILE with a known PNG entry type\n",
-                         spec.c_str());
+                         entry.c_str());
             return 1;
         }
-        const std::optional<Picture> picture = readPng(spec.substr(equals + 1));
+        const std::optional<Picture> picture = readPng(entry.substr(equals + 1));
         if (!picture)
             return 1;
         if (picture->width != known->pixels) {

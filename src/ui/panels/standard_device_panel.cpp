@@ -35,32 +35,33 @@ class StandardCard : public DeviceCard {
 
 } // namespace
 
-StandardDevicePanel::StandardDevicePanel(const PanelContext& context, DevicePanelSpec spec, QWidget* parent)
-    : DeviceListPanel(context, spec.objectName, spec.kind.listKey, spec.emptyKey, parent),
-      m_spec(std::move(spec)) {}
+StandardDevicePanel::StandardDevicePanel(const PanelContext& context, DevicePanelTraits traits,
+                                         QWidget* parent)
+    : DeviceListPanel(context, traits.objectName, traits.kind.listKey, traits.emptyKey, parent),
+      m_traits(std::move(traits)) {}
 
 void StandardDevicePanel::prepareSync() {
-    m_titleText = t(m_spec.titleKey);
+    m_titleText = t(m_traits.titleKey);
 }
 
 DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     auto* card = new StandardCard(true, cardParent());
-    if (m_spec.lights)
+    if (m_traits.lights)
         bindToolTip(card->deleteControl()->deleteButton(), "common.delete");
     QVBoxLayout* body = card->body();
     QWidget* bodyWidget = card->bodyWidget();
 
     auto* nameGroup = new FormGroup(bodyWidget);
-    card->name = makeTextField(fixedText(m_spec.namePlaceholder), nameGroup);
+    card->name = makeTextField(fixedText(m_traits.namePlaceholder), nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
     nameGroup->setField(card->name);
-    bindText(nameGroup->label(), m_spec.nameLabelKey);
+    bindText(nameGroup->label(), m_traits.nameLabelKey);
     body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
         emit deviceEdited(zoneId(), index, patch(key::name, text.toStdString()));
     });
 
-    if (m_spec.lights) {
+    if (m_traits.lights) {
         QFrame* group = makeBox("form-group form-group-inline", bodyWidget);
         auto* row = new QHBoxLayout(group);
         card->rgb = new QCheckBox(group);
@@ -78,7 +79,7 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     }
 
     int sectionIndex = 0;
-    for (const CommandSection& sectionSpec : m_spec.sections) {
+    for (const CommandSection& sectionSpec : m_traits.sections) {
         auto* section = new CommandsSection(fixedText(sectionSpec.title), bodyWidget);
         section->setObjectName(QStringLiteral("section_%1").arg(sectionIndex++));
         for (const JoinField& field : sectionSpec.fields) {
@@ -104,16 +105,16 @@ std::vector<CardIssues> StandardDevicePanel::matchIssues(const IssueList& issues
     if (list.is_array()) {
         names.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i)
-            names.push_back(displayName(list[i], m_spec.kind.fallbackWord, i));
+            names.push_back(displayName(list[i], m_traits.kind.fallbackWord, i));
     }
-    return matchDeviceIssues(issues, m_spec.kind.pathSegment, names);
+    return matchDeviceIssues(issues, m_traits.kind.pathSegment, names);
 }
 
 void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
                                    const CardIssues& issues) {
     auto* card = static_cast<StandardCard*>(base);
-    const bool rgb = m_spec.lights && isSet(memberOf(record, key::isRgb));
-    const QString emoji = fixedText(rgb ? m_spec.rgbTitleEmoji : m_spec.kind.emoji) + QLatin1Char(' ');
+    const bool rgb = m_traits.lights && isSet(memberOf(record, key::isRgb));
+    const QString emoji = fixedText(rgb ? m_traits.rgbTitleEmoji : m_traits.kind.emoji) + QLatin1Char(' ');
     card->setTitle(emoji + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
 
     const Json& name = memberOf(record, key::name);
@@ -140,7 +141,7 @@ void StandardDevicePanel::deleteDevice(std::size_t index) {
 
 ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DevicePanelSpec spec{
+    DevicePanelTraits traits{
         *findDeviceKind(SelectionType::lights),
         "lightsPanel",
         "💠",
@@ -158,7 +159,7 @@ ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
            {"", "lights.blue", key::ushort, key::blue, true}}}},
         true,
     };
-    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(traits), parent);
     QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
                      [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateLight(z, i, p); });
     QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,
@@ -176,7 +177,7 @@ ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
 
 ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DevicePanelSpec spec{
+    DevicePanelTraits traits{
         *findDeviceKind(SelectionType::blinds),
         "blindsPanel",
         nullptr,
@@ -190,7 +191,7 @@ ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
            {"⬇️ ", "blinds.down", key::digital, key::down}}}},
         false,
     };
-    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(traits), parent);
     QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
                      [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateBlind(z, i, p); });
     QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,
@@ -206,7 +207,7 @@ ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
 
 ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DevicePanelSpec spec{
+    DevicePanelTraits traits{
         *findDeviceKind(SelectionType::audio),
         "audioPanel",
         nullptr,
@@ -219,7 +220,7 @@ ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
            {"🔊 ", "audio.volume", key::ushort, key::volume}}}},
         false,
     };
-    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(traits), parent);
     QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
                      [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateAudioZone(z, i, p); });
     QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,
@@ -235,7 +236,7 @@ ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
 
 ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent) {
     DeviceOperations& ops = context.devices;
-    DevicePanelSpec spec{
+    DevicePanelTraits traits{
         *findDeviceKind(SelectionType::hvac),
         "hvacPanel",
         nullptr,
@@ -248,7 +249,7 @@ ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent) {
            {"📊 ", "hvac.current", key::ushort, key::currentTemperature}}}},
         false,
     };
-    auto* panel = new StandardDevicePanel(context, std::move(spec), parent);
+    auto* panel = new StandardDevicePanel(context, std::move(traits), parent);
     QObject::connect(panel, &StandardDevicePanel::deviceEdited, panel,
                      [&ops](ZoneId z, std::size_t i, const Json& p) { ops.updateHVAC(z, i, p); });
     QObject::connect(panel, &StandardDevicePanel::commandEdited, panel,

@@ -26,7 +26,7 @@ struct CommandSection {
 
 // Everything that tells the lights, blinds, audio zones and HVAC panels apart,
 // besides their row of the device-kind table.
-struct DevicePanelSpec {
+struct DevicePanelTraits {
     const DeviceKind& kind;
     const char* objectName;
     const char* rgbTitleEmoji = nullptr; // lights only: the title's emoji while is_rgb is set
@@ -44,7 +44,7 @@ struct DevicePanelSpec {
 class StandardDevicePanel : public DeviceListPanel {
     Q_OBJECT
   public:
-    StandardDevicePanel(const PanelContext& context, DevicePanelSpec spec, QWidget* parent);
+    StandardDevicePanel(const PanelContext& context, DevicePanelTraits traits, QWidget* parent);
 
   signals:
     // A member of the device record at `index` (name, is_rgb).
@@ -63,7 +63,7 @@ class StandardDevicePanel : public DeviceListPanel {
     void deleteDevice(std::size_t index) override;
 
   private:
-    DevicePanelSpec m_spec;
+    DevicePanelTraits m_traits;
     QString m_titleText;
 };
 

@@ -290,15 +290,18 @@ TEST_P(DeleteFocusTest, AKeyAfterTheDeleteButtonEditsNothing) {
     EXPECT_EQ(doc(), empty);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPanel, DeleteFocusTest,
-                         ::testing::Values(DeleteCase{"lights", SelectionType::lights, "lights"},
-                                           DeleteCase{"blinds", SelectionType::blinds, "blinds"},
-                                           DeleteCase{"audio", SelectionType::audio, "audio_zones"},
-                                           DeleteCase{"hvac", SelectionType::hvac, "hvac"},
-                                           DeleteCase{"video", SelectionType::video, "video_zones"},
-                                           DeleteCase{"presets", SelectionType::lightPresets,
-                                                      "light_presets"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Every panel of device cards, for the suites below.
+const DeleteCase kEveryCardPanel[] = {
+    {"lights", SelectionType::lights, "lights"},    {"blinds", SelectionType::blinds, "blinds"},
+    {"audio", SelectionType::audio, "audio_zones"}, {"hvac", SelectionType::hvac, "hvac"},
+    {"video", SelectionType::video, "video_zones"}, {"presets", SelectionType::lightPresets, "light_presets"},
+};
+
+std::string caseName(const ::testing::TestParamInfo<DeleteCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPanel, DeleteFocusTest, ::testing::ValuesIn(kEveryCardPanel), caseName);
 
 TEST_F(PanelTest, AKeyAfterASourceDeleteButtonEditsNothing) {
     openZone(kZone);
@@ -376,15 +379,7 @@ TEST_P(OddRecordTest, ARecordThatIsNotAnObjectIsShownReadOnly) {
     EXPECT_EQ(list(c.listKey).size(), before["devices"][c.listKey].size() - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPanel, OddRecordTest,
-                         ::testing::Values(DeleteCase{"lights", SelectionType::lights, "lights"},
-                                           DeleteCase{"blinds", SelectionType::blinds, "blinds"},
-                                           DeleteCase{"audio", SelectionType::audio, "audio_zones"},
-                                           DeleteCase{"hvac", SelectionType::hvac, "hvac"},
-                                           DeleteCase{"video", SelectionType::video, "video_zones"},
-                                           DeleteCase{"presets", SelectionType::lightPresets,
-                                                      "light_presets"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryPanel, OddRecordTest, ::testing::ValuesIn(kEveryCardPanel), caseName);
 
 TEST_F(PanelTest, AnObjectRecordAfterAnOddOneStaysEditable) {
     openZone(kOddRecords);
