@@ -448,7 +448,13 @@ TEST_F(MainWindowTest, SavesPicturesOfTheEditor) {
     ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
     QDir().mkpath(QStringLiteral(NOREL_SCREENS_DIR));
     const auto shoot = [this](const char* name) {
-        QTest::qWait(50);
+        // Every pending layout and deferred build done before the picture,
+        // however busy the machine.
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
         const QString path = QStringLiteral(NOREL_SCREENS_DIR "/") + QLatin1String(name);
         EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
     };

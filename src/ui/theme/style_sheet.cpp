@@ -66,4 +66,34 @@ QStringList sheetRoles() {
     return roles;
 }
 
+QMap<QString, QStringList> sheetRoleClasses() {
+    QMap<QString, QStringList> classes;
+    const QString& sheet = sheetSource();
+    const QString marker = QStringLiteral("[role~=\"");
+    qsizetype pos = 0;
+    while ((pos = sheet.indexOf(marker, pos)) >= 0) {
+        // The class name right before the selector, or the one before the
+        // selectors it follows in the same compound ([role~="a"][role~="b"]).
+        qsizetype start = pos;
+        while (start > 0 && sheet.at(start - 1) == u']') {
+            const qsizetype open = sheet.lastIndexOf(u'[', start - 1);
+            if (open < 0)
+                break;
+            start = open;
+        }
+        qsizetype nameStart = start;
+        while (nameStart > 0 &&
+               (sheet.at(nameStart - 1).isLetterOrNumber() || sheet.at(nameStart - 1) == u'_'))
+            --nameStart;
+        const QString className = sheet.mid(nameStart, start - nameStart);
+        pos += marker.size();
+        const qsizetype end = sheet.indexOf(u'"', pos);
+        QStringList& list = classes[sheet.mid(pos, end - pos)];
+        if (!list.contains(className))
+            list.append(className);
+        pos = end;
+    }
+    return classes;
+}
+
 } // namespace norel::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +14,12 @@ QString styleSheet();
 // The roles the sheet has a selector for ([role~="card"]), in order of
 // first appearance.
 QStringList sheetRoles();
+
+// For each role of the sheet, the widget classes its selectors name before it
+// (QLabel[role~="card-title"]); an empty name stands for a selector without
+// one. Qt tests a rule without a class on every widget it polishes, and one
+// with a class only on widgets of that class: the sheet names the class of
+// every role, which is most of the cost of showing a large panel.
+QMap<QString, QStringList> sheetRoleClasses();
 
 } // namespace norel::ui

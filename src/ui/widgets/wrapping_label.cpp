@@ -8,13 +8,19 @@ WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent) {
 }
 
 int WrappingLabel::heightForWidth(int width) const {
-    if (width != m_width || text() != m_text || font() != m_font) {
-        m_height = QLabel::heightForWidth(width);
-        m_width = width;
+    if (text() != m_text || font() != m_font) {
+        m_heights.fill(Entry{});
         m_text = text();
         m_font = font();
     }
-    return m_height;
+    for (const Entry& entry : m_heights)
+        if (entry.width == width)
+            return entry.height;
+    Entry& entry = m_heights[m_next];
+    m_next = (m_next + 1) % m_heights.size();
+    entry.width = width;
+    entry.height = QLabel::heightForWidth(width);
+    return entry.height;
 }
 
 } // namespace norel::ui

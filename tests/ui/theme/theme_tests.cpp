@@ -77,10 +77,10 @@ TEST(Theme, ContainersAreSpacedByTheirRoles) {
     QWidget window;
     auto* outer = new QVBoxLayout(&window);
 
-    // A plain widget's layout takes the box: border, padding and the margin below.
+    // A plain widget's layout takes the box: here the margins above and below.
     auto* plain = new QWidget;
     new QVBoxLayout(plain);
-    setRoles(plain, list({"card"}));
+    setRoles(plain, list({"device-form", "card-header"}));
     outer->addWidget(plain);
 
     // A frame draws its own box; its layout adds nothing.
@@ -101,14 +101,14 @@ TEST(Theme, ContainersAreSpacedByTheirRoles) {
 
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(plain->layout()->contentsMargins(), QMargins(17, 17, 17, 29));
+    EXPECT_EQ(plain->layout()->contentsMargins(), QMargins(0, 16, 0, 12));
     EXPECT_EQ(frame->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
     EXPECT_EQ(frame->contentsRect().left(), 3 + 16);
     EXPECT_EQ(actions->layout()->spacing(), 16);
     EXPECT_EQ(inputs->layout()->spacing(), 2);
 
-    setRoles(plain, list({"card", "card-has-error"}));
-    EXPECT_EQ(plain->layout()->contentsMargins().left(), 3 + 16);
+    setRoles(plain, list({"source-header"}));
+    EXPECT_EQ(plain->layout()->contentsMargins(), QMargins(0, 0, 0, 12));
 }
 
 TEST(Theme, FocusedInputsGetARingButReadOnlyOnesDoNot) {

@@ -1,12 +1,16 @@
 // Every style role the views give their widgets is one the theme knows: a
-// role the sheet has no selector for (and no role table lists) styles nothing.
+// role the sheet has no selector for (and no role table lists) styles nothing,
+// and one the sheet writes for another class of widget misses it.
 #include "support/frame_fixture.h"
+#include "ui/theme/style_sheet.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
 #include <QMap>
+#include <QSet>
 #include <QTest>
+#include <algorithm>
 
 namespace norel::ui::test {
 namespace {
@@ -62,6 +66,14 @@ class RoleRecorder : public QObject {
 
     int count() const { return int(m_seen.size()); }
 
+    // "role (where)" for each widget whose role the sheet styles only
+    // through classes the widget is not of: the rule would miss it.
+    QStringList unmatchedClasses() const {
+        QStringList result(m_unmatched.begin(), m_unmatched.end());
+        result.sort();
+        return result;
+    }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::DynamicPropertyChange &&
@@ -73,6 +85,15 @@ class RoleRecorder : public QObject {
 
   private:
     void record(const QWidget* widget) {
+        static const QMap<QString, QStringList> classes = sheetRoleClasses();
+        for (const QString& role : widget->property("role").toStringList()) {
+            const auto it = classes.find(role);
+            if (it != classes.end() && std::none_of(it->begin(), it->end(), [widget](const QString& name) {
+                    return name.isEmpty() || widget->inherits(name.toLatin1().constData());
+                }))
+                m_unmatched.insert(role + QStringLiteral(" (") +
+                                   QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(')'));
+        }
         for (const QString& role : widget->property("role").toStringList())
             if (!m_seen.contains(role))
                 m_seen.insert(role, QString::fromLatin1(widget->metaObject()->className()) +
@@ -80,6 +101,7 @@ class RoleRecorder : public QObject {
     }
 
     QMap<QString, QString> m_seen;
+    QSet<QString> m_unmatched;
 };
 
 using ViewRolesTest = FrameTest;
@@ -147,6 +169,9 @@ TEST_F(ViewRolesTest, EveryRoleTheViewsSetIsKnownToTheTheme) {
     EXPECT_GT(recorder.count(), 60) << "the walk did not reach the views";
     const QStringList unknown = recorder.unknown();
     EXPECT_TRUE(unknown.isEmpty()) << "roles the sheet does not style: " << unknown.join(u", ").toStdString();
+    const QStringList unmatched = recorder.unmatchedClasses();
+    EXPECT_TRUE(unmatched.isEmpty()) << "roles the sheet styles for other classes only: "
+                                     << unmatched.join(u", ").toStdString();
 }
 
 } // namespace
