@@ -131,6 +131,28 @@ void keystroke(benchmark::State& state, SelectionType type, const char* listKey,
     }
 }
 
+// Erase a one-letter name, then type it again, in a card in the middle of
+// the list: every keystroke adds or removes that card's "name missing"
+// issue, and with it the project's issue counts.
+void issueKeystroke(benchmark::State& state, SelectionType type, const char* listKey) {
+    Bench bench(type, listKey, int(state.range(0)), 1);
+    QLineEdit* field = bench.nameField(int(state.range(0)) / 2);
+    if (!field) {
+        state.SkipWithError("no name field");
+        return;
+    }
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_L);
+    QCoreApplication::processEvents();
+    bool erase = true;
+    for (auto _ : state) {
+        QTest::keyClick(field, erase ? Qt::Key_Backspace : Qt::Key_L);
+        erase = !erase;
+        QCoreApplication::processEvents();
+    }
+}
+
 // The re-sync alone, after a change in another zone: nothing to set, every
 // card compared.
 void resyncOnly(benchmark::State& state, SelectionType type, const char* listKey) {
@@ -171,6 +193,9 @@ void BM_LightsKeystroke_OneZone(benchmark::State& state) {
 void BM_LightsKeystroke_100Zones(benchmark::State& state) {
     keystroke(state, SelectionType::lights, "lights", 100);
 }
+void BM_LightsIssueKeystroke(benchmark::State& state) {
+    issueKeystroke(state, SelectionType::lights, "lights");
+}
 void BM_LightsResync(benchmark::State& state) {
     resyncOnly(state, SelectionType::lights, "lights");
 }
@@ -185,6 +210,7 @@ BENCHMARK(BM_LightsPanelOpen)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LightsPanelWhole)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LightsKeystroke_OneZone)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LightsKeystroke_100Zones)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LightsIssueKeystroke)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LightsResync)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VideoKeystroke_OneZone)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VideoResync)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/language_toggle.h"
 #include "ui/widgets/panel_data.h"
+#include "ui/widgets/pulsing_label.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
@@ -110,7 +111,8 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     connect(m_home, &QPushButton::clicked, this, &MainHeader::goHome);
     actionsLayout->addWidget(m_home);
 
-    m_unsaved = makeLabel(QString(), "unsaved-indicator", actions);
+    m_unsaved = new PulsingLabel(actions);
+    applyRoles(m_unsaved, "unsaved-indicator");
     m_unsaved->setObjectName(QStringLiteral("unsavedIndicator"));
     bindText(m_unsaved, "header.unsavedChanges");
     actionsLayout->addWidget(m_unsaved);
@@ -164,10 +166,7 @@ void MainHeader::sync() {
     setVisibleIfDifferent(m_home, !unsaved);
     setVisibleIfDifferent(m_unsaved, unsaved);
     // It pulses for as long as it is shown, and costs nothing while hidden.
-    if (unsaved && !isPulsing(m_unsaved))
-        startPulse(m_unsaved);
-    else if (!unsaved && isPulsing(m_unsaved))
-        stopPulse(m_unsaved);
+    m_unsaved->setPulsing(unsaved);
     setRolesIfDifferent(m_save, {QStringLiteral("btn"),
                                  unsaved ? QStringLiteral("btn-primary") : QStringLiteral("btn-secondary")});
 }

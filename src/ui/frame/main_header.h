@@ -13,6 +13,8 @@ class Workspace;
 
 namespace norel::ui {
 
+class PulsingLabel;
+
 // The panel title for a selection: fixed French texts, with the zone's
 // registry name where the selection designates a zone.
 QString panelTitle(const WorkspaceState& state);
@@ -35,7 +37,7 @@ class MainHeader : public QFrame {
     QLabel* m_path;
     QWidget* m_language;
     QPushButton* m_home;
-    QLabel* m_unsaved;
+    PulsingLabel* m_unsaved;
     QPushButton* m_save;
 };
 

@@ -15,7 +15,6 @@ namespace norel::ui {
 namespace {
 
 constexpr char kShadowName[] = "norelShadow";
-constexpr char kPulseName[] = "norelPulse";
 constexpr char kSlideName[] = "norelSlideIn";
 
 void applyShadow(QWidget* widget, const char* token, QPointF offset, qreal blur) {
@@ -51,46 +50,6 @@ void dropRoleShadow(QWidget* widget) {
         return;
     if (widget->graphicsEffect() && widget->graphicsEffect()->objectName() == QLatin1String(kShadowName))
         widget->setGraphicsEffect(nullptr);
-}
-
-QAbstractAnimation* startPulse(QWidget* widget) {
-    if (!widget)
-        return nullptr;
-    if (auto* running =
-            widget->findChild<QPropertyAnimation*>(QLatin1String(kPulseName), Qt::FindDirectChildrenOnly))
-        return running;
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setObjectName(QLatin1String(kPulseName));
-    widget->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
-    animation->setObjectName(QLatin1String(kPulseName));
-    animation->setDuration(2000);
-    animation->setKeyValueAt(0.0, 1.0);
-    animation->setKeyValueAt(0.5, 0.5);
-    animation->setKeyValueAt(1.0, 1.0);
-    animation->setEasingCurve(QEasingCurve::InOutQuad);
-    animation->setLoopCount(-1);
-    animation->start();
-    return animation;
-}
-
-void stopPulse(QWidget* widget) {
-    if (!widget)
-        return;
-    if (auto* running =
-            widget->findChild<QPropertyAnimation*>(QLatin1String(kPulseName), Qt::FindDirectChildrenOnly)) {
-        running->stop();
-        delete running;
-    }
-    if (widget->graphicsEffect() && widget->graphicsEffect()->objectName() == QLatin1String(kPulseName))
-        widget->setGraphicsEffect(nullptr);
-}
-
-bool isPulsing(const QWidget* widget) {
-    const auto* running =
-        widget ? widget->findChild<QPropertyAnimation*>(QLatin1String(kPulseName), Qt::FindDirectChildrenOnly)
-               : nullptr;
-    return running && running->state() == QAbstractAnimation::Running;
 }
 
 QAbstractAnimation* slideIn(QWidget* widget) {

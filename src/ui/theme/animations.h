@@ -5,12 +5,6 @@ class QWidget;
 
 namespace norel::ui {
 
-// The endless pulse of the unsaved-changes indicator (opacity 1 → 0.5 → 1
-// over 2 s). Starting an already pulsing widget returns its animation.
-QAbstractAnimation* startPulse(QWidget* widget);
-void stopPulse(QWidget* widget);
-bool isPulsing(const QWidget* widget);
-
 // The toast's entry: from 20 px below its current position and transparent
 // to its position, opaque, in 0.3 s. Place the widget first. Once in place
 // a toast casts its shadow.

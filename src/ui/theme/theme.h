@@ -3,7 +3,7 @@
 // The theme: style roles and installing the theme on the application. The
 // parts live in their own headers, included here for the views:
 //   tokens.h      the design tokens (colours and sizes)
-//   animations.h  the unsaved indicator's pulse, the toast's entry, shadows
+//   animations.h  the toast's entry, shadows
 //   resources.h   the built-in pictures and the welcome logo
 // and, inside the theme, style_sheet.h (resources/theme.qss), proxy_style.h,
 // focus_ring.h and role_table.h.

@@ -1,8 +1,11 @@
 #include "support/frame_fixture.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/widgets/pulsing_label.h"
 #include "workspace/workspace.h"
 
+#include <QPaintEvent>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 
 namespace norel::ui::test {
@@ -133,6 +136,83 @@ TEST_F(HeaderTest, AnEditShowsTheUnsavedIndicatorAndASaveWritesAndShowsTheToast)
     scheduler.advance(1ms);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shown("toast"));
+}
+
+// Records the window area of every paint event the window's widgets get.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+    QRegion painted;
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            painted += region.translated(widget->mapTo(m_window, QPoint(0, 0)));
+            ++count;
+        }
+        return false;
+    }
+
+  private:
+    QWidget* m_window;
+};
+
+TEST_F(HeaderTest, TheUnsavedIndicatorPulsesAndRepaintsOnlyItself) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    auto* icon = inCard<QLineEdit>(0, "zoneIconField");
+    icon->setFocus();
+    icon->selectAll();
+    type(icon, "tv.fill");
+    ASSERT_TRUE(waitIdle());
+    auto* indicator = find<PulsingLabel>("unsavedIndicator");
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_TRUE(indicator->isPulsing());
+    // 1 → 0.5 → 1 over 2 s, again and again.
+    EXPECT_NEAR(PulsingLabel::opacityAt(0), 1.0, 0.001);
+    EXPECT_NEAR(PulsingLabel::opacityAt(500), 0.75, 0.001);
+    EXPECT_NEAR(PulsingLabel::opacityAt(1000), 0.5, 0.001);
+    EXPECT_NEAR(PulsingLabel::opacityAt(1500), 0.75, 0.001);
+    EXPECT_NEAR(PulsingLabel::opacityAt(2000 * 7 + 1000), 0.5, 0.001);
+    // It moves on its own.
+    indicator->setPulseTime(900);
+    EXPECT_TRUE(waitUntil([&] { return indicator->opacity() < 0.51; }, 2000));
+    // Half way through the pulse, the text is drawn at half strength.
+    indicator->setPulseTime(1000);
+    const QImage faded = indicator->grab().toImage();
+    indicator->setPulseTime(0);
+    const QImage full = indicator->grab().toImage();
+    const auto strongest = [](const QImage& image) {
+        int best = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                best = std::max(best, qRed(image.pixel(x, y)));
+        return best;
+    };
+    EXPECT_LT(strongest(faded), strongest(full));
+
+    // Left alone for a while (no caret blinking), the window repaints the
+    // indicator's place only.
+    icon->clearFocus();
+    QCoreApplication::processEvents();
+    PaintRecorder recorder(root.get());
+    QTest::qWait(300);
+    const QRect place(indicator->mapTo(root.get(), QPoint(0, 0)), indicator->size());
+    EXPECT_GT(recorder.count, 0);
+    // Nor does it render the window to draw it faded, as a graphics effect would at every step.
+    EXPECT_EQ(indicator->graphicsEffect(), nullptr);
+    EXPECT_TRUE(place.contains(recorder.painted.boundingRect()))
+        << "painted " << recorder.painted.boundingRect().x() << "," << recorder.painted.boundingRect().y()
+        << " " << recorder.painted.boundingRect().width() << "x" << recorder.painted.boundingRect().height();
+
+    // Saved, it stops and shows at full strength again.
+    click(QStringLiteral("saveButton"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(indicator->isPulsing());
+    EXPECT_EQ(indicator->opacity(), 1.0);
 }
 
 TEST_F(HeaderTest, CtrlSSavesWhileAProjectIsOpen) {

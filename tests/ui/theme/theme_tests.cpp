@@ -174,26 +174,6 @@ TEST(Theme, TreeItemColoursReachTheirLabelsOnHoverAndSelection) {
     EXPECT_EQ(item->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST(Theme, PulseRepeatsWithoutEndAndStops) {
-    QLabel indicator;
-    setRoles(&indicator, list({"unsaved-indicator"}));
-    QAbstractAnimation* pulse = startPulse(&indicator);
-    ASSERT_NE(pulse, nullptr);
-    EXPECT_EQ(startPulse(&indicator), pulse);
-    EXPECT_TRUE(isPulsing(&indicator));
-    EXPECT_EQ(pulse->loopCount(), -1);
-    EXPECT_EQ(pulse->duration(), 2000);
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(indicator.graphicsEffect());
-    ASSERT_NE(effect, nullptr);
-    pulse->setCurrentTime(1000);
-    EXPECT_NEAR(effect->opacity(), 0.5, 0.01);
-    pulse->setCurrentTime(2000 * 7 + 1);
-    EXPECT_TRUE(isPulsing(&indicator));
-    stopPulse(&indicator);
-    EXPECT_FALSE(isPulsing(&indicator));
-    EXPECT_EQ(indicator.graphicsEffect(), nullptr);
-}
-
 TEST(Theme, SlideInRisesTwentyPixelsAndFadesIn) {
     QWidget window;
     window.resize(400, 300);
