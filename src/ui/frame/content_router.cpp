@@ -17,18 +17,16 @@ namespace norel::ui {
 
 ContentRouter::ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host,
                              QWidget* parent)
-    : QScrollArea(parent), m_workspace(workspace), m_devices(devices), m_host(host) {
+    : FittedScrollArea(parent), m_workspace(workspace), m_devices(devices), m_host(host) {
     setObjectName(QStringLiteral("mainContent"));
     setRoles(this, {QStringLiteral("main-content")});
-    setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("mainContentBody"));
     m_layout = new QVBoxLayout(m_content);
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
-    setWidget(m_content);
+    setFittedWidget(m_content);
 }
 
 ContentRouter::Route ContentRouter::currentRoute() const {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/widgets/fitted_scroll_area.h"
 #include "workspace/workspace_state.h"
 
-#include <QScrollArea>
 #include <optional>
 #include <string>
 
@@ -21,7 +21,7 @@ class ContentPanel;
 // The scrolling content area of the editor: shows the panel of the selection.
 // A panel is kept while the selection's type and zone stay the same and is
 // re-synced on each change; it is built anew only when they change.
-class ContentRouter : public QScrollArea {
+class ContentRouter : public FittedScrollArea {
     Q_OBJECT
   public:
     ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host,

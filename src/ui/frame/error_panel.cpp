@@ -3,6 +3,7 @@
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/fitted_scroll_area.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
@@ -36,18 +37,16 @@ ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     headerLayout->addWidget(m_close, 0, Qt::AlignVCenter);
     layout->addWidget(header);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new FittedScrollArea(this);
     scroll->setObjectName(QStringLiteral("errorPanelContent"));
     setRoles(scroll, {QStringLiteral("error-panel-content")});
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("errorPanelEntries"));
     m_entriesLayout = new QVBoxLayout(content);
     m_entriesLayout->setSpacing(0);
     m_entriesLayout->addStretch(1);
-    scroll->setWidget(content);
+    scroll->setFittedWidget(content);
     layout->addWidget(scroll, 1);
 }
 
@@ -60,28 +59,37 @@ void ErrorPanel::sync() {
     if (isHidden())
         return;
 
-    if (m_entries.size() != count) {
-        for (Entry& entry : m_entries)
-            retire(entry.frame);
-        m_entries.clear();
-        QWidget* content = m_entriesLayout->parentWidget();
-        for (std::size_t i = 0; i < count; ++i) {
-            Entry entry;
-            entry.frame = new QFrame(content);
-            entry.frame->setObjectName(QStringLiteral("errorItem_%1").arg(i));
-            auto* entryLayout = new QVBoxLayout(entry.frame);
-            entryLayout->setSpacing(0);
-            entry.path = makeLabel(QString(), "error-path", entry.frame);
-            entry.path->setObjectName(QStringLiteral("errorPath"));
-            entry.message = makeLabel(QString(), "error-message", entry.frame);
-            entry.message->setObjectName(QStringLiteral("errorMessage"));
-            entry.path->setWordWrap(true);
-            entry.message->setWordWrap(true);
-            entryLayout->addWidget(entry.path);
-            entryLayout->addWidget(entry.message);
-            m_entriesLayout->insertWidget(static_cast<int>(i), entry.frame);
-            m_entries.push_back(entry);
-        }
+    // Entries are kept and drawn again in place; only a change of the count
+    // adds entries at the end or takes the last ones away, so that an edit
+    // that adds one issue to hundreds does not make them all again.
+    while (m_entries.size() > count) {
+        QFrame* frame = m_entries.back().frame;
+        m_entries.pop_back();
+        m_entriesLayout->removeWidget(frame);
+        // Out of sight and out of lookups at once; without a change of
+        // parent, which walks the whole window's focus chain.
+        frame->hide();
+        frame->setObjectName(QString());
+        frame->deleteLater();
+    }
+    QWidget* content = m_entriesLayout->parentWidget();
+    while (m_entries.size() < count) {
+        const std::size_t i = m_entries.size();
+        Entry entry;
+        entry.frame = new QFrame(content);
+        entry.frame->setObjectName(QStringLiteral("errorItem_%1").arg(i));
+        auto* entryLayout = new QVBoxLayout(entry.frame);
+        entryLayout->setSpacing(0);
+        // Wrapping labels remember their heights: the list is laid out again
+        // at every change of the window, for every entry.
+        entry.path = makeWrappingLabel(QString(), "error-path", entry.frame);
+        entry.path->setObjectName(QStringLiteral("errorPath"));
+        entry.message = makeWrappingLabel(QString(), "error-message", entry.frame);
+        entry.message->setObjectName(QStringLiteral("errorMessage"));
+        entryLayout->addWidget(entry.path);
+        entryLayout->addWidget(entry.message);
+        m_entriesLayout->insertWidget(static_cast<int>(i), entry.frame);
+        m_entries.push_back(entry);
     }
     std::size_t i = 0;
     state.allErrors.forEach([&](const ValidationIssue& issue) {

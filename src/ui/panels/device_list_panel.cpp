@@ -72,8 +72,10 @@ void DeviceListPanel::sync() {
     // the window keeps answering while a zone of hundreds of devices opens.
     // While a turn is scheduled, a redraw (a keystroke meanwhile) only
     // updates the cards already built and leaves the building to that turn.
+    // The first turn makes only what fills a window, so that the panel shows
+    // at once.
     if (!m_moreCardsScheduled)
-        resizeCards(std::min(count, m_cards.size() + cardsPerTurn));
+        resizeCards(std::min(count, m_cards.size() + (m_cards.empty() ? cardsFirstTurn : cardsPerTurn)));
     else if (count < m_cards.size())
         resizeCards(count);
     if (m_cards.size() < count && !m_moreCardsScheduled) {
@@ -96,6 +98,15 @@ void DeviceListPanel::sync() {
     m_addRow->setVisible(true);
 }
 
+// Group 0 holds the first turn's cards, each later group one turn's.
+std::size_t DeviceListPanel::groupOf(std::size_t index) {
+    return index < cardsFirstTurn ? 0 : 1 + (index - cardsFirstTurn) / cardsPerTurn;
+}
+
+bool DeviceListPanel::startsGroup(std::size_t index) {
+    return index == 0 || (index >= cardsFirstTurn && (index - cardsFirstTurn) % cardsPerTurn == 0);
+}
+
 void DeviceListPanel::resizeCards(std::size_t count) {
     if (m_cards.size() > count) {
         dropCardsFrom(count);
@@ -105,7 +116,7 @@ void DeviceListPanel::resizeCards(std::size_t count) {
             // The card may be the one whose Yes button is being pressed right
             // now: hide it at once and free it once the event is over.
             const std::size_t index = m_cards.size();
-            QWidget* group = m_groups[index / cardsPerTurn];
+            QWidget* group = m_groups[groupOf(index)];
             group->layout()->removeWidget(card);
             // Focus in it goes to the delete button above, never to the next field.
             DeleteControl* above = m_cards.empty() ? nullptr : m_cards.back()->deleteControl();
@@ -113,7 +124,7 @@ void DeviceListPanel::resizeCards(std::size_t count) {
             card->hide();
             card->setObjectName(QString());
             card->deleteLater();
-            if (index % cardsPerTurn == 0) {
+            if (startsGroup(index)) {
                 m_cardsLayout->removeWidget(group);
                 group->hide();
                 group->deleteLater();
@@ -123,7 +134,7 @@ void DeviceListPanel::resizeCards(std::size_t count) {
     }
     while (m_cards.size() < count) {
         const std::size_t index = m_cards.size();
-        if (index / cardsPerTurn >= m_groups.size()) {
+        if (groupOf(index) >= m_groups.size()) {
             // Cards come in groups, one per turn of building: a group is shown
             // (and laid out) once with all its cards, where cards shown one by
             // one would each lay out every card before them again.

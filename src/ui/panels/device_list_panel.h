@@ -63,6 +63,8 @@ class DeviceListPanel : public ContentPanel {
 
   private:
     void resizeCards(std::size_t count);
+    static std::size_t groupOf(std::size_t index);
+    static bool startsGroup(std::size_t index);
     void setPending(std::optional<std::size_t> index);
 
     PanelContext m_context;
@@ -73,11 +75,12 @@ class DeviceListPanel : public ContentPanel {
     QWidget* m_addRow;
     QHBoxLayout* m_addLayout;
     std::vector<DeviceCard*> m_cards;
-    std::vector<QWidget*> m_groups; // cardsPerTurn cards each
+    std::vector<QWidget*> m_groups; // the cards of one turn each
     std::optional<std::size_t> m_pending;
     bool m_moreCardsScheduled = false;
 
     static constexpr std::size_t cardsPerTurn = 16;
+    static constexpr std::size_t cardsFirstTurn = 4;
 };
 
 } // namespace norel::ui

@@ -193,7 +193,14 @@ void retire(QWidget* widget) {
     if (!widget)
         return;
     widget->hide();
-    widget->setParent(nullptr);
+    if (QWidget* parent = widget->parentWidget(); parent && parent->layout())
+        parent->layout()->removeWidget(widget);
+    // Out of every lookup by name at once. It keeps its parent until it is
+    // deleted: a change of parent polishes the whole subtree again and walks
+    // the window's focus chain, seconds for a panel of hundreds of cards.
+    widget->setObjectName(QString());
+    for (QObject* child : widget->findChildren<QObject*>())
+        child->setObjectName(QString());
     widget->deleteLater();
 }
 

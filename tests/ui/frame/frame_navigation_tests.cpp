@@ -223,6 +223,30 @@ TEST_F(NavigationTest, ErrorPanelListsIssuesAndOpensAndClosesWithItsButtons) {
     }
     EXPECT_EQ(find("errorItem_3"), nullptr);
 
+    // An issue goes and comes back: the list follows in order, keeping its
+    // entries rather than making them all again.
+    QWidget* first = find("errorItem_0");
+    root->devices().updateLightCommand(ZoneId{1}, 0, "digital", "power_on", 5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelText("errorPanelTitle"), QStringLiteral("⚠️ Erreurs de validation (2)"));
+    EXPECT_EQ(find("errorItem_0"), first);
+    ASSERT_NE(find("errorItem_1"), nullptr);
+    EXPECT_TRUE(hasRole(find("errorItem_1"), "error"));
+    EXPECT_EQ(find("errorItem_1")->findChild<QLabel*>("errorMessage")->text(),
+              QStringLiteral("ID Crestron 'power_off' manquant"));
+    EXPECT_EQ(find("errorItem_2"), nullptr);
+    root->devices().updateLightCommand(ZoneId{1}, 0, "digital", "power_on", nullptr);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QWidget* item = find(QStringLiteral("errorItem_%1").arg(i));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_TRUE(hasRole(item, QString::fromLatin1(entries[i].severity)));
+        EXPECT_EQ(item->findChild<QLabel*>("errorMessage")->text(), QString::fromUtf8(entries[i].message));
+    }
+    EXPECT_EQ(find("errorItem_0"), first);
+
     click(QStringLiteral("errorPanelClose"));
     EXPECT_FALSE(shown("errorPanel"));
     click(QStringLiteral("errorBadgeButton"));
