@@ -1,0 +1,61 @@
+#include "platform/qt_file_watcher.h"
+
+#include <QFileInfo>
+
+namespace norel::shell {
+
+namespace {
+
+// How long a burst of changes may last before the owner is told.
+constexpr int kSettleMs = 150;
+
+} // namespace
+
+QtFileWatcher::QtFileWatcher(QObject* parent) : QObject(parent) {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        if (m_changed)
+            m_changed();
+    });
+}
+
+void QtFileWatcher::watch(const std::string& folder, const std::vector<std::string>& files,
+                          std::function<void()> changed) {
+    // A new watcher drops whatever the old one still had to tell.
+    delete m_watcher;
+    m_watcher = nullptr;
+    m_settle.stop();
+    m_folder = QString::fromStdString(folder);
+    m_files.clear();
+    m_changed = std::move(changed);
+    if (m_folder.isEmpty())
+        return;
+    for (const std::string& file : files)
+        m_files.push_back(QString::fromStdString(file));
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &QtFileWatcher::somethingChanged);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &QtFileWatcher::somethingChanged);
+    if (QFileInfo(m_folder).isDir())
+        m_watcher->addPath(m_folder);
+    rewatch();
+}
+
+void QtFileWatcher::somethingChanged() {
+    rewatch();
+    m_settle.start();
+}
+
+void QtFileWatcher::rewatch() {
+    if (!m_watcher)
+        return;
+    const QStringList watched = m_watcher->files();
+    QStringList missing;
+    for (const QString& file : m_files)
+        if (!watched.contains(file) && QFileInfo::exists(file))
+            missing.push_back(file);
+    if (!missing.isEmpty())
+        m_watcher->addPaths(missing);
+}
+
+} // namespace norel::shell
