@@ -49,13 +49,18 @@ void QtFileWatcher::somethingChanged() {
 void QtFileWatcher::rewatch() {
     if (!m_watcher)
         return;
+    // A watch follows the file it was set on: one that an editor replaced
+    // by renaming another file over it, or removed and wrote again, is
+    // another file now. Every wanted file that exists is watched anew.
     const QStringList watched = m_watcher->files();
-    QStringList missing;
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    QStringList present;
     for (const QString& file : m_files)
-        if (!watched.contains(file) && QFileInfo::exists(file))
-            missing.push_back(file);
-    if (!missing.isEmpty())
-        m_watcher->addPaths(missing);
+        if (QFileInfo::exists(file))
+            present.push_back(file);
+    if (!present.isEmpty())
+        m_watcher->addPaths(present);
 }
 
 } // namespace norel::shell

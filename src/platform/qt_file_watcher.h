@@ -25,7 +25,7 @@ class QtFileWatcher final : public QObject {
 
   private:
     void somethingChanged();
-    // Adds the wanted files that exist but are not watched (again).
+    // Watches again every wanted file that exists now.
     void rewatch();
 
     QFileSystemWatcher* m_watcher = nullptr;

@@ -1064,6 +1064,12 @@ struct Workspace::Impl {
         if (zonesChanged) {
             state.loadedZones = std::move(zones);
             setIssues(collect(state.loadedZones));
+            // A zone that no longer loads has no panels: the registry shows instead.
+            if (state.selectedItem && state.selectedItem->zoneId) {
+                const LoadedZone* selected = state.loadedZones.find(*state.selectedItem->zoneId);
+                if (selected && !selected->isLoaded)
+                    state.selectedItem = Selection{SelectionType::zonesConfig, std::nullopt};
+            }
         }
         if (!force) {
             state.diskChanges = std::move(listed);

@@ -248,11 +248,13 @@ TEST_F(DiskChangeTest, AZoneWithEditsIsListedAndKeepsTheEditorsVersion) {
 }
 
 TEST_F(DiskChangeTest, AFileRemovedOnDiskBecomesTheZonesMissingFileError) {
-    workspace.selectItem(Selection{SelectionType::zonesConfig, std::nullopt});
+    workspace.selectItem(Selection{SelectionType::lights, 2});
     removeOutside("Cuisine.json");
     EXPECT_FALSE(zone(2).isLoaded);
     EXPECT_EQ(zone(2).loadError, "Fichier Cuisine.json introuvable");
     EXPECT_THAT(state().diskChanges, IsEmpty());
+    EXPECT_EQ(state().selectedItem, (Selection{SelectionType::zonesConfig, std::nullopt}))
+        << "its panels are gone";
 
     // Put back, it loads again.
     writeOutside("Cuisine.json", outsideText(2, "Cuisine d'été"));
