@@ -134,6 +134,8 @@ constexpr CatalogueEntry kFrench[] = {
     {"toast.saved", "✅ Projet sauvegardé !"},
     {"toast.zoneCreated", "Zone créée avec succès"},
     {"toast.zoneDeleted", "Zone supprimée"},
+    {"errors.title", "Erreurs de validation"},
+    {"errors.close", "Fermer"},
     {"diskChange.changed", "{{filename}} a été modifié sur le disque par un autre programme. Vos "
                            "modifications non sauvegardées de ce "
                            "fichier sont toujours là."},
@@ -151,8 +153,6 @@ constexpr CatalogueEntry kFrench[] = {
     {"saveQuestion.overwrite", "Écraser avec ma version"},
     {"saveQuestion.reload", "↻ Recharger depuis le disque"},
     {"saveQuestion.cancel", "Annuler la sauvegarde"},
-    {"errors.title", "Erreurs de validation"},
-    {"errors.close", "Fermer"},
 };
 
 constexpr CatalogueEntry kEnglish[] = {
@@ -275,6 +275,8 @@ constexpr CatalogueEntry kEnglish[] = {
     {"toast.saved", "✅ Project saved!"},
     {"toast.zoneCreated", "Zone created successfully"},
     {"toast.zoneDeleted", "Zone deleted"},
+    {"errors.title", "Validation errors"},
+    {"errors.close", "Close"},
     {"diskChange.changed", "{{filename}} was changed on disk by another program. Your unsaved changes to "
                            "this file are still here."},
     {"diskChange.removed", "{{filename}} was deleted from disk by another program. Your unsaved changes to "
@@ -289,8 +291,6 @@ constexpr CatalogueEntry kEnglish[] = {
     {"saveQuestion.overwrite", "Overwrite with my version"},
     {"saveQuestion.reload", "↻ Reload from disk"},
     {"saveQuestion.cancel", "Cancel the save"},
-    {"errors.title", "Validation errors"},
-    {"errors.close", "Close"},
 };
 
 constexpr char kEmphasisOpen[] = "<strong>";
