@@ -104,6 +104,12 @@ TEST_F(DiskChangeUiTest, TheBarsReloadShowsTheFileAsItIsOnDisk) {
     ASSERT_TRUE(waitUntil([this] { return root->width() == 800; }));
     saveScreen(root.get(), "editor_disk_change_bar_en_small");
 
+    // The line follows the language.
+    click(QStringLiteral("headerLanguage"));
+    EXPECT_TRUE(labelText("diskChangeText").startsWith(QStringLiteral("zones.config.json a été modifié")));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("diskChangeKeepMine"))->text(),
+              QStringLiteral("Garder ma version"));
+
     click(QStringLiteral("diskChangeReload"));
     ASSERT_TRUE(waitUntil([this] { return salonIconShown() == QStringLiteral("lamp.floor"); }));
     EXPECT_FALSE(shown("diskChangeBar"));
