@@ -786,11 +786,16 @@ struct Workspace::Impl {
         case SaveAnswer::Overwrite:
             return writeSavedFiles(job);
         case SaveAnswer::Reload: {
+            // The changed files are read again; the others are saved as they
+            // stand then (the registry may have changed the zones). A
+            // registry gone from disk cannot be read: it is written again.
+            const std::string registry = registryPath(job->folder);
+            std::erase_if(job->changes, [&](const FileCheck& change) {
+                return change.path == registry && change.what == OnDisk::Removed;
+            });
             std::vector<std::string> paths;
             for (const FileCheck& change : job->changes)
                 paths.push_back(change.path);
-            // The changed files are read again; the others are saved as they
-            // stand then (the registry may have changed the zones).
             return reloadFiles(std::move(job->changes), [this, job, paths] {
                 if (job->generation != generation)
                     return job->finish();
@@ -851,8 +856,10 @@ struct Workspace::Impl {
     void saveDone(const std::shared_ptr<SaveJob>& job) {
         if (job->generation != generation)
             return job->finish(); // the project was closed meanwhile
+        // Unsaved stays what the save did not write (a file whose reading
+        // again was refused) and what changed meanwhile.
         if (job->revision == revision)
-            state.hasUnsavedChanges = false;
+            state.hasUnsavedChanges = anyEdits();
         state.toast = kSavedToast;
         scheduler.runAfter(kToastLifetime, [this, weak = std::weak_ptr<int>(alive)] {
             if (weak.expired())

@@ -203,6 +203,19 @@ TEST_F(DiskChangeTest, AFileRemovedOnDiskIsNamedAndOverwriteWritesItBack) {
     EXPECT_THAT(state().diskChanges, IsEmpty());
 }
 
+TEST_F(DiskChangeTest, AReloadAnswerWritesBackARegistryGoneFromDisk) {
+    workspace.updateZoneConfig(3, "icon", "bed.double");
+    host.releaseAll();
+    removeOutside("zones.config.json");
+    workspace.saveProject();
+    ASSERT_TRUE(state().saveQuestion);
+    EXPECT_THAT(*state().saveQuestion, ElementsAre("zones.config.json"));
+    workspace.answerSaveQuestion(SaveAnswer::Reload);
+    host.releaseAll();
+    EXPECT_EQ(readFile("zones.config.json").at("zones").at(2).at("icon"), "bed.double");
+    EXPECT_FALSE(state().hasUnsavedChanges);
+}
+
 TEST_F(DiskChangeTest, GoingHomeWhileASaveAsksEndsItWithoutWriting) {
     workspace.updateZoneData(1, "room_name", "Séjour");
     writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
