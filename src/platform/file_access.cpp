@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -316,9 +317,14 @@ std::optional<FileStamp> FileAccess::stampOf(const std::string& path) const {
 #else
     const struct timespec& modified = info.st_mtim;
 #endif
-    return FileStamp{static_cast<std::int64_t>(info.st_size),
-                     static_cast<std::int64_t>(modified.tv_sec) * 1000000000 +
-                         static_cast<std::int64_t>(modified.tv_nsec)};
+    const std::int64_t modifiedNs =
+        static_cast<std::int64_t>(modified.tv_sec) * 1000000000 + static_cast<std::int64_t>(modified.tv_nsec);
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs =
+        static_cast<std::int64_t>(now.tv_sec) * 1000000000 + static_cast<std::int64_t>(now.tv_nsec);
+    return FileStamp{static_cast<std::int64_t>(info.st_size), modifiedNs,
+                     nowNs - modifiedNs >= kStampSettledNs};
 }
 
 Result<std::string> FileAccess::readText(const std::string& path) const {

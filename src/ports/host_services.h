@@ -38,13 +38,23 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// How long after its last change a file's time can be trusted: a disk keeps
+// times in steps (two seconds on the coarsest), and a change within the same
+// step as the stamp would leave the time as it was.
+inline constexpr std::int64_t kStampSettledNs = std::int64_t{2} * 1000 * 1000 * 1000;
+
 // The quick test of whether a file changed: its size and the time of its last
-// change, in nanoseconds since the epoch. Equal stamps are taken as the same
-// content; a different one sends the caller to the content itself.
+// change, in nanoseconds since the epoch. Equal settled stamps are taken as
+// the same content; otherwise the caller looks at the content itself.
 struct FileStamp {
     std::int64_t size = 0;
     std::int64_t modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
+    // The last change lay at least kStampSettledNs before the stamp was
+    // taken: a later change cannot share its time.
+    bool settled = false;
+    bool operator==(const FileStamp& other) const {
+        return size == other.size && modifiedNs == other.modifiedNs;
+    }
 };
 
 // One file's new text, for a batch write.

@@ -85,6 +85,11 @@ std::uint64_t textHash(std::string_view text) {
     return hash;
 }
 
+// Only a settled stamp is worth keeping as a quick test.
+std::optional<FileStamp> trusted(const std::optional<FileStamp>& stamp) {
+    return stamp && stamp->settled ? stamp : std::nullopt;
+}
+
 bool sameDocument(const std::shared_ptr<const Json>& a, const std::shared_ptr<const Json>& b) {
     return a == b || (a && b && *a == *b);
 }
@@ -517,7 +522,7 @@ struct Workspace::Impl {
         }
         auto shared = std::make_shared<const Json>(std::move(*registry));
         showProject(folder, shared);
-        seen[registryPath(folder)] = SeenFile{textHash(text.value()), stamp, shared, std::nullopt};
+        seen[registryPath(folder)] = SeenFile{textHash(text.value()), trusted(stamp), shared, std::nullopt};
         const std::uint64_t gen = generation;
         notify();
         auto job = std::make_shared<LoadJob>();
@@ -663,7 +668,7 @@ struct Workspace::Impl {
             return makeUnloadedZone(entry, entryKey, kReadFailed + text.error());
         }
         SeenFile& file = seen[path];
-        file = SeenFile{textHash(text.value()), stamp, nullptr, std::nullopt};
+        file = SeenFile{textHash(text.value()), trusted(stamp), nullptr, std::nullopt};
         auto document = parseDocument(text.value());
         if (!document)
             return makeUnloadedZone(entry, entryKey, invalidJsonMessage(filename));
@@ -929,10 +934,10 @@ struct Workspace::Impl {
             const std::uint64_t hash = textHash(text.value());
             if (file.written && file.written->first == hash) {
                 // The text of a save that failed after writing this file.
-                file = SeenFile{hash, stamp, file.written->second, std::nullopt};
+                file = SeenFile{hash, trusted(stamp), file.written->second, std::nullopt};
                 text = Result<std::string>::failure({});
             } else if (!file.absent && file.hash == hash) {
-                file.stamp = stamp; // the same text: only the stamp moved
+                file.stamp = trusted(stamp); // the same text: only the stamp moved
                 text = Result<std::string>::failure({});
             }
             if (!text.ok()) {
@@ -1168,7 +1173,7 @@ struct Workspace::Impl {
             state.zonesConfig = job->registry;
             state.entryKeys = job->keys;
             state.loadedZones = std::move(zones);
-            seen[path] = SeenFile{hash, stamp, job->registry, std::nullopt};
+            seen[path] = SeenFile{hash, trusted(stamp), job->registry, std::nullopt};
             setIssues(collect(state.loadedZones));
             if (state.selectedItem && state.selectedItem->zoneId &&
                 !state.loadedZones.contains(*state.selectedItem->zoneId))
@@ -1220,7 +1225,7 @@ struct Workspace::Impl {
             } else {
                 file.absent = false;
                 file.hash = textHash(now.front().text.value());
-                file.stamp = now.front().stamp;
+                file.stamp = trusted(now.front().stamp);
             }
             file.written.reset();
             std::erase_if(state.diskChanges, [&](const DiskChange& c) { return c.path == path; });

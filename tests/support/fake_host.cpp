@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -141,9 +142,13 @@ void FakeHost::fileStamps(std::vector<std::string> paths,
                 stamps.push_back(std::nullopt);
                 continue;
             }
-            stamps.push_back(norel::FileStamp{static_cast<std::int64_t>(info.st_size),
-                                              static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                                                  info.st_mtim.tv_nsec});
+            const std::int64_t modified =
+                static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+            struct timespec now {};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+            stamps.push_back(norel::FileStamp{static_cast<std::int64_t>(info.st_size), modified,
+                                              nowNs - modified >= norel::kStampSettledNs});
         }
         done(Result<Stamps>::success(std::move(stamps)));
     });

@@ -3,7 +3,10 @@
 // over a change, and the changes the watcher reports.
 #include "workspace_fixture.h"
 
+#include <ctime>
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 namespace norel::test {
 namespace {
@@ -33,6 +36,10 @@ class DiskChangeTest : public WorkspaceTest {
         host.writeOutside(dir.file(name), text);
     }
     void removeOutside(const std::string& name) { host.removeOutside(dir.file(name)); }
+    void setModifiedTime(const std::string& name, std::time_t when) const {
+        const struct timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), times, 0), 0);
+    }
     std::string roomOf(ZoneId id) const { return zone(id).data->at("room_name").get<std::string>(); }
     std::vector<std::string> listedFiles() const {
         std::vector<std::string> names;
@@ -55,16 +62,30 @@ TEST_F(DiskChangeTest, TheWatcherFollowsTheRegistryAndEveryZoneFile) {
     EXPECT_EQ(host.watchedFolder(), "");
 }
 
-TEST_F(DiskChangeTest, FilesWhoseStampDidNotMoveAreNotReadAgain) {
+TEST_F(DiskChangeTest, FilesWhoseSettledStampDidNotMoveAreNotReadAgain) {
+    // Files changed a moment ago have a time that a next change could share:
+    // they are read at each look, and nothing is reloaded for the same text.
+    const auto before = zone(1).data;
+    host.reportChange();
+    EXPECT_EQ(host.count(Call::ReadTextFile), 4u);
+    EXPECT_EQ(zone(1).data, before);
+
+    // Files last changed an hour ago are known by their stamp.
+    workspace.goToWelcome();
+    for (const char* name : {"zones.config.json", "Salon.json", "Cuisine.json", "Chambre.json"})
+        setModifiedTime(name, std::time(nullptr) - 3600);
+    open();
+    const auto reopened = zone(1).data;
+    host.clearCalls();
     host.reportChange();
     EXPECT_EQ(host.count(Call::ReadTextFile), 0u);
     EXPECT_EQ(host.count(Call::FileStamp), 4u);
 
     // The same text with a new time: read, found the same, nothing reloaded.
-    const auto before = zone(1).data;
-    writeOutside("Salon.json", dir.read("Salon.json"));
+    setModifiedTime("Salon.json", std::time(nullptr) - 1800);
+    host.reportChange();
     EXPECT_EQ(host.count(Call::ReadTextFile), 1u);
-    EXPECT_EQ(zone(1).data, before);
+    EXPECT_EQ(zone(1).data, reopened);
     host.reportChange();
     EXPECT_EQ(host.count(Call::ReadTextFile), 1u) << "the new stamp is remembered";
 }

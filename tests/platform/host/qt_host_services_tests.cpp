@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -460,8 +461,18 @@ TEST_F(HostServicesTest, StampsGiveSizeAndTimeAndNothingForAMissingOrForbiddenFi
     ASSERT_EQ(::stat((m_project + "/A.json").c_str(), &info), 0);
     EXPECT_EQ(stamps.value()[0]->modifiedNs,
               std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec);
+    EXPECT_FALSE(stamps.value()[0]->settled) << "written a moment ago";
     EXPECT_FALSE(stamps.value()[1]);
     EXPECT_FALSE(stamps.value()[2]);
+
+    // A time well in the past is settled.
+    const struct timespec hourAgo[2] = {{info.st_mtim.tv_sec - 3600, 0}, {info.st_mtim.tv_sec - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (m_project + "/A.json").c_str(), hourAgo, 0), 0);
+    const auto aged = await<std::vector<std::optional<FileStamp>>>(
+        [&](auto done) { m_host.fileStamps({m_project + "/A.json"}, done); });
+    ASSERT_TRUE(aged.ok() && aged.value().front());
+    EXPECT_TRUE(aged.value().front()->settled);
+    EXPECT_NE(aged.value().front(), stamps.value()[0]);
 }
 
 // The watcher tells of a file written in place, of one replaced by renaming
