@@ -838,7 +838,7 @@ struct Workspace::Impl {
             }
             const bool known = seen.count(path) != 0;
             SeenFile& file = seen[path];
-            file.absent = !known;
+            file.absent = !known || file.absent;
             file.stamp.reset();
             file.written = std::make_pair(hash, job.documents[i]);
         }
@@ -1124,7 +1124,6 @@ struct Workspace::Impl {
         auto job = std::make_shared<LoadJob>();
         job->folder = *state.projectPath;
         job->registry = registry;
-        std::vector<EntryKey> fresh;
         for (const Json& entry : registryZones(*registry)) {
             const auto id = entryId(entry);
             std::optional<std::size_t> match;
@@ -1132,8 +1131,7 @@ struct Workspace::Impl {
                 if (!taken[i] && entryId(oldEntries[i]) == id)
                     match = i;
             if (!match) {
-                fresh.push_back(nextKey++);
-                job->keys.push_back(fresh.back());
+                job->keys.push_back(nextKey++); // an entry new on disk
                 continue;
             }
             taken[*match] = true;
