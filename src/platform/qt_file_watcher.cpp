@@ -43,7 +43,10 @@ void QtFileWatcher::watch(const std::string& folder, const std::vector<std::stri
 
 void QtFileWatcher::somethingChanged() {
     rewatch();
-    m_settle.start();
+    // Counted from the first change of a burst, so that a folder that never
+    // rests still gets its reports.
+    if (!m_settle.isActive())
+        m_settle.start();
 }
 
 void QtFileWatcher::rewatch() {
