@@ -116,6 +116,29 @@ TEST_F(DiskChangeUiTest, TheBarsReloadShowsTheFileAsItIsOnDisk) {
     EXPECT_FALSE(shown("unsavedIndicator"));
 }
 
+TEST_F(DiskChangeUiTest, AZoneEditedHereAndChangedOutsideKeepsItsPanelUntilReloaded) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    click(QStringLiteral("treeZoneRow_2"));
+    auto* room = find<QLineEdit>(QStringLiteral("roomName"));
+    ASSERT_TRUE(norel::test::ui_driver::shown(room));
+    norel::test::ui_driver::retype(room, QStringLiteral("Cuisine d'été"));
+    ASSERT_TRUE(waitIdle());
+
+    std::string outside = kCleanZone;
+    outside.replace(outside.find("\"Cuisine\""), 9, "\"Cuisine de Marc\"");
+    dir.write("Cuisine.json", outside);
+    ASSERT_TRUE(waitUntil([this] { return shown("diskChangeBar"); }));
+    EXPECT_TRUE(labelText("diskChangeText").startsWith(QStringLiteral("Cuisine.json a été modifié")));
+    EXPECT_EQ(room->text(), QStringLiteral("Cuisine d'été"));
+    saveScreen(root.get(), "editor_disk_change_bar_zone");
+
+    click(QStringLiteral("diskChangeReload"));
+    ASSERT_TRUE(waitUntil([&] { return room->text() == QStringLiteral("Cuisine de Marc"); }));
+    EXPECT_TRUE(norel::test::ui_driver::shown(room)) << "the same panel";
+    EXPECT_FALSE(shown("diskChangeBar"));
+    EXPECT_FALSE(shown("unsavedIndicator"));
+}
+
 struct QuestionCase {
     const char* name;
     const char* button;
