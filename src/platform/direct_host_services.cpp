@@ -30,6 +30,11 @@ void DirectHostServices::fileIdentity(const std::string& path,
     answer(m_files.identity(path), std::move(done));
 }
 
+void DirectHostServices::fileStamps(std::vector<std::string> paths,
+                                    std::function<void(Result<std::vector<std::optional<FileStamp>>>)> done) {
+    answer(Result<std::vector<std::optional<FileStamp>>>::success(m_files.stamps(paths)), std::move(done));
+}
+
 void DirectHostServices::readTextFile(const std::string& path,
                                       std::function<void(Result<std::string>)> done) {
     answer(m_files.readText(path), std::move(done));
@@ -57,6 +62,9 @@ void DirectHostServices::removeSaveLeftovers(const std::string& folder,
                                              std::function<void(Result<Unit>)> done) {
     answer(m_files.removeSaveLeftovers(folder), std::move(done));
 }
+
+void DirectHostServices::watchFiles(const std::string&, const std::vector<std::string>&,
+                                    std::function<void()>) {}
 
 void DirectHostServices::openExternal(const std::string&) {}
 

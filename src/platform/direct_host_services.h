@@ -24,6 +24,8 @@ class DirectHostServices final : public HostServices {
     void fileExists(const std::string& path, std::function<void(Result<bool>)> done) override;
     void fileIdentity(const std::string& path,
                       std::function<void(Result<std::optional<FileIdentity>>)> done) override;
+    void fileStamps(std::vector<std::string> paths,
+                    std::function<void(Result<std::vector<std::optional<FileStamp>>>)> done) override;
     void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
     void writeTextFile(const std::string& path, const std::string& text,
                        std::function<void(Result<Unit>)> done) override;
@@ -32,6 +34,9 @@ class DirectHostServices final : public HostServices {
     void renameFile(const std::string& from, const std::string& to,
                     std::function<void(Result<Unit>)> done) override;
     void removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) override;
+    // Nothing is watched: the tools do not wait for changes.
+    void watchFiles(const std::string& folder, const std::vector<std::string>& files,
+                    std::function<void()> changed) override;
     void openExternal(const std::string& address) override;
 
   private:

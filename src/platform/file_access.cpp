@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -296,6 +297,34 @@ Result<std::optional<FileIdentity>> FileAccess::identity(const std::string& path
     if (errno == ENOENT || errno == ENOTDIR)
         return Answer::success(std::nullopt);
     return osFailure<std::optional<FileIdentity>>(kMetadataFailed, path, errno);
+}
+
+std::vector<std::optional<FileStamp>> FileAccess::stamps(const std::vector<std::string>& paths) const {
+    std::vector<std::optional<FileStamp>> found;
+    found.reserve(paths.size());
+    for (const std::string& path : paths)
+        found.push_back(stampOf(path));
+    return found;
+}
+
+std::optional<FileStamp> FileAccess::stampOf(const std::string& path) const {
+    const Result<std::string> entry = m_granted.check(path);
+    struct stat info {};
+    if (!entry.ok() || ::stat(entry.value().c_str(), &info) != 0)
+        return std::nullopt;
+#ifdef __APPLE__
+    const struct timespec& modified = info.st_mtimespec;
+#else
+    const struct timespec& modified = info.st_mtim;
+#endif
+    const std::int64_t modifiedNs =
+        static_cast<std::int64_t>(modified.tv_sec) * 1000000000 + static_cast<std::int64_t>(modified.tv_nsec);
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs =
+        static_cast<std::int64_t>(now.tv_sec) * 1000000000 + static_cast<std::int64_t>(now.tv_nsec);
+    return FileStamp{static_cast<std::int64_t>(info.st_size), modifiedNs,
+                     nowNs - modifiedNs >= kStampSettledNs};
 }
 
 Result<std::string> FileAccess::readText(const std::string& path) const {

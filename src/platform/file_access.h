@@ -21,6 +21,9 @@ class FileAccess {
 
     Result<bool> exists(const std::string& path) const;
     Result<std::optional<FileIdentity>> identity(const std::string& path) const;
+    // One stamp per path, nullopt where nothing can be found.
+    std::vector<std::optional<FileStamp>> stamps(const std::vector<std::string>& paths) const;
+    std::optional<FileStamp> stampOf(const std::string& path) const;
     Result<std::string> readText(const std::string& path) const;
     // Replaces the whole file through a temporary file beside it, so a
     // failure never leaves a half-written file.

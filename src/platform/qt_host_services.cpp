@@ -96,6 +96,14 @@ void QtHostServices::fileIdentity(const std::string& path,
                                               std::move(done));
 }
 
+void QtHostServices::fileStamps(std::vector<std::string> paths,
+                                std::function<void(Result<std::vector<std::optional<FileStamp>>>)> done) {
+    using Stamps = std::vector<std::optional<FileStamp>>;
+    runOffThread<Stamps>(
+        [this, paths = std::move(paths)] { return Result<Stamps>::success(m_files.stamps(paths)); },
+        std::move(done));
+}
+
 void QtHostServices::readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) {
     runOffThread<std::string>([this, path] { return m_files.readText(path); }, std::move(done));
 }
@@ -121,6 +129,13 @@ void QtHostServices::renameFile(const std::string& from, const std::string& to,
 
 void QtHostServices::removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) {
     runOffThread<Unit>([this, folder] { return m_files.removeSaveLeftovers(folder); }, std::move(done));
+}
+
+void QtHostServices::watchFiles(const std::string& folder, const std::vector<std::string>& files,
+                                std::function<void()> changed) {
+    // Only what the granted folders allow is watched.
+    const bool granted = folder.empty() || m_granted.check(folder).ok();
+    m_watcher.watch(granted ? folder : std::string(), files, std::move(changed));
 }
 
 void QtHostServices::openExternal(const std::string& address) {

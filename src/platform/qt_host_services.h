@@ -2,6 +2,7 @@
 
 #include "platform/file_access.h"
 #include "platform/granted_folders.h"
+#include "platform/qt_file_watcher.h"
 #include "ports/host_services.h"
 
 #include <QObject>
@@ -45,6 +46,8 @@ class QtHostServices final : public HostServices {
     void fileExists(const std::string& path, std::function<void(Result<bool>)> done) override;
     void fileIdentity(const std::string& path,
                       std::function<void(Result<std::optional<FileIdentity>>)> done) override;
+    void fileStamps(std::vector<std::string> paths,
+                    std::function<void(Result<std::vector<std::optional<FileStamp>>>)> done) override;
     void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
     void writeTextFile(const std::string& path, const std::string& text,
                        std::function<void(Result<Unit>)> done) override;
@@ -53,6 +56,8 @@ class QtHostServices final : public HostServices {
     void renameFile(const std::string& from, const std::string& to,
                     std::function<void(Result<Unit>)> done) override;
     void removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) override;
+    void watchFiles(const std::string& folder, const std::vector<std::string>& files,
+                    std::function<void()> changed) override;
     void openExternal(const std::string& address) override;
 
   private:
@@ -65,6 +70,7 @@ class QtHostServices final : public HostServices {
     FileAccess m_files{m_granted};
     // Lives on the UI thread; results are queued to it, and dropped with it.
     QObject m_context;
+    QtFileWatcher m_watcher;
     // Declared last so it is destroyed first, while what its jobs use still exists.
     QThreadPool m_worker;
 };

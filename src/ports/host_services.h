@@ -38,6 +38,25 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// How long after its last change a file's time can be trusted: a disk keeps
+// times in steps (two seconds on the coarsest), and a change within the same
+// step as the stamp would leave the time as it was.
+inline constexpr std::int64_t kStampSettledNs = std::int64_t{2} * 1000 * 1000 * 1000;
+
+// The quick test of whether a file changed: its size and the time of its last
+// change, in nanoseconds since the epoch. Equal settled stamps are taken as
+// the same content; otherwise the caller looks at the content itself.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    // The last change lay at least kStampSettledNs before the stamp was
+    // taken: a later change cannot share its time.
+    bool settled = false;
+    bool operator==(const FileStamp& other) const {
+        return size == other.size && modifiedNs == other.modifiedNs;
+    }
+};
+
 // One file's new text, for a batch write.
 struct FileText {
     std::string path;
@@ -62,6 +81,10 @@ class HostServices {
     // when nothing is there.
     virtual void fileIdentity(const std::string& path,
                               std::function<void(Result<std::optional<FileIdentity>>)> done) = 0;
+    // The stamps of the files that the paths reach, links followed, in the
+    // same order; nullopt for a path where nothing can be found. Never fails.
+    virtual void fileStamps(std::vector<std::string> paths,
+                            std::function<void(Result<std::vector<std::optional<FileStamp>>>)> done) = 0;
     virtual void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) = 0;
     // Replaces the whole file; a failure never leaves a half-written file. A
     // text over kMaxTextFileBytes fails with tooLargeToWriteError(path).
@@ -82,6 +105,14 @@ class HostServices {
     // temporary files of this editor's own naming, nothing else. Entries that
     // cannot be removed are left alone; the answer never fails.
     virtual void removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) = 0;
+    // Watches the folder's listing and the given files in it (the ones that
+    // exist) until the next call: `changed` is called on the UI thread, never
+    // before this returns, some time after something changed there, once for
+    // a burst of changes. It tells nothing of what changed; the caller looks.
+    // A file replaced by another one of its name (as editors that save by
+    // renaming do) stays watched. An empty folder stops the watching.
+    virtual void watchFiles(const std::string& folder, const std::vector<std::string>& files,
+                            std::function<void()> changed) = 0;
     // Hands an address to the system; only http:, https:, mailto: and tel:
     // are let through. Nothing is reported back.
     virtual void openExternal(const std::string& address) = 0;

@@ -74,6 +74,26 @@ constexpr char kEventZoneDeleted[] = "zone_deleted";
 constexpr char kParamZoneCount[] = "zone_count";
 constexpr char kParamZoneName[] = "zone_name";
 
+// A 64-bit FNV-1a hash of a file's text: what the workspace remembers of the
+// content it read or wrote.
+std::uint64_t textHash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Only a settled stamp is worth keeping as a quick test.
+std::optional<FileStamp> trusted(const std::optional<FileStamp>& stamp) {
+    return stamp && stamp->settled ? stamp : std::nullopt;
+}
+
+bool sameDocument(const std::shared_ptr<const Json>& a, const std::shared_ptr<const Json>& b) {
+    return a == b || (a && b && *a == *b);
+}
+
 } // namespace
 
 struct Workspace::Impl {
@@ -94,7 +114,43 @@ struct Workspace::Impl {
         LoadedZones result;
         std::vector<ZoneId> seenIds;
         std::vector<FileIdentity> claimedFiles; // the files of the entries read so far
+        // Stamps taken before the files were read, by path.
+        std::map<std::string, std::optional<FileStamp>> stamps;
+        // Zones kept as they are when the registry is read again, by entry key.
+        std::map<EntryKey, LoadedZonePtr> kept;
         std::function<void(LoadedZones)> then;
+    };
+
+    // What the workspace last saw of one project file, read or written: the
+    // hash of its text, its stamp when known (none after a write, so the next
+    // look reads it), and the document the text holds.
+    struct SeenFile {
+        std::uint64_t hash = 0;
+        std::optional<FileStamp> stamp;
+        std::shared_ptr<const Json> document;
+        // After a failed save, the text that may or may not have landed.
+        std::optional<std::pair<std::uint64_t, std::shared_ptr<const Json>>> written;
+        // Nothing was there before that text.
+        bool absent = false;
+    };
+
+    enum class OnDisk { Changed, Removed };
+    // A file that is not what the workspace last saw.
+    struct FileCheck {
+        std::string path;
+        OnDisk what = OnDisk::Changed;
+        std::optional<FileStamp> stamp;
+        Result<std::string> text = Result<std::string>::failure({}); // Changed only
+    };
+    using FileChecks = std::vector<FileCheck>;
+
+    struct CheckJob {
+        std::vector<std::string> paths;
+        std::vector<std::optional<FileStamp>> stamps;
+        std::size_t index = 0;
+        FileChecks changes;
+        bool readAll = false; // read every file there, even unchanged
+        std::function<void(FileChecks)> then;
     };
 
     // What a save carries from one write to the next.
@@ -102,6 +158,9 @@ struct Workspace::Impl {
         std::string folder;
         std::uint64_t generation = 0;
         std::uint64_t revision = 0;
+        std::vector<FileText> files;
+        std::vector<std::shared_ptr<const Json>> documents; // one per file
+        FileChecks changes;                                 // the files the question names
         Finish finish;
     };
 
@@ -136,6 +195,15 @@ struct Workspace::Impl {
     // flag only when nothing changed while it wrote.
     std::uint64_t revision = 0;
     EntryKey nextKey = 1;
+
+    // What was last read or written of each project file, by path.
+    std::map<std::string, SeenFile> seen;
+    // The save that waits for the answer to its question.
+    std::shared_ptr<SaveJob> askingSave;
+    // What the host watches now.
+    std::string watchedFolder;
+    std::vector<std::string> watchedFiles;
+    bool refreshQueued = false;
 
     // Issue counts by zone list of the last totals, reused for the lists that
     // an edit did not replace.
@@ -243,6 +311,7 @@ struct Workspace::Impl {
             *finished = true;
             post([this, weak, done] {
                 running = false;
+                updateWatch();
                 if (done) {
                     done();
                     if (weak.expired())
@@ -327,6 +396,14 @@ struct Workspace::Impl {
 
     void closeProject() {
         ++generation;
+        seen.clear();
+        state.diskChanges.clear();
+        state.saveQuestion.reset();
+        if (askingSave) {
+            // The save that asked ends without writing.
+            auto job = std::move(askingSave);
+            post([job] { job->finish(); });
+        }
         state.currentView = kWelcomeView;
         state.projectPath.reset();
         state.zonesConfig.reset();
@@ -342,6 +419,8 @@ struct Workspace::Impl {
 
     void showProject(const std::string& folder, std::shared_ptr<const Json> registry) {
         ++generation;
+        seen.clear();
+        state.diskChanges.clear();
         state.projectPath = folder;
         state.entryKeys.clear();
         for (std::size_t i = 0; i < registryZones(*registry).size(); ++i)
@@ -410,12 +489,27 @@ struct Workspace::Impl {
             setError(kNoRegistry);
             return finish();
         }
-        read(path, [this, finish, folder](Result<std::string> text) {
-            showRegistry(folder, std::move(text), finish);
+        // The stamp comes first, so that a change while reading shows later.
+        stampThenRead(path, [this, finish, folder](std::optional<FileStamp> stamp, Result<std::string> text) {
+            showRegistry(folder, std::move(text), stamp, finish);
         });
     }
 
-    void showRegistry(const std::string& folder, Result<std::string> text, Finish finish) {
+    void stampThenRead(const std::string& path,
+                       std::function<void(std::optional<FileStamp>, Result<std::string>)> then) {
+        host.fileStamps({path}, deliver<std::vector<std::optional<FileStamp>>>(
+                                    [this, path, then](Result<std::vector<std::optional<FileStamp>>> stamps) {
+                                        std::optional<FileStamp> stamp;
+                                        if (stamps.ok() && !stamps.value().empty())
+                                            stamp = stamps.value().front();
+                                        read(path, [then, stamp](Result<std::string> text) {
+                                            then(stamp, std::move(text));
+                                        });
+                                    }));
+    }
+
+    void showRegistry(const std::string& folder, Result<std::string> text, std::optional<FileStamp> stamp,
+                      Finish finish) {
         if (!text.ok()) {
             setError(kOpenFailed + text.error());
             return finish();
@@ -428,6 +522,7 @@ struct Workspace::Impl {
         }
         auto shared = std::make_shared<const Json>(std::move(*registry));
         showProject(folder, shared);
+        seen[registryPath(folder)] = SeenFile{textHash(text.value()), trusted(stamp), shared, std::nullopt};
         const std::uint64_t gen = generation;
         notify();
         auto job = std::make_shared<LoadJob>();
@@ -437,7 +532,22 @@ struct Workspace::Impl {
         job->then = [this, finish, gen](LoadedZones zones) { zonesLoaded(gen, std::move(zones), finish); };
         // What interrupted saves left in the folder goes first; whatever comes
         // of it, the zones load next.
-        host.removeSaveLeftovers(folder, deliver<Unit>([this, job](Result<Unit>) { loadNext(job); }));
+        host.removeSaveLeftovers(folder, deliver<Unit>([this, job](Result<Unit>) { stampThenLoad(job); }));
+    }
+
+    // Takes the stamps of the entries' files, then loads them.
+    void stampThenLoad(const std::shared_ptr<LoadJob>& job) {
+        std::vector<std::string> paths;
+        for (const Json& entry : registryZones(*job->registry))
+            if (const std::string* filename = entryFilename(entry); filename && isUsableFilename(*filename))
+                paths.push_back(pathOf(job->folder, *filename));
+        host.fileStamps(paths, deliver<std::vector<std::optional<FileStamp>>>(
+                                   [this, job, paths](Result<std::vector<std::optional<FileStamp>>> stamps) {
+                                       if (stamps.ok() && stamps.value().size() == paths.size())
+                                           for (std::size_t i = 0; i < paths.size(); ++i)
+                                               job->stamps[paths[i]] = stamps.value()[i];
+                                       loadNext(job);
+                                   }));
     }
 
     void zonesLoaded(std::uint64_t gen, LoadedZones zones, Finish finish) {
@@ -476,6 +586,13 @@ struct Workspace::Impl {
             if (!filename || !isUsableFilename(*filename)) {
                 job->result.entries().emplace_back(
                     *id, makeUnloadedZone(entry, job->keys[job->index], kInvalidEntry));
+                ++job->index;
+                continue;
+            }
+            if (const auto kept = job->kept.find(job->keys[job->index]); kept != job->kept.end()) {
+                auto zone = std::make_shared<LoadedZone>(*kept->second);
+                zone->config = entry;
+                job->result.entries().emplace_back(*id, std::move(zone));
                 ++job->index;
                 continue;
             }
@@ -535,19 +652,32 @@ struct Workspace::Impl {
 
     void entryFileRead(const std::shared_ptr<LoadJob>& job, ZoneId id, const Json& entry,
                        const std::string& filename, Result<std::string> text) {
-        if (!text.ok())
-            return entryLoaded(job, id,
-                               makeUnloadedZone(entry, job->keys[job->index], kReadFailed + text.error()));
+        const std::string path = pathOf(job->folder, filename);
+        const auto stamp = job->stamps.find(path);
+        entryLoaded(job, id,
+                    zoneFromText(entry, job->keys[job->index], filename, path, text,
+                                 stamp != job->stamps.end() ? stamp->second : std::nullopt));
+    }
+
+    // The zone that a file's text gives; what was read is remembered.
+    LoadedZonePtr zoneFromText(const Json& entry, EntryKey entryKey, const std::string& filename,
+                               const std::string& path, const Result<std::string>& text,
+                               std::optional<FileStamp> stamp) {
+        if (!text.ok()) {
+            seen.erase(path);
+            return makeUnloadedZone(entry, entryKey, kReadFailed + text.error());
+        }
+        SeenFile& file = seen[path];
+        file = SeenFile{textHash(text.value()), trusted(stamp), nullptr, std::nullopt};
         auto document = parseDocument(text.value());
         if (!document)
-            return entryLoaded(job, id,
-                               makeUnloadedZone(entry, job->keys[job->index], invalidJsonMessage(filename)));
+            return makeUnloadedZone(entry, entryKey, invalidJsonMessage(filename));
         auto issues = validateZone(entryName(entry), filename, *document);
         if (!issues)
-            return entryLoaded(job, id,
-                               makeUnloadedZone(entry, job->keys[job->index], invalidJsonMessage(filename)));
-        entryLoaded(job, id,
-                    makeLoadedZone(entry, job->keys[job->index], std::move(*document), std::move(*issues)));
+            return makeUnloadedZone(entry, entryKey, invalidJsonMessage(filename));
+        auto zone = makeLoadedZone(entry, entryKey, std::move(*document), std::move(*issues));
+        file.document = zone->data;
+        return zone;
     }
 
     void entryLoaded(const std::shared_ptr<LoadJob>& job, ZoneId id, LoadedZonePtr zone) {
@@ -572,18 +702,20 @@ struct Workspace::Impl {
             return finish();
         }
         auto registry = std::make_shared<const Json>(makeZoneRegistry());
-        write(path, writeDocument(*registry), [this, finish, folder, registry](Result<Unit> written) {
-            registryWritten(folder, registry, written, finish);
+        const std::string text = writeDocument(*registry);
+        write(path, text, [this, finish, folder, registry, hash = textHash(text)](Result<Unit> written) {
+            registryWritten(folder, registry, hash, written, finish);
         });
     }
 
     void registryWritten(const std::string& folder, const std::shared_ptr<const Json>& registry,
-                         const Result<Unit>& written, Finish finish) {
+                         std::uint64_t hash, const Result<Unit>& written, Finish finish) {
         if (!written.ok()) {
             setError(kCreateFailed + written.error());
             return finish();
         }
         showProject(folder, registry);
+        seen[registryPath(folder)] = SeenFile{hash, std::nullopt, registry, std::nullopt};
         notify();
         report(kEventProjectCreated);
         finish();
@@ -601,22 +733,115 @@ struct Workspace::Impl {
         job->finish = std::move(finish);
         // Every text is made and measured before anything is written: a file
         // the editor would refuse to open again fails the save, whole.
-        std::vector<FileText> files;
-        files.push_back({registryPath(job->folder), writeDocument(*state.zonesConfig)});
-        for (const auto& [id, zone] : state.loadedZones) {
-            if (const std::string* filename = savedFilename(zone))
-                files.push_back({pathOf(job->folder, *filename), writeDocument(*zone->data)});
-        }
-        for (const FileText& file : files)
+        makeSavedFiles(*job, {});
+        for (const FileText& file : job->files)
             if (!fitsTextFileLimit(file.text))
                 return saveFailed(job, tooLargeToWriteError(file.path));
+        // Then each file on disk must still be what the workspace last saw:
+        // if some are not, nothing is written before the user answers.
+        std::vector<std::string> paths;
+        for (const FileText& file : job->files)
+            paths.push_back(file.path);
+        checkFiles(paths, false, [this, job](FileChecks changes) {
+            if (job->generation != generation)
+                return job->finish();
+            if (changes.empty())
+                return writeSavedFiles(job);
+            job->changes = std::move(changes);
+            std::vector<std::string> names;
+            for (const FileCheck& change : job->changes)
+                names.push_back(shownName(change.path));
+            askingSave = job;
+            state.saveQuestion = std::move(names);
+            notify();
+        });
+    }
+
+    // The texts a save writes, registry first, except the paths left out.
+    void makeSavedFiles(SaveJob& job, const std::vector<std::string>& leftOut) {
+        job.files.clear();
+        job.documents.clear();
+        const auto add = [&](std::string path, const std::shared_ptr<const Json>& document) {
+            if (std::find(leftOut.begin(), leftOut.end(), path) != leftOut.end())
+                return;
+            job.files.push_back({std::move(path), writeDocument(*document)});
+            job.documents.push_back(document);
+        };
+        add(registryPath(job.folder), state.zonesConfig);
+        for (const auto& [id, zone] : state.loadedZones)
+            if (const std::string* filename = savedFilename(zone))
+                add(pathOf(job.folder, *filename), zone->data);
+    }
+
+    // The file's name as the user knows it: the path within the folder.
+    std::string shownName(const std::string& path) const {
+        const std::string folder = state.projectPath ? *state.projectPath + "/" : std::string();
+        return path.rfind(folder, 0) == 0 ? path.substr(folder.size()) : path;
+    }
+
+    void answerSaveQuestion(SaveAnswer answer) {
+        if (!askingSave)
+            return;
+        auto job = std::move(askingSave);
+        state.saveQuestion.reset();
+        notify();
+        switch (answer) {
+        case SaveAnswer::Cancel:
+            return job->finish();
+        case SaveAnswer::Overwrite:
+            return writeSavedFiles(job);
+        case SaveAnswer::Reload: {
+            // The changed files are read again; the others are saved as they
+            // stand then (the registry may have changed the zones). A
+            // registry gone from disk cannot be read: it is written again.
+            const std::string registry = registryPath(job->folder);
+            std::erase_if(job->changes, [&](const FileCheck& change) {
+                return change.path == registry && change.what == OnDisk::Removed;
+            });
+            std::vector<std::string> paths;
+            for (const FileCheck& change : job->changes)
+                paths.push_back(change.path);
+            return reloadFiles(std::move(job->changes), [this, job, paths] {
+                if (job->generation != generation)
+                    return job->finish();
+                makeSavedFiles(*job, paths);
+                writeSavedFiles(job);
+            });
+        }
+        }
+    }
+
+    void writeSavedFiles(const std::shared_ptr<SaveJob>& job) {
+        if (job->files.empty())
+            return saveDone(job);
         // One batch: every file on disk beside its target first, then the
         // renames in registry order and one sync of the folder.
-        host.writeTextFiles(std::move(files), deliver<Unit>([this, job](Result<Unit> written) {
+        host.writeTextFiles(job->files, deliver<Unit>([this, job](Result<Unit> written) {
+                                if (job->generation == generation)
+                                    rememberWritten(*job, written.ok());
                                 if (!written.ok())
                                     return saveFailed(job, written.error());
                                 saveDone(job);
                             }));
+    }
+
+    // After a save, its texts are what the files hold; after a failed one,
+    // each file holds either its old text or its new one.
+    void rememberWritten(const SaveJob& job, bool allWritten) {
+        for (std::size_t i = 0; i < job.files.size(); ++i) {
+            const std::string& path = job.files[i].path;
+            const std::uint64_t hash = textHash(job.files[i].text);
+            if (allWritten) {
+                seen[path] = SeenFile{hash, std::nullopt, job.documents[i], std::nullopt};
+                std::erase_if(state.diskChanges, [&](const DiskChange& c) { return c.path == path; });
+                continue;
+            }
+            const bool known = seen.count(path) != 0;
+            SeenFile& file = seen[path];
+            file.absent = !known || file.absent;
+            file.stamp.reset();
+            file.written = std::make_pair(hash, job.documents[i]);
+        }
     }
 
     // The filename a save writes the zone under; null when it writes nothing for it.
@@ -636,8 +861,10 @@ struct Workspace::Impl {
     void saveDone(const std::shared_ptr<SaveJob>& job) {
         if (job->generation != generation)
             return job->finish(); // the project was closed meanwhile
+        // Unsaved stays what the save did not write (a file whose reading
+        // again was refused) and what changed meanwhile.
         if (job->revision == revision)
-            state.hasUnsavedChanges = false;
+            state.hasUnsavedChanges = anyEdits();
         state.toast = kSavedToast;
         scheduler.runAfter(kToastLifetime, [this, weak = std::weak_ptr<int>(alive)] {
             if (weak.expired())
@@ -650,6 +877,359 @@ struct Workspace::Impl {
         notify();
         report(kEventProjectSaved, {{kParamZoneCount, zoneCount}});
         job->finish();
+    }
+
+    // --- files changed on disk ----------------------------------------------
+
+    // Looks at each file and gives those that are not what the workspace last
+    // saw: a same stamp is taken as the same text; otherwise the text is read
+    // and its hash compared. A file that the workspace saw but is gone is
+    // Removed; one it never saw but is there is Changed. With `readAll`, every
+    // file there is read and given as Changed.
+    void checkFiles(std::vector<std::string> paths, bool readAll, std::function<void(FileChecks)> then) {
+        auto job = std::make_shared<CheckJob>();
+        job->paths = std::move(paths);
+        job->readAll = readAll;
+        job->then = std::move(then);
+        host.fileStamps(job->paths, deliver<std::vector<std::optional<FileStamp>>>(
+                                        [this, job](Result<std::vector<std::optional<FileStamp>>> stamps) {
+                                            if (stamps.ok() && stamps.value().size() == job->paths.size())
+                                                job->stamps = std::move(stamps.value());
+                                            else
+                                                job->stamps.assign(job->paths.size(), std::nullopt);
+                                            checkNext(job);
+                                        }));
+    }
+
+    void checkNext(const std::shared_ptr<CheckJob>& job) {
+        while (job->index < job->paths.size()) {
+            const std::string& path = job->paths[job->index];
+            const std::optional<FileStamp> stamp = job->stamps[job->index];
+            const auto it = seen.find(path);
+            const bool wasThere = it != seen.end() && !it->second.absent;
+            if (!stamp) {
+                if (wasThere || job->readAll)
+                    job->changes.push_back({path, OnDisk::Removed, std::nullopt});
+                ++job->index;
+                continue;
+            }
+            if (!job->readAll && it != seen.end() && it->second.stamp && *it->second.stamp == *stamp) {
+                ++job->index;
+                continue;
+            }
+            read(path, [this, job, path, stamp](Result<std::string> text) {
+                fileChecked(job, path, stamp, std::move(text));
+            });
+            return; // resumes when the host has answered
+        }
+        auto then = std::move(job->then);
+        then(std::move(job->changes));
+    }
+
+    void fileChecked(const std::shared_ptr<CheckJob>& job, const std::string& path,
+                     std::optional<FileStamp> stamp, Result<std::string> text) {
+        const auto it = seen.find(path);
+        if (text.ok() && it != seen.end() && !job->readAll) {
+            SeenFile& file = it->second;
+            const std::uint64_t hash = textHash(text.value());
+            if (file.written && file.written->first == hash) {
+                // The text of a save that failed after writing this file.
+                file = SeenFile{hash, trusted(stamp), file.written->second, std::nullopt};
+                text = Result<std::string>::failure({});
+            } else if (!file.absent && file.hash == hash) {
+                file.stamp = trusted(stamp); // the same text: only the stamp moved
+                text = Result<std::string>::failure({});
+            }
+            if (!text.ok()) {
+                ++job->index;
+                return checkNext(job);
+            }
+        }
+        job->changes.push_back({path, OnDisk::Changed, stamp, std::move(text)});
+        ++job->index;
+        checkNext(job);
+    }
+
+    // Whether the document differs from the file's text as last read or written.
+    bool differsFromDisk(const std::string& path, const std::shared_ptr<const Json>& document) const {
+        const auto it = seen.find(path);
+        return it == seen.end() || it->second.absent || !sameDocument(it->second.document, document);
+    }
+    bool zoneHasEdits(const LoadedZone& zone) const {
+        if (!zone.isLoaded || !zone.data)
+            return false;
+        const std::string* filename = entryFilename(zone.config);
+        return !filename || differsFromDisk(pathOf(*state.projectPath, *filename), zone.data);
+    }
+    bool registryHasEdits() const {
+        return differsFromDisk(registryPath(*state.projectPath), state.zonesConfig);
+    }
+    bool anyEdits() const {
+        if (registryHasEdits())
+            return true;
+        for (const auto& [id, zone] : state.loadedZones)
+            if (zone && savedFilename(zone) && zoneHasEdits(*zone))
+                return true;
+        return false;
+    }
+    // Clears the unsaved flag when nothing is left to save; never sets it.
+    void settleUnsavedFlag() {
+        if (state.hasUnsavedChanges && !anyEdits())
+            state.hasUnsavedChanges = false;
+    }
+
+    // The project's files: the registry, then each usable filename once.
+    std::vector<std::string> projectFiles() const {
+        std::vector<std::string> paths{registryPath(*state.projectPath)};
+        for (const Json& entry : registryZones(*state.zonesConfig))
+            if (const std::string* filename = entryFilename(entry); filename && isUsableFilename(*filename)) {
+                std::string path = pathOf(*state.projectPath, *filename);
+                if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                    paths.push_back(std::move(path));
+            }
+        return paths;
+    }
+
+    // Keeps the host watching the open project's files, and nothing once it closes.
+    void updateWatch() {
+        std::string folder;
+        std::vector<std::string> files;
+        if (projectOpen()) {
+            folder = *state.projectPath;
+            files = projectFiles();
+        }
+        if (folder == watchedFolder && files == watchedFiles)
+            return;
+        watchedFolder = folder;
+        watchedFiles = files;
+        host.watchFiles(folder, files, [this, weak = std::weak_ptr<int>(alive)] {
+            if (!weak.expired())
+                scheduleRefresh();
+        });
+    }
+
+    // One look at the files waits in the queue at a time; it sees every
+    // change made before it starts.
+    void scheduleRefresh() {
+        if (refreshQueued)
+            return;
+        refreshQueued = true;
+        enqueue(
+            [this](Finish finish) {
+                refreshQueued = false;
+                runRefresh(std::move(finish));
+            },
+            {});
+    }
+
+    void runRefresh(Finish finish) {
+        if (!projectOpen())
+            return finish();
+        const std::uint64_t gen = generation;
+        checkFiles(projectFiles(), false, [this, gen, finish](FileChecks changes) {
+            if (gen != generation)
+                return finish();
+            applyDiskChanges(std::move(changes), false, finish);
+        });
+    }
+
+    // Takes in what changed on disk: a file without unsaved edits (or every
+    // file, with `force`) is read again in place; the others are listed in
+    // state.diskChanges. A registry read again loads the zones that it
+    // names anew, then the files are looked at once more.
+    void applyDiskChanges(FileChecks changes, bool force, Finish finish) {
+        const std::string registry = registryPath(*state.projectPath);
+        std::vector<DiskChange> listed;
+        std::optional<FileCheck> newRegistry;
+        LoadedZones zones = state.loadedZones;
+        bool zonesChanged = false;
+        for (FileCheck& change : changes) {
+            const bool removed = change.what == OnDisk::Removed;
+            if (change.path == registry) {
+                if (!removed && (force || !registryHasEdits()))
+                    newRegistry = std::move(change);
+                else if (!force)
+                    listed.push_back({change.path, shownName(change.path), removed});
+                else
+                    setError(kNoRegistry); // nothing to read again
+                continue;
+            }
+            bool conflict = false;
+            for (auto& [id, zone] : zones.entries()) {
+                const std::string* filename = zone ? entryFilename(zone->config) : nullptr;
+                if (!filename || pathOf(*state.projectPath, *filename) != change.path || !canReload(*zone))
+                    continue;
+                if (!force && zoneHasEdits(*zone)) {
+                    conflict = true;
+                    continue;
+                }
+                zone = removed ? makeUnloadedZone(zone->config, zone->entryKey, missingFileMessage(*filename))
+                               : zoneFromText(zone->config, zone->entryKey, *filename, change.path,
+                                              change.text, change.stamp);
+                zonesChanged = true;
+            }
+            if (removed && !conflict)
+                seen.erase(change.path);
+            if (conflict)
+                listed.push_back({change.path, shownName(change.path), removed});
+        }
+        if (zonesChanged) {
+            state.loadedZones = std::move(zones);
+            setIssues(collect(state.loadedZones));
+            // A zone that no longer loads has no panels: the registry shows instead.
+            if (state.selectedItem && state.selectedItem->zoneId) {
+                const LoadedZone* selected = state.loadedZones.find(*state.selectedItem->zoneId);
+                if (selected && !selected->isLoaded)
+                    state.selectedItem = Selection{SelectionType::zonesConfig, std::nullopt};
+            }
+        }
+        if (!force) {
+            state.diskChanges = std::move(listed);
+        } else {
+            for (const FileCheck& change : changes)
+                std::erase_if(state.diskChanges, [&](const DiskChange& c) { return c.path == change.path; });
+        }
+        settleUnsavedFlag();
+        notify();
+        if (!newRegistry)
+            return finish();
+        reloadRegistry(std::move(*newRegistry), force, finish);
+    }
+
+    // A zone that did not load because of its file (missing, unreadable,
+    // invalid) loads when the file changes; one refused for its entry does not.
+    bool canReload(const LoadedZone& zone) const {
+        if (zone.isLoaded || !zone.loadError)
+            return zone.isLoaded;
+        const std::string* filename = entryFilename(zone.config);
+        return filename && (*zone.loadError == missingFileMessage(*filename) ||
+                            *zone.loadError == invalidJsonMessage(*filename) ||
+                            zone.loadError->rfind(kReadFailed, 0) == 0);
+    }
+
+    // Reads the registry again from its new text. Entries keep their keys by
+    // id, and a zone whose entry still names the same file stays as it is;
+    // the others load from disk. Without `force`, a zone with unsaved edits
+    // that would go or change file lists the registry instead.
+    void reloadRegistry(FileCheck change, bool force, Finish finish) {
+        const std::string path = change.path;
+        auto parsed = change.text.ok() ? parseDocument(change.text.value()) : std::nullopt;
+        if (!parsed || !isUsableRegistry(*parsed)) {
+            setError(change.text.ok() ? std::string(kInvalidRegistry) : kReadFailed + change.text.error());
+            return finish();
+        }
+        auto registry = std::make_shared<const Json>(std::move(*parsed));
+        const Json& oldEntries = registryZones(*state.zonesConfig);
+        std::vector<bool> taken(oldEntries.size(), false);
+        auto job = std::make_shared<LoadJob>();
+        job->folder = *state.projectPath;
+        job->registry = registry;
+        for (const Json& entry : registryZones(*registry)) {
+            const auto id = entryId(entry);
+            std::optional<std::size_t> match;
+            for (std::size_t i = 0; id && i < oldEntries.size() && !match; ++i)
+                if (!taken[i] && entryId(oldEntries[i]) == id)
+                    match = i;
+            if (!match) {
+                job->keys.push_back(nextKey++); // an entry new on disk
+                continue;
+            }
+            taken[*match] = true;
+            const EntryKey key = state.entryKeys[*match];
+            job->keys.push_back(key);
+            const std::string* oldFile = entryFilename(oldEntries[*match]);
+            const std::string* newFile = entryFilename(entry);
+            if (!oldFile || !newFile || *oldFile != *newFile)
+                continue;
+            for (const auto& [zoneId, zone] : state.loadedZones)
+                if (zone && zone->entryKey == key && zone->isLoaded)
+                    job->kept[key] = zone;
+        }
+        if (!force) {
+            // Unsaved edits of a zone that goes or moves to another file are
+            // not dropped unasked: the registry is listed instead.
+            for (const auto& [id, zone] : state.loadedZones) {
+                if (!zone || job->kept.count(zone->entryKey) || !zoneHasEdits(*zone))
+                    continue;
+                state.diskChanges.push_back({path, shownName(path), false});
+                notify();
+                return finish();
+            }
+        }
+        const std::uint64_t gen = generation;
+        const std::uint64_t rev = revision;
+        const std::uint64_t hash = textHash(change.text.value());
+        const std::optional<FileStamp> stamp = change.stamp;
+        job->then = [this, finish, gen, rev, job, hash, stamp, path, force](LoadedZones zones) {
+            if (gen != generation)
+                return finish();
+            if (rev != revision) {
+                // An edit came meanwhile: the files are looked at again.
+                scheduleRefresh();
+                return finish();
+            }
+            state.zonesConfig = job->registry;
+            state.entryKeys = job->keys;
+            state.loadedZones = std::move(zones);
+            seen[path] = SeenFile{hash, trusted(stamp), job->registry, std::nullopt};
+            setIssues(collect(state.loadedZones));
+            if (state.selectedItem && state.selectedItem->zoneId &&
+                !state.loadedZones.contains(*state.selectedItem->zoneId))
+                state.selectedItem = Selection{SelectionType::zonesConfig, std::nullopt};
+            std::erase_if(state.diskChanges, [&](const DiskChange& c) { return c.path == path; });
+            settleUnsavedFlag();
+            state.error.reset();
+            notify();
+            // The zones kept may have changed on disk too.
+            if (!force)
+                scheduleRefresh();
+            finish();
+        };
+        stampThenLoad(job);
+    }
+
+    // Reads the files again whatever the edits (the answer "reload").
+    void reloadFiles(FileChecks changes, std::function<void()> then) {
+        std::vector<std::string> paths;
+        for (const FileCheck& change : changes)
+            paths.push_back(change.path);
+        // The files are read as they are now, which may be newer than what
+        // the question named.
+        checkFiles(paths, true, [this, then](FileChecks now) {
+            if (!projectOpen())
+                return then();
+            applyDiskChanges(std::move(now), true, then);
+        });
+    }
+
+    void runReloadFromDisk(const std::string& path, Finish finish) {
+        if (!projectOpen())
+            return finish();
+        reloadFiles({FileCheck{path, OnDisk::Changed, std::nullopt}}, finish);
+    }
+
+    // "Keep mine": the file as it is now on disk is taken as seen, so the
+    // next save writes over it without asking; the edits stay.
+    void runKeepMine(const std::string& path, Finish finish) {
+        if (!projectOpen())
+            return finish();
+        checkFiles({path}, true, [this, path, finish](FileChecks now) {
+            if (!projectOpen())
+                return finish();
+            SeenFile& file = seen[path];
+            if (now.empty() || now.front().what == OnDisk::Removed || !now.front().text.ok()) {
+                file.absent = true;
+                file.stamp.reset();
+            } else {
+                file.absent = false;
+                file.hash = textHash(now.front().text.value());
+                file.stamp = trusted(now.front().stamp);
+            }
+            file.written.reset();
+            std::erase_if(state.diskChanges, [&](const DiskChange& c) { return c.path == path; });
+            notify();
+            finish();
+        });
     }
 
     // --- addZone ------------------------------------------------------------
@@ -707,7 +1287,10 @@ struct Workspace::Impl {
                       state.entryKeys.push_back(entryKey);
                       // A new zone is not validated: it shows no issue until its first change.
                       LoadedZones zones = state.loadedZones;
-                      zones.entries().emplace_back(id, makeLoadedZone(entry, entryKey, document, {}));
+                      auto zone = makeLoadedZone(entry, entryKey, document, {});
+                      seen[pathOf(*state.projectPath, filename)] =
+                          SeenFile{textHash(writeDocument(document)), std::nullopt, zone->data, std::nullopt};
+                      zones.entries().emplace_back(id, std::move(zone));
                       state.loadedZones = std::move(zones);
                       markChanged();
                       state.error.reset();
@@ -775,11 +1358,13 @@ struct Workspace::Impl {
             }
             if (!found.value())
                 return apply();
-            remove(path, [this, finish, apply](Result<Unit> removed) {
+            remove(path, [this, finish, apply, path](Result<Unit> removed) {
                 if (!removed.ok()) {
                     setError(kDeleteFailed + removed.error());
                     return finish();
                 }
+                seen.erase(path);
+                std::erase_if(state.diskChanges, [&](const DiskChange& c) { return c.path == path; });
                 apply();
             });
         });
@@ -968,6 +1553,20 @@ struct Workspace::Impl {
         rename(change->oldPath, change->newPath, [this, change](Result<Unit> moved) {
             if (!moved.ok())
                 return failRename(change, kRenameFailed + moved.error());
+            if (change->generation == generation) {
+                const auto it = seen.find(change->oldPath);
+                if (it != seen.end()) {
+                    SeenFile file = it->second;
+                    seen.erase(it);
+                    file.stamp.reset(); // the folder's entry changed
+                    seen[change->newPath] = std::move(file);
+                }
+                for (DiskChange& c : state.diskChanges)
+                    if (c.path == change->oldPath) {
+                        c.path = change->newPath;
+                        c.filename = shownName(change->newPath);
+                    }
+            }
             applyRenameIfCurrent(change);
         });
     }
@@ -1063,8 +1662,25 @@ void Workspace::updateZoneEntry(EntryKey entryKey, const std::string& field, con
         std::move(done));
 }
 
+void Workspace::answerSaveQuestion(SaveAnswer answer) {
+    m_impl->answerSaveQuestion(answer);
+}
+
+void Workspace::reloadFromDisk(const std::string& path, std::function<void()> done) {
+    m_impl->enqueue([impl = m_impl.get(),
+                     path](Impl::Finish finish) { impl->runReloadFromDisk(path, std::move(finish)); },
+                    std::move(done));
+}
+
+void Workspace::keepMine(const std::string& path, std::function<void()> done) {
+    m_impl->enqueue(
+        [impl = m_impl.get(), path](Impl::Finish finish) { impl->runKeepMine(path, std::move(finish)); },
+        std::move(done));
+}
+
 void Workspace::goToWelcome() {
     m_impl->closeProject();
+    m_impl->updateWatch();
     m_impl->notify();
 }
 

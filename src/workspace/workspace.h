@@ -49,6 +49,16 @@ class Workspace {
     void updateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value,
                          std::function<void()> done = {});
 
+    // The answer to state().saveQuestion; nothing when no save asks.
+    // Overwrite and Reload then save the files that did not change.
+    void answerSaveQuestion(SaveAnswer answer);
+    // The answers of the bar of a file in state().diskChanges: read it again,
+    // dropping the editor's edits to it; or keep the editor's version, which
+    // the next save writes over the file without asking (unless the file
+    // changes again).
+    void reloadFromDisk(const std::string& path, std::function<void()> done = {});
+    void keepMine(const std::string& path, std::function<void()> done = {});
+
     void goToWelcome();
     void toggleZone(ZoneId zoneId);
     void selectItem(std::optional<Selection> selection);

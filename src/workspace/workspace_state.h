@@ -87,6 +87,23 @@ struct Selection {
     bool operator==(const Selection&) const = default;
 };
 
+// A project file that changed on disk while the editor holds unsaved edits
+// of what it holds: shown until the user reloads it, keeps the editor's
+// version, or saves.
+struct DiskChange {
+    std::string path;
+    std::string filename; // as shown: "Salon.json", "zones.config.json"
+    bool removed = false; // the file is no longer there
+    bool operator==(const DiskChange&) const = default;
+};
+
+// The answers to the question a save asks when files changed on disk.
+enum class SaveAnswer {
+    Overwrite, // write the editor's version over them
+    Reload,    // read them again, dropping the editor's edits to them
+    Cancel     // write nothing
+};
+
 struct WorkspaceState {
     std::string currentView = "welcome"; // "welcome" or "editor"
     std::optional<std::string> projectPath;
@@ -101,6 +118,12 @@ struct WorkspaceState {
     bool showErrorPanel = false;
     bool hasUnsavedChanges = false;
     IssueCounts totalErrors;
+    // The files that changed on disk under unsaved edits, in registry order.
+    std::vector<DiskChange> diskChanges;
+    // Set while a save waits for the answer to its question: the names of
+    // the files that changed on disk since the workspace last read or wrote
+    // them. Nothing has been written yet.
+    std::optional<std::vector<std::string>> saveQuestion;
 };
 
 } // namespace norel

@@ -357,6 +357,40 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheWindowAndTheChanges) {
     EXPECT_FALSE(workspace().state().hasUnsavedChanges);
 }
 
+// Saving to close asks first about a file changed on disk; cancelling that
+// question keeps the window and the changes.
+TEST_F(MainWindowTest, SavingToCloseAsksAboutAFileChangedOnDisk) {
+    openProjectWithUnsavedChange();
+    workspace().addZone("Salon", "sofa.fill");
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    host.writeOutside(dir.file("zones.config.json"), "{\n  \"zones\": [],\n  \"note\": 1\n}");
+    ASSERT_TRUE(waitUntil([this] { return !workspace().state().diskChanges.empty(); }));
+    window->setCloseQuestion([](QWidget*) { return MainWindow::CloseAnswer::Save; });
+    const auto question = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("saveQuestion") && widget->isVisible())
+                return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto answer = [&](const char* button) {
+        ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+        test::ui_driver::click(question()->findChild<QPushButton*>(QLatin1String(button)));
+        ASSERT_TRUE(waitUntil([&] { return question() == nullptr && !workspace().isBusy(); }));
+        QApplication::processEvents();
+    };
+
+    closeWindow();
+    answer("saveQuestionCancel");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(workspace().state().hasUnsavedChanges);
+    EXPECT_NE(dir.read("zones.config.json").find("note"), std::string::npos);
+
+    closeWindow();
+    answer("saveQuestionOverwrite");
+    ASSERT_TRUE(waitUntil([this] { return !window->isVisible(); }));
+    EXPECT_NE(dir.read("zones.config.json").find("Salon"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, ThePlatformQuestionOffersSaveDiscardAndCancel) {
     openProjectWithUnsavedChange();
     QStringList buttons;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -127,6 +129,66 @@ void FakeHost::fileIdentity(const std::string& path,
     });
 }
 
+void FakeHost::fileStamps(std::vector<std::string> paths,
+                          std::function<void(Result<std::vector<std::optional<norel::FileStamp>>>)> done) {
+    using Stamps = std::vector<std::optional<norel::FileStamp>>;
+    for (const std::string& path : paths)
+        m_calls.push_back({Call::FileStamp, path, {}});
+    perform([this, paths = std::move(paths), done = std::move(done)] {
+        Stamps stamps;
+        for (const std::string& path : paths) {
+            struct stat info {};
+            if (failureFor(Call::FileStamp, path) || ::stat(resolve(path).c_str(), &info) != 0) {
+                stamps.push_back(std::nullopt);
+                continue;
+            }
+            const std::int64_t modified =
+                static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+            struct timespec now {};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+            stamps.push_back(norel::FileStamp{static_cast<std::int64_t>(info.st_size), modified,
+                                              nowNs - modified >= norel::kStampSettledNs});
+        }
+        done(Result<Stamps>::success(std::move(stamps)));
+    });
+}
+
+void FakeHost::watchFiles(const std::string& folder, const std::vector<std::string>& files,
+                          std::function<void()> changed) {
+    m_watchedFolder = folder;
+    m_watchedFiles = folder.empty() ? std::vector<std::string>() : files;
+    m_changed = folder.empty() ? std::function<void()>() : std::move(changed);
+}
+
+void FakeHost::writeOutside(const std::string& path, const std::string& bytes) {
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    // A time of its own, well apart from the host's writes, so that the quick
+    // test never takes the new text for the old one however fast the test runs.
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    m_outsideClock = std::max<std::int64_t>(m_outsideClock, info.st_mtim.tv_sec) + 10;
+    const struct timespec times[2] = {{m_outsideClock, 0}, {m_outsideClock, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    reportChange();
+}
+
+void FakeHost::removeOutside(const std::string& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    reportChange();
+}
+
+void FakeHost::reportChange() {
+    if (m_changed) {
+        auto changed = m_changed; // may watch again while it runs
+        changed();
+    }
+}
+
 void FakeHost::readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) {
     m_calls.push_back({Call::ReadTextFile, path, {}});
     perform([this, path, done = std::move(done)] {
@@ -163,7 +225,12 @@ Result<Unit> FakeHost::writeNow(const std::string& path, const std::string& text
 void FakeHost::writeTextFile(const std::string& path, const std::string& text,
                              std::function<void(Result<Unit>)> done) {
     m_calls.push_back({Call::WriteTextFile, path, {}});
-    perform([this, path, text, done = std::move(done)] { done(writeNow(path, text)); });
+    perform([this, path, text, done = std::move(done)] {
+        Result<Unit> written = writeNow(path, text);
+        if (m_reportOwnWrites)
+            reportChange();
+        done(written);
+    });
 }
 
 // Recorded as one write per file, in order; a failure stops there, the files
@@ -172,12 +239,16 @@ void FakeHost::writeTextFiles(std::vector<FileText> files, std::function<void(Re
     for (const FileText& file : files)
         m_calls.push_back({Call::WriteTextFile, file.path, {}});
     perform([this, files = std::move(files), done = std::move(done)] {
+        Result<Unit> outcome = Result<Unit>::success({});
         for (const FileText& file : files) {
-            Result<Unit> written = writeNow(file.path, file.text);
-            if (!written.ok())
-                return done(written);
+            outcome = writeNow(file.path, file.text);
+            if (!outcome.ok())
+                break;
         }
-        done(Result<Unit>::success({}));
+        // The real watcher tells of a save before the host answers it.
+        if (m_reportOwnWrites)
+            reportChange();
+        done(outcome);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "ports/host_services.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -20,6 +21,11 @@ namespace norel::test {
 //   - hold calls (setHolding(true)): nothing happens until the test releases
 //     them, oldest first; the file operation itself happens at release, so a
 //     held call has not touched the disk yet;
+//   - play changes made on disk by someone else while a folder is watched
+//     (writeOutside, removeOutside): the file changes with a modification
+//     time of its own, then the watcher's owner is told, as the real watcher
+//     does some time later; the host's own writes tell it only when
+//     setReportOwnWrites(true), as the real watcher would;
 //   - ignore letter case (setCaseInsensitive(true)), like the usual macOS disk:
 //     a path names the existing entry whose name matches it without regard to
 //     ASCII case, a write to such a path keeps the entry's stored case, and a
@@ -31,6 +37,7 @@ class FakeHost : public HostServices {
         ChooseFolder,
         FileExists,
         FileIdentity,
+        FileStamp,
         ReadTextFile,
         WriteTextFile,
         RemoveFile,
@@ -61,6 +68,18 @@ class FakeHost : public HostServices {
 
     void setCaseInsensitive(bool ignoreCase) { m_caseInsensitive = ignoreCase; }
 
+    // Writes or removes a file as another program would, then tells the
+    // watcher when one watches the file's folder. Writing a new file is how a
+    // file is added.
+    void writeOutside(const std::string& path, const std::string& bytes);
+    void removeOutside(const std::string& path);
+    // Tells the watcher of a change without one (as a touched file does).
+    void reportChange();
+    void setReportOwnWrites(bool report) { m_reportOwnWrites = report; }
+    // The folder and files watched; empty when nothing is.
+    const std::string& watchedFolder() const { return m_watchedFolder; }
+    const std::vector<std::string>& watchedFiles() const { return m_watchedFiles; }
+
     const std::vector<Record>& calls() const { return m_calls; }
     std::size_t count(Call call) const;
     void clearCalls() { m_calls.clear(); }
@@ -71,6 +90,8 @@ class FakeHost : public HostServices {
     void fileExists(const std::string& path, std::function<void(Result<bool>)> done) override;
     void fileIdentity(const std::string& path,
                       std::function<void(Result<std::optional<norel::FileIdentity>>)> done) override;
+    void fileStamps(std::vector<std::string> paths,
+                    std::function<void(Result<std::vector<std::optional<FileStamp>>>)> done) override;
     void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
     void writeTextFile(const std::string& path, const std::string& text,
                        std::function<void(Result<Unit>)> done) override;
@@ -79,6 +100,8 @@ class FakeHost : public HostServices {
     void renameFile(const std::string& from, const std::string& to,
                     std::function<void(Result<Unit>)> done) override;
     void removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) override;
+    void watchFiles(const std::string& folder, const std::vector<std::string>& files,
+                    std::function<void()> changed) override;
     void openExternal(const std::string& address) override { m_opened.push_back(address); }
 
   private:
@@ -100,6 +123,11 @@ class FakeHost : public HostServices {
     std::deque<std::function<void()>> m_held;
     std::vector<Record> m_calls;
     std::vector<std::string> m_opened;
+    std::string m_watchedFolder;
+    std::vector<std::string> m_watchedFiles;
+    std::function<void()> m_changed;
+    bool m_reportOwnWrites = false;
+    std::int64_t m_outsideClock = 0;
 };
 
 } // namespace norel::test

@@ -1,8 +1,10 @@
 #include "ui/frame/editor_view.h"
 
 #include "ui/frame/content_router.h"
+#include "ui/frame/disk_change_bar.h"
 #include "ui/frame/error_panel.h"
 #include "ui/frame/main_header.h"
+#include "ui/frame/save_question.h"
 #include "ui/frame/sidebar.h"
 #include "ui/frame/toast.h"
 #include "ui/theme/theme.h"
@@ -10,6 +12,7 @@
 #include "workspace/workspace.h"
 
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace norel::ui {
@@ -28,8 +31,10 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     setRoles(main, {QStringLiteral("main-panel")});
     auto* mainLayout = new QVBoxLayout(main);
     m_header = new MainHeader(workspace, main);
+    m_diskChanges = new DiskChangeBar(workspace, main);
     m_router = new ContentRouter(workspace, devices, host, main);
     mainLayout->addWidget(m_header);
+    mainLayout->addWidget(m_diskChanges);
     mainLayout->addWidget(m_router, 1);
     layout->addWidget(main, 1);
 
@@ -53,6 +58,24 @@ void EditorView::sync() {
     setVisibleIfDifferent(m_errorPanel, state.showErrorPanel && !state.allErrors.empty());
     m_errorPanel->sync();
     m_toast->sync(state.toast ? std::optional<QString>(qs(*state.toast)) : std::nullopt);
+    m_diskChanges->sync();
+    syncSaveQuestion();
+}
+
+void EditorView::syncSaveQuestion() {
+    const auto& files = m_workspace.state().saveQuestion;
+    if (files && !m_saveQuestion) {
+        m_saveQuestion = showSaveQuestion(this, *files, [this](SaveAnswer answer) {
+            // A later save may ask again before this box is gone.
+            m_saveQuestion.clear();
+            m_workspace.answerSaveQuestion(answer);
+        });
+    } else if (!files && m_saveQuestion) {
+        // Answered elsewhere (the project closed): the box goes unanswered.
+        QPointer<QMessageBox> box = m_saveQuestion;
+        m_saveQuestion.clear();
+        box->close();
+    }
 }
 
 } // namespace norel::ui

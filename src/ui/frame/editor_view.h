@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
+
+class QMessageBox;
 
 namespace norel {
 class Workspace;
@@ -15,6 +18,7 @@ class MainHeader;
 class ContentRouter;
 class ErrorPanel;
 class Toast;
+class DiskChangeBar;
 
 // The editor: sidebar | main panel (header above the content) | error panel
 // when shown, with the toast floating above them.
@@ -32,12 +36,17 @@ class EditorView : public QFrame {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void syncSaveQuestion();
+
     Workspace& m_workspace;
     Sidebar* m_sidebar;
     MainHeader* m_header;
     ContentRouter* m_router;
     ErrorPanel* m_errorPanel;
     Toast* m_toast;
+    DiskChangeBar* m_diskChanges;
+    // The question of the save that waits for an answer, while shown.
+    QPointer<QMessageBox> m_saveQuestion;
 };
 
 } // namespace norel::ui

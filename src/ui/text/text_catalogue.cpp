@@ -136,6 +136,23 @@ constexpr CatalogueEntry kFrench[] = {
     {"toast.zoneDeleted", "Zone supprimée"},
     {"errors.title", "Erreurs de validation"},
     {"errors.close", "Fermer"},
+    {"diskChange.changed", "{{filename}} a été modifié sur le disque par un autre programme. Vos "
+                           "modifications non sauvegardées de ce "
+                           "fichier sont toujours là."},
+    {"diskChange.removed",
+     "{{filename}} a été supprimé du disque par un autre programme. Vos modifications non sauvegardées de ce "
+     "fichier sont toujours là."},
+    {"diskChange.reload", "↻ Recharger"},
+    {"diskChange.keepMine", "Garder ma version"},
+    {"saveQuestion.title", "Fichiers modifiés sur le disque"},
+    {"saveQuestion.text", "Ces fichiers ont changé sur le disque depuis leur ouverture :"},
+    {"saveQuestion.detail",
+     "Écraser remplace leur contenu par votre version. Recharger relit ces fichiers et abandonne vos "
+     "modifications non sauvegardées de ces fichiers. Les autres fichiers sont sauvegardés dans les deux "
+     "cas."},
+    {"saveQuestion.overwrite", "Écraser avec ma version"},
+    {"saveQuestion.reload", "↻ Recharger depuis le disque"},
+    {"saveQuestion.cancel", "Annuler la sauvegarde"},
 };
 
 constexpr CatalogueEntry kEnglish[] = {
@@ -260,6 +277,20 @@ constexpr CatalogueEntry kEnglish[] = {
     {"toast.zoneDeleted", "Zone deleted"},
     {"errors.title", "Validation errors"},
     {"errors.close", "Close"},
+    {"diskChange.changed", "{{filename}} was changed on disk by another program. Your unsaved changes to "
+                           "this file are still here."},
+    {"diskChange.removed", "{{filename}} was deleted from disk by another program. Your unsaved changes to "
+                           "this file are still here."},
+    {"diskChange.reload", "↻ Reload"},
+    {"diskChange.keepMine", "Keep mine"},
+    {"saveQuestion.title", "Files changed on disk"},
+    {"saveQuestion.text", "These files changed on disk since they were opened:"},
+    {"saveQuestion.detail", "Overwrite replaces their content with your version. Reload reads these files "
+                            "again and drops your unsaved "
+                            "changes to them. The other files are saved either way."},
+    {"saveQuestion.overwrite", "Overwrite with my version"},
+    {"saveQuestion.reload", "↻ Reload from disk"},
+    {"saveQuestion.cancel", "Cancel the save"},
 };
 
 constexpr char kEmphasisOpen[] = "<strong>";

@@ -54,6 +54,8 @@ constexpr Spacing kSpacings[] = {
     {"sidebar", 0},
     {"main-panel", 0},
     {"error-panel", 0},
+    {"disk-change-bar", 4},
+    {"disk-change", 12},
     {"header-actions", 16},
     {"welcome-screen", 0},
     {"welcome-actions", 16},

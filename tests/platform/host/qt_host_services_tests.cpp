@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -442,6 +444,65 @@ TEST_F(HostServicesTest, FileIdentityFollowsLinksAndTellsFilesApart) {
     EXPECT_FALSE(await<std::optional<FileIdentity>>([&](auto done) {
                      m_host.fileIdentity(m_outside + "/secret.json", done);
                  }).ok());
+}
+
+TEST_F(HostServicesTest, StampsGiveSizeAndTimeAndNothingForAMissingOrForbiddenFile) {
+    chooseProject();
+    writeBytes(m_project + "/A.json", "abc");
+    const auto stamps = await<std::vector<std::optional<FileStamp>>>([&](auto done) {
+        m_host.fileStamps({m_project + "/A.json", m_project + "/missing.json", m_outside + "/secret.json"},
+                          done);
+    });
+    ASSERT_TRUE(stamps.ok());
+    ASSERT_EQ(stamps.value().size(), 3u);
+    ASSERT_TRUE(stamps.value()[0]);
+    EXPECT_EQ(stamps.value()[0]->size, 3);
+    struct stat info {};
+    ASSERT_EQ(::stat((m_project + "/A.json").c_str(), &info), 0);
+    EXPECT_EQ(stamps.value()[0]->modifiedNs,
+              std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec);
+    EXPECT_FALSE(stamps.value()[0]->settled) << "written a moment ago";
+    EXPECT_FALSE(stamps.value()[1]);
+    EXPECT_FALSE(stamps.value()[2]);
+
+    // A time well in the past is settled.
+    const struct timespec hourAgo[2] = {{info.st_mtim.tv_sec - 3600, 0}, {info.st_mtim.tv_sec - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (m_project + "/A.json").c_str(), hourAgo, 0), 0);
+    const auto aged = await<std::vector<std::optional<FileStamp>>>(
+        [&](auto done) { m_host.fileStamps({m_project + "/A.json"}, done); });
+    ASSERT_TRUE(aged.ok() && aged.value().front());
+    EXPECT_TRUE(aged.value().front()->settled);
+    EXPECT_NE(aged.value().front(), stamps.value()[0]);
+}
+
+// The watcher tells of a file written in place, of one replaced by renaming
+// another over it (and keeps watching the new one), and of one added.
+TEST_F(HostServicesTest, TheWatcherTellsOfChangesAndFollowsReplacedFiles) {
+    chooseProject();
+    const std::string file = m_project + "/A.json";
+    writeBytes(file, "1");
+    int told = 0;
+    m_host.watchFiles(m_project, {file, m_project + "/B.json"}, [&] { ++told; });
+    const auto toldAfter = [&](const std::function<void()>& change) {
+        const int before = told;
+        change();
+        return QTest::qWaitFor([&] { return told > before; }, 10000);
+    };
+    EXPECT_TRUE(toldAfter([&] { writeBytes(file, "22"); })) << "written in place";
+    EXPECT_TRUE(toldAfter([&] {
+        writeBytes(m_project + "/.A.json.new", "333");
+        ::rename((m_project + "/.A.json.new").c_str(), file.c_str());
+    })) << "replaced by a rename";
+    // Only a watch on the new file tells of this one: the folder's listing
+    // does not change.
+    EXPECT_TRUE(toldAfter([&] { writeBytes(file, "4444"); })) << "the replaced file written in place";
+    EXPECT_TRUE(toldAfter([&] { writeBytes(m_project + "/B.json", "b"); })) << "added";
+
+    m_host.watchFiles({}, {}, {});
+    const int before = told;
+    writeBytes(file, "55555");
+    QTest::qWait(400);
+    EXPECT_EQ(told, before) << "nothing once stopped";
 }
 
 // A text the host would refuse to read back is refused before anything is written.

@@ -38,8 +38,8 @@ class CatalogueTest : public ::testing::Test {
 TEST_F(CatalogueTest, BothLanguagesHoldTheSameKeysInTheSameOrder) {
     const auto french = catalogueTable(Language::French);
     const auto english = catalogueTable(Language::English);
-    ASSERT_EQ(french.size(), 119u);
-    ASSERT_EQ(english.size(), 119u);
+    ASSERT_EQ(french.size(), 129u);
+    ASSERT_EQ(english.size(), 129u);
     QSet<QString> keys;
     QStringList namespaces;
     for (std::size_t i = 0; i < french.size(); ++i) {
@@ -56,7 +56,7 @@ TEST_F(CatalogueTest, BothLanguagesHoldTheSameKeysInTheSameOrder) {
     }
     EXPECT_EQ(namespaces, test::strings({"app", "welcome", "sidebar", "header", "zonesConfig", "form", "zone",
                                          "lights", "presets", "blinds", "audio", "video", "hvac", "global",
-                                         "common", "toast", "errors"}));
+                                         "common", "toast", "errors", "diskChange", "saveQuestion"}));
 }
 
 TEST_F(CatalogueTest, TextsKeepTheirEmojiSelectorsAndAccents) {

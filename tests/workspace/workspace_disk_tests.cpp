@@ -1,0 +1,383 @@
+// Files changed on disk by someone else while the project is open: what the
+// workspace remembers of each file, the question a save asks before writing
+// over a change, and the changes the watcher reports.
+#include "workspace_fixture.h"
+
+#include <ctime>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+namespace norel::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class DiskChangeTest : public WorkspaceTest {
+  protected:
+    void SetUp() override {
+        writeThreeZones();
+        open();
+        host.clearCalls();
+    }
+    std::vector<std::string> writtenFiles() const {
+        std::vector<std::string> names;
+        for (const auto& call : host.calls())
+            if (call.call == Call::WriteTextFile)
+                names.push_back(call.path.substr(dir.path().size() + 1));
+        return names;
+    }
+    // What another program writes: zone `id`'s document under another room name.
+    std::string outsideText(ZoneId id, const std::string& room) const {
+        return writeDocument(zoneDocument(id, room));
+    }
+    void writeOutside(const std::string& name, const std::string& text) {
+        host.writeOutside(dir.file(name), text);
+    }
+    void removeOutside(const std::string& name) { host.removeOutside(dir.file(name)); }
+    void setModifiedTime(const std::string& name, std::time_t when) const {
+        const struct timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), times, 0), 0);
+    }
+    std::string roomOf(ZoneId id) const { return zone(id).data->at("room_name").get<std::string>(); }
+    std::vector<std::string> listedFiles() const {
+        std::vector<std::string> names;
+        for (const DiskChange& change : state().diskChanges)
+            names.push_back(change.filename + (change.removed ? " (removed)" : ""));
+        return names;
+    }
+};
+
+// --- what is remembered -------------------------------------------------------
+
+TEST_F(DiskChangeTest, TheWatcherFollowsTheRegistryAndEveryZoneFile) {
+    EXPECT_EQ(host.watchedFolder(), dir.path());
+    EXPECT_THAT(host.watchedFiles(), ElementsAre(dir.file("zones.config.json"), dir.file("Salon.json"),
+                                                 dir.file("Cuisine.json"), dir.file("Chambre.json")));
+    workspace.addZone("Bureau", "desktopcomputer");
+    host.releaseAll();
+    EXPECT_EQ(host.watchedFiles().back(), dir.file("Bureau.json"));
+    workspace.goToWelcome();
+    EXPECT_EQ(host.watchedFolder(), "");
+}
+
+TEST_F(DiskChangeTest, FilesWhoseSettledStampDidNotMoveAreNotReadAgain) {
+    // Files changed a moment ago have a time that a next change could share:
+    // they are read at each look, and nothing is reloaded for the same text.
+    const auto before = zone(1).data;
+    host.reportChange();
+    EXPECT_EQ(host.count(Call::ReadTextFile), 4u);
+    EXPECT_EQ(zone(1).data, before);
+
+    // Files last changed an hour ago are known by their stamp.
+    workspace.goToWelcome();
+    for (const char* name : {"zones.config.json", "Salon.json", "Cuisine.json", "Chambre.json"})
+        setModifiedTime(name, std::time(nullptr) - 3600);
+    open();
+    const auto reopened = zone(1).data;
+    host.clearCalls();
+    host.reportChange();
+    EXPECT_EQ(host.count(Call::ReadTextFile), 0u);
+    EXPECT_EQ(host.count(Call::FileStamp), 4u);
+
+    // The same text with a new time: read, found the same, nothing reloaded.
+    setModifiedTime("Salon.json", std::time(nullptr) - 1800);
+    host.reportChange();
+    EXPECT_EQ(host.count(Call::ReadTextFile), 1u);
+    EXPECT_EQ(zone(1).data, reopened);
+    host.reportChange();
+    EXPECT_EQ(host.count(Call::ReadTextFile), 1u) << "the new stamp is remembered";
+}
+
+TEST_F(DiskChangeTest, TheEditorsOwnWritesAreNeverOutsideChanges) {
+    host.setReportOwnWrites(true);
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    save();
+    workspace.addZone("Bureau", "desktopcomputer");
+    workspace.updateZoneConfig(2, "name", "Cuisine ouverte"); // moves the file
+    host.releaseAll();
+    workspace.updateZoneData(3, "room_name", "Suite");
+    save();
+    EXPECT_THAT(state().diskChanges, IsEmpty());
+    EXPECT_FALSE(state().saveQuestion);
+    EXPECT_EQ(roomOf(3), "Suite");
+
+    // And the next save writes without asking.
+    workspace.updateZoneData(1, "room_name", "Salle");
+    save();
+    EXPECT_FALSE(state().saveQuestion);
+    EXPECT_EQ(readFile("Salon.json").at("room_name"), "Salle");
+}
+
+TEST_F(DiskChangeTest, WhatAFailedSaveWroteIsNotTakenForAnOutsideChange) {
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    workspace.updateZoneData(2, "room_name", "Coin repas");
+    host.failOn(Call::WriteTextFile, "Cuisine.json", "failed to write bytes to file at path: Cuisine.json");
+    workspace.saveProject();
+    ASSERT_TRUE(state().error);
+    ASSERT_EQ(readFile("Salon.json").at("room_name"), "Séjour"); // written before the failure
+    host.clearFailures();
+    save();
+    EXPECT_FALSE(state().saveQuestion);
+    EXPECT_EQ(readFile("Cuisine.json").at("room_name"), "Coin repas");
+}
+
+// --- the question before a save ---------------------------------------------------
+
+TEST_F(DiskChangeTest, ASaveAsksOnceNamingEveryChangedFileBeforeWritingAny) {
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    workspace.updateZoneConfig(2, "icon", "fork.knife");
+    host.releaseAll();
+    writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+    writeOutside(
+        "zones.config.json",
+        writeDocument(Json{{"zones", Json::array({entry(1, "Salon", "Salon"), entry(2, "Cuisine", "Cuisine"),
+                                                  entry(3, "Chambre", "Chambre", "bed.double")})}}));
+    host.clearCalls();
+    bool done = false;
+    workspace.saveProject([&] { done = true; });
+
+    ASSERT_TRUE(state().saveQuestion);
+    EXPECT_THAT(*state().saveQuestion, ElementsAre("zones.config.json", "Salon.json"));
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(workspace.isBusy()) << "the save waits for the answer";
+    EXPECT_THAT(writtenFiles(), IsEmpty());
+}
+
+struct AnswerCase {
+    const char* name;
+    SaveAnswer answer;
+    std::vector<std::string> written;
+    const char* salonOnDisk;   // room name in Salon.json afterwards
+    const char* salonInEditor; // room name of zone 1 afterwards
+    const char* cuisineOnDisk;
+    bool unsaved;
+};
+
+class SaveAnswerTest : public DiskChangeTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+// Zone 1 is edited here and changed on disk; zone 2 is edited here only.
+TEST_P(SaveAnswerTest, TheAnswerDecidesWhatIsWritten) {
+    const AnswerCase& c = GetParam();
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    workspace.updateZoneData(2, "room_name", "Coin repas");
+    writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+    host.clearCalls();
+    bool done = false;
+    workspace.saveProject([&] { done = true; });
+    ASSERT_TRUE(state().saveQuestion);
+
+    workspace.answerSaveQuestion(c.answer);
+    host.releaseAll();
+
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(state().saveQuestion);
+    EXPECT_EQ(writtenFiles(), c.written);
+    EXPECT_EQ(readFile("Salon.json").at("room_name"), c.salonOnDisk);
+    EXPECT_EQ(roomOf(1), c.salonInEditor);
+    EXPECT_EQ(readFile("Cuisine.json").at("room_name"), c.cuisineOnDisk);
+    EXPECT_EQ(roomOf(2), "Coin repas");
+    EXPECT_EQ(state().hasUnsavedChanges, c.unsaved);
+    EXPECT_FALSE(state().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaveAnswerTest,
+    ::testing::Values(AnswerCase{"Overwrite",
+                                 SaveAnswer::Overwrite,
+                                 {"zones.config.json", "Salon.json", "Cuisine.json", "Chambre.json"},
+                                 "Séjour",
+                                 "Séjour",
+                                 "Coin repas",
+                                 false},
+                      AnswerCase{"Reload",
+                                 SaveAnswer::Reload,
+                                 {"zones.config.json", "Cuisine.json", "Chambre.json"},
+                                 "Salon de Marc",
+                                 "Salon de Marc",
+                                 "Coin repas",
+                                 false},
+                      AnswerCase{
+                          "Cancel", SaveAnswer::Cancel, {}, "Salon de Marc", "Séjour", "Cuisine", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DiskChangeTest, AfterACancelTheNextSaveAsksAgain) {
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+    workspace.saveProject();
+    workspace.answerSaveQuestion(SaveAnswer::Cancel);
+    workspace.saveProject();
+    ASSERT_TRUE(state().saveQuestion);
+    EXPECT_THAT(*state().saveQuestion, ElementsAre("Salon.json"));
+}
+
+TEST_F(DiskChangeTest, AFileRemovedOnDiskIsNamedAndOverwriteWritesItBack) {
+    workspace.updateZoneData(3, "room_name", "Suite");
+    removeOutside("Chambre.json");
+    ASSERT_THAT(listedFiles(), ElementsAre("Chambre.json (removed)"));
+    workspace.saveProject();
+    ASSERT_TRUE(state().saveQuestion);
+    EXPECT_THAT(*state().saveQuestion, ElementsAre("Chambre.json"));
+    workspace.answerSaveQuestion(SaveAnswer::Overwrite);
+    EXPECT_EQ(readFile("Chambre.json").at("room_name"), "Suite");
+    EXPECT_THAT(state().diskChanges, IsEmpty());
+}
+
+TEST_F(DiskChangeTest, AReloadAnswerWritesBackARegistryGoneFromDisk) {
+    workspace.updateZoneConfig(3, "icon", "bed.double");
+    host.releaseAll();
+    removeOutside("zones.config.json");
+    workspace.saveProject();
+    ASSERT_TRUE(state().saveQuestion);
+    EXPECT_THAT(*state().saveQuestion, ElementsAre("zones.config.json"));
+    workspace.answerSaveQuestion(SaveAnswer::Reload);
+    host.releaseAll();
+    EXPECT_EQ(readFile("zones.config.json").at("zones").at(2).at("icon"), "bed.double");
+    EXPECT_FALSE(state().hasUnsavedChanges);
+}
+
+TEST_F(DiskChangeTest, GoingHomeWhileASaveAsksEndsItWithoutWriting) {
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+    bool done = false;
+    workspace.saveProject([&] { done = true; });
+    host.clearCalls();
+    workspace.goToWelcome();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(state().saveQuestion);
+    EXPECT_FALSE(workspace.isBusy());
+    EXPECT_THAT(writtenFiles(), IsEmpty());
+}
+
+// --- changes reported by the watcher --------------------------------------------
+
+TEST_F(DiskChangeTest, AZoneWithoutEditsIsReloadedInPlaceKeepingTheSelection) {
+    const Selection lights{SelectionType::lights, 1};
+    workspace.selectItem(lights);
+    workspace.toggleZone(1);
+    Json changed = zoneDocument(1, "Salon de Marc");
+    changed["devices"]["lights"] = Json::array({Json{{"name", "Plafond"}}});
+    writeOutside("Salon.json", writeDocument(changed));
+
+    EXPECT_EQ(*zone(1).data, changed);
+    EXPECT_FALSE(zone(1).errors->empty()) << "revalidated: the new light has no commands";
+    EXPECT_EQ(state().totalErrors.errors, countIssues(*zone(1).errors).errors);
+    EXPECT_EQ(state().selectedItem, lights);
+    EXPECT_TRUE(state().expandedZones.count(1));
+    EXPECT_THAT(state().diskChanges, IsEmpty());
+    EXPECT_FALSE(state().hasUnsavedChanges);
+}
+
+TEST_F(DiskChangeTest, AZoneWithEditsIsListedAndKeepsTheEditorsVersion) {
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    workspace.updateZoneData(2, "room_name", "Coin repas");
+    writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+    writeOutside("Chambre.json", outsideText(3, "Chambre de Léa")); // no edits: reloaded
+
+    EXPECT_THAT(listedFiles(), ElementsAre("Salon.json"));
+    EXPECT_EQ(roomOf(1), "Séjour");
+    EXPECT_EQ(roomOf(3), "Chambre de Léa");
+    EXPECT_TRUE(state().hasUnsavedChanges);
+}
+
+TEST_F(DiskChangeTest, AFileRemovedOnDiskBecomesTheZonesMissingFileError) {
+    workspace.selectItem(Selection{SelectionType::lights, 2});
+    removeOutside("Cuisine.json");
+    EXPECT_FALSE(zone(2).isLoaded);
+    EXPECT_EQ(zone(2).loadError, "Fichier Cuisine.json introuvable");
+    EXPECT_THAT(state().diskChanges, IsEmpty());
+    EXPECT_EQ(state().selectedItem, (Selection{SelectionType::zonesConfig, std::nullopt}))
+        << "its panels are gone";
+
+    // Put back, it loads again.
+    writeOutside("Cuisine.json", outsideText(2, "Cuisine d'été"));
+    EXPECT_TRUE(zone(2).isLoaded);
+    EXPECT_EQ(roomOf(2), "Cuisine d'été");
+}
+
+TEST_F(DiskChangeTest, AFileAddedOnDiskLoadsTheZoneThatWaitedForIt) {
+    writeRegistry(Json::array({entry(1, "Salon", "Salon"), entry(4, "Bureau", "Bureau")}));
+    workspace.goToWelcome();
+    open();
+    ASSERT_EQ(zone(4).loadError, "Fichier Bureau.json introuvable");
+    writeOutside("Bureau.json", outsideText(4, "Bureau"));
+    EXPECT_TRUE(zone(4).isLoaded);
+    EXPECT_EQ(roomOf(4), "Bureau");
+    EXPECT_FALSE(state().hasUnsavedChanges);
+}
+
+TEST_F(DiskChangeTest, ARegistryChangedOnDiskShowsZonesAddedRemovedAndRenamed) {
+    workspace.selectItem(Selection{SelectionType::lights, 3});
+    const EntryKey salonKey = zone(1).entryKey;
+    const auto salonData = zone(1).data;
+    writeZone("Bureau", zoneDocument(4, "Bureau"));
+    writeOutside("zones.config.json",
+                 writeDocument(Json{
+                     {"zones", Json::array({entry(1, "Grand salon", "Salon"), entry(2, "Cuisine", "Cuisine"),
+                                            entry(4, "Bureau", "Bureau")})}}));
+
+    EXPECT_THAT(loadedIds(), ElementsAre(1, 2, 4));
+    EXPECT_EQ(zone(1).config.at("name"), "Grand salon");
+    EXPECT_EQ(zone(1).entryKey, salonKey) << "the same entry, renamed";
+    EXPECT_EQ(zone(1).data, salonData) << "its document stays";
+    EXPECT_TRUE(zone(4).isLoaded);
+    EXPECT_EQ(state().selectedItem, (Selection{SelectionType::zonesConfig, std::nullopt}))
+        << "the selected zone went";
+    EXPECT_EQ(host.watchedFiles().back(), dir.file("Bureau.json"));
+    EXPECT_FALSE(state().hasUnsavedChanges);
+}
+
+TEST_F(DiskChangeTest, ARegistryWithEditsIsListedNotReloaded) {
+    workspace.updateZoneConfig(3, "icon", "bed.double");
+    host.releaseAll();
+    writeOutside("zones.config.json",
+                 writeDocument(Json{{"zones", Json::array({entry(1, "Salon", "Salon")})}}));
+    EXPECT_THAT(loadedIds(), ElementsAre(1, 2, 3));
+    EXPECT_THAT(listedFiles(), ElementsAre("zones.config.json"));
+
+    workspace.reloadFromDisk(dir.file("zones.config.json"));
+    host.releaseAll();
+    EXPECT_THAT(loadedIds(), ElementsAre(1));
+    EXPECT_THAT(state().diskChanges, IsEmpty());
+    EXPECT_FALSE(state().hasUnsavedChanges);
+}
+
+TEST_F(DiskChangeTest, ReloadDropsTheEditsOfThatZoneOnly) {
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    workspace.updateZoneData(2, "room_name", "Coin repas");
+    writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+    workspace.reloadFromDisk(dir.file("Salon.json"));
+    host.releaseAll();
+    EXPECT_EQ(roomOf(1), "Salon de Marc");
+    EXPECT_EQ(roomOf(2), "Coin repas");
+    EXPECT_THAT(state().diskChanges, IsEmpty());
+    EXPECT_TRUE(state().hasUnsavedChanges);
+
+    // Without other edits, nothing is left to save.
+    workspace.reloadFromDisk(dir.file("Cuisine.json"));
+    host.releaseAll();
+    EXPECT_FALSE(state().hasUnsavedChanges);
+}
+
+TEST_F(DiskChangeTest, KeepMineLetsTheNextSaveWriteWithoutAsking) {
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+    workspace.keepMine(dir.file("Salon.json"));
+    host.releaseAll();
+    EXPECT_THAT(state().diskChanges, IsEmpty());
+    EXPECT_EQ(roomOf(1), "Séjour");
+    EXPECT_TRUE(state().hasUnsavedChanges);
+    save();
+    EXPECT_FALSE(state().saveQuestion);
+    EXPECT_EQ(readFile("Salon.json").at("room_name"), "Séjour");
+
+    // A change after that choice is asked about again.
+    workspace.updateZoneData(1, "room_name", "Salle");
+    writeOutside("Salon.json", outsideText(1, "Salon de Léa"));
+    workspace.saveProject();
+    EXPECT_TRUE(state().saveQuestion);
+}
+
+} // namespace
+} // namespace norel::test
