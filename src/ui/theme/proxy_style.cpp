@@ -137,7 +137,7 @@ void NorelStyle::polish(QWidget* widget) {
         widget->installEventFilter(&themeEvents());
     if (auto* label = qobject_cast<QLabel*>(widget); label && hasRole(label, QStringLiteral("welcome-title")))
         applyTitleGradient(label);
-    if (hasRole(widget, QStringLiteral("form-input")))
+    if (hasRole(widget, QStringLiteral("form-input")) || widget->hasFocus())
         updateFocusRing(widget);
 
     applyRoleLayout(widget);
@@ -172,6 +172,9 @@ int NorelStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
 
 void NorelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
+    // Focus shows as the theme's ring (focus_ring.h), not as the base style's dotted box.
+    if (element == PE_FrameFocusRect)
+        return;
     if (element != PE_IndicatorCheckBox) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
