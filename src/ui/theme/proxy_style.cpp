@@ -8,9 +8,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
@@ -38,6 +40,8 @@ void applyTitleGradient(QLabel* label) {
     palette.setBrush(QPalette::WindowText, QBrush(gradient));
     label->setPalette(palette);
 }
+
+void keepPlaceholderMuted(QLineEdit* field);
 
 // Reacts to events that the sheet cannot: hover of tree items (for their
 // children's colour) and the size of the welcome title (for its gradient).
@@ -68,12 +72,102 @@ class ThemeEvents : public QObject {
                 label && hasRole(label, QStringLiteral("welcome-title")))
                 applyTitleGradient(label);
             break;
+        case QEvent::PaletteChange:
+            if (auto* field = qobject_cast<QLineEdit*>(widget))
+                keepPlaceholderMuted(field);
+            break;
         default:
             break;
         }
         return false;
     }
 };
+
+// The sheet gives a field's placeholder its text colour at half strength;
+// the theme's placeholders are text-muted.
+void keepPlaceholderMuted(QLineEdit* field) {
+    const QColor muted = tokenColor("text-muted");
+    QPalette palette = field->palette();
+    bool same = true;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        same = same && palette.color(group, QPalette::PlaceholderText) == muted;
+    if (same)
+        return;
+    palette.setColor(QPalette::PlaceholderText, muted);
+    field->setPalette(palette);
+}
+
+// What the sheet cannot draw, drawn over a widget by a see-through child
+// that follows its size and lets the mouse through: the 1 px dashed
+// accent-blue frame of an add card (the sheet draws a thin dashed border as
+// faint dots) and a drop-down's arrow, on the rounded field itself (the
+// sheet either draws the base style's square button or no arrow at all).
+class Overlay : public QWidget {
+  public:
+    enum class Kind { DashedFrame, DropDownArrow };
+    static constexpr char kDashedFrameName[] = "norelDashedFrame";
+    static constexpr char kArrowName[] = "norelDropDownArrow";
+
+    Overlay(QWidget* owner, Kind kind) : QWidget(owner), m_kind(kind) {
+        setObjectName(QLatin1String(kind == Kind::DashedFrame ? kDashedFrameName : kArrowName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+        owner->installEventFilter(this);
+        setGeometry(owner->rect());
+        show();
+        raise();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        if (m_kind == Kind::DashedFrame) {
+            QPen pen(tokenColor("accent-blue"), 1);
+            pen.setDashPattern({4, 4});
+            painter.setPen(pen);
+            // Through the middle of the outermost pixels: crisp along the edges.
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+            return;
+        }
+        // A small chevron in the secondary text colour, 12 px from the right edge.
+        const QPointF centre(width() - 12.5, height() / 2.0 + 0.5);
+        QPainterPath chevron;
+        chevron.moveTo(centre + QPointF(-4, -2));
+        chevron.lineTo(centre + QPointF(0, 2));
+        chevron.lineTo(centre + QPointF(4, -2));
+        painter.setPen(QPen(tokenColor("text-secondary"), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(chevron);
+    }
+
+  private:
+    Kind m_kind;
+};
+
+void updateOverlay(QWidget* widget, Overlay::Kind kind, bool wanted) {
+    const QLatin1String name(kind == Overlay::Kind::DashedFrame ? Overlay::kDashedFrameName
+                                                                : Overlay::kArrowName);
+    auto* overlay = widget->findChild<Overlay*>(name, Qt::FindDirectChildrenOnly);
+    if (wanted && !overlay)
+        new Overlay(widget, kind);
+    else if (!wanted && overlay)
+        delete overlay;
+}
+
+void updateOverlays(QWidget* widget) {
+    updateOverlay(widget, Overlay::Kind::DashedFrame, hasRole(widget, QStringLiteral("card-add")));
+    if (qobject_cast<QComboBox*>(widget))
+        updateOverlay(widget, Overlay::Kind::DropDownArrow, true);
+}
 
 ThemeEvents& themeEvents() {
     static auto* events = new ThemeEvents(qApp);
@@ -102,6 +196,15 @@ void restoreMarkedCursor(QWidget* widget) {
 
 void NorelStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        field->installEventFilter(&themeEvents());
+        keepPlaceholderMuted(field);
+    }
+    // A label that the sheet gives a box (a margin below it, say) would
+    // otherwise indent its text by half an "x": text starts where its box does.
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->indent() < 0)
+        label->setIndent(0);
+    updateOverlays(widget);
     if (rolesOf(widget).isEmpty() || !hasKnownRole(widget))
         return;
     widget->setAttribute(Qt::WA_Hover, true);
@@ -155,6 +258,8 @@ void NorelStyle::unpolish(QWidget* widget) {
         widget->setFont(font);
     }
     dropRoleShadow(widget);
+    if (!hasRole(widget, QStringLiteral("card-add")))
+        updateOverlay(widget, Overlay::Kind::DashedFrame, false);
     if (!hasRole(widget, QStringLiteral("form-input")))
         updateFocusRing(widget);
     QProxyStyle::unpolish(widget);
