@@ -7,15 +7,22 @@
 #include "ui/theme/tokens.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScrollBar>
 #include <QStyleOption>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace norel::ui {
@@ -25,6 +32,8 @@ namespace {
 constexpr char kHoveredProperty[] = "hovered";
 constexpr char kCursorMarker[] = "_norelCursor";
 constexpr char kFontMarker[] = "_norelFont";
+constexpr char kHoverFollowsScroll[] = "_norelHoverFollowsScroll";
+constexpr char kHoverRefreshPending[] = "_norelHoverRefreshPending";
 
 void applyTitleGradient(QLabel* label) {
     // A 135° gradient over the text itself, not over the label's full width.
@@ -169,6 +178,40 @@ void updateOverlays(QWidget* widget) {
         updateOverlay(widget, Overlay::Kind::DropDownArrow, true);
 }
 
+// The window system tells the widgets under the pointer only when the
+// pointer moves: when a page scrolls under a still pointer, the card that
+// moved away would keep its hover frame. After a scroll, once laid out, the
+// window is told of the pointer where it is, as if it had moved there.
+void refreshHoverAfterScroll(QAbstractScrollArea* area) {
+    if (area->property(kHoverRefreshPending).toBool())
+        return;
+    area->setProperty(kHoverRefreshPending, true);
+    QPointer<QAbstractScrollArea> guarded(area);
+    QTimer::singleShot(0, area, [guarded] {
+        if (!guarded)
+            return;
+        guarded->setProperty(kHoverRefreshPending, false);
+        QWindow* window = guarded->window()->windowHandle();
+        if (!window || QGuiApplication::mouseButtons() != Qt::NoButton)
+            return;
+        const QPoint global = QCursor::pos();
+        const QPoint local = window->mapFromGlobal(global);
+        if (!QRect(QPoint(0, 0), window->size()).contains(local))
+            return;
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
+                         QGuiApplication::keyboardModifiers());
+        QCoreApplication::sendEvent(window, &move);
+    });
+}
+
+void followScrollsWithHover(QAbstractScrollArea* area) {
+    if (area->property(kHoverFollowsScroll).toBool())
+        return;
+    area->setProperty(kHoverFollowsScroll, true);
+    for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, area, [area] { refreshHoverAfterScroll(area); });
+}
+
 ThemeEvents& themeEvents() {
     static auto* events = new ThemeEvents(qApp);
     return *events;
@@ -205,6 +248,8 @@ void NorelStyle::polish(QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget); label && label->indent() < 0)
         label->setIndent(0);
     updateOverlays(widget);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        followScrollsWithHover(area);
     if (rolesOf(widget).isEmpty() || !hasKnownRole(widget))
         return;
     widget->setAttribute(Qt::WA_Hover, true);
