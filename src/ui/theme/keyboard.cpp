@@ -96,9 +96,10 @@ void collectStops(QWidget* parent, QList<QWidget*>& out) {
     }
 }
 
+// Within the focused widget's window: a dialog keeps Qt's own order.
 QWidget* outermostScope(QWidget* widget) {
     QWidget* scope = nullptr;
-    for (QWidget* w = widget; w; w = w->parentWidget())
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
         if (w->property(kScopeProperty).toBool())
             scope = w;
     return scope;
