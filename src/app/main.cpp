@@ -3,6 +3,7 @@
 
 #include "analytics/usage_reporter.h"
 #include "app/after_first_paint.h"
+#include "app/desktop_memory.h"
 #include "app/main_window.h"
 #include "model/product.h"
 #include "platform/analytics_platform_factory.h"
@@ -10,6 +11,7 @@
 #include "platform/qt_log_sink.h"
 #include "platform/qt_scheduler.h"
 #include "platform/settings_store.h"
+#include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
@@ -152,16 +154,21 @@ int run(int argc, char** argv) {
 
     // Host services first, so the interface has them from its first moment.
     // The folder chooser is modal to the window, which exists only later.
+    // It opens next to the project last opened.
+    norel::shell::SettingsStore preferences;
     QPointer<QWidget> chooserParent;
-    norel::shell::QtHostServices host([&chooserParent](const QString& title) {
-        return norel::shell::nativeFolderChooser(chooserParent)(title);
+    norel::shell::QtHostServices host([&chooserParent, &preferences](const QString& title) {
+        const auto start = [&preferences] {
+            return norel::shell::chooserStartFolder(norel::shell::lastProjectFolder(preferences));
+        };
+        return norel::shell::nativeFolderChooser(chooserParent, start)(title);
     });
     norel::shell::QtScheduler scheduler;
-    norel::shell::SettingsStore preferences;
 
     // The language is decided before the first view is drawn.
     norel::ui::TextCatalogue& catalogue = norel::ui::TextCatalogue::instance();
     catalogue.initialise(preferences);
+    norel::shell::followLanguageWithQtTranslations(app);
     NOREL_MARK("settings-catalogue");
     struct Detach {
         norel::ui::TextCatalogue& catalogue;
@@ -175,6 +182,7 @@ int run(int argc, char** argv) {
     norel::shell::MainWindow window(host, scheduler, reporter);
     NOREL_MARK("main-window");
     chooserParent = &window;
+    norel::shell::rememberOpenedProjects(window.rootView().workspace(), preferences);
 
     // Off the path to the first paint: the window's icon (decoding its
     // pictures), then usage reporting. The support test is started, not

@@ -3,6 +3,7 @@
 #include "model/product.h"
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/theme.h"
 #include "workspace/workspace.h"
 
 #include <QAbstractSpinBox>
@@ -11,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QIcon>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +44,14 @@ constexpr QuestionTexts kEnglishQuestion{"Do you want to save the changes to thi
                                          "Your changes will be lost if you don't save them.", "Save",
                                          "Don't Save", "Cancel"};
 
+// The About box, in the interface's language.
+struct AboutTexts {
+    const char* title;
+    const char* version;
+};
+constexpr AboutTexts kFrenchAbout{"À propos de Norel Configurator", "Version %1"};
+constexpr AboutTexts kEnglishAbout{"About Norel Configurator", "Version %1"};
+
 // The standard menu items' own texts.
 constexpr char kAboutText[] = "About Norel Configurator";
 constexpr char kQuitText[] = "Quit Norel Configurator";
@@ -61,10 +71,29 @@ constexpr char kEnterFullScreenText[] = "Enter Full Screen";
 constexpr char kExitFullScreenText[] = "Exit Full Screen";
 constexpr char kMinimizeText[] = "Minimize";
 constexpr char kZoomText[] = "Zoom";
-constexpr char kAboutVersion[] = "Version %1";
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+bool inEnglish() {
+    return ui::TextCatalogue::instance().language() == ui::Language::English;
+}
+
+// A question or notice looks like the rest of the app: the app's own icon
+// instead of the system's stock one, and the app's buttons (the default one
+// in the accent colour).
+void themeMessageBox(QMessageBox& box, QWidget* window) {
+    QIcon icon = window ? window->windowIcon() : QApplication::windowIcon();
+    if (icon.isNull()) // before the window's icon is set, after the first paint
+        icon = QIcon(QString::fromLatin1(ui::kIcon128Resource));
+    box.setIconPixmap(icon.pixmap(64, 64));
+    for (QAbstractButton* button : box.buttons()) {
+        const bool main = button == box.defaultButton() || box.buttonRole(button) == QMessageBox::AcceptRole;
+        ui::setRoles(button, {QStringLiteral("btn"),
+                              main ? QStringLiteral("btn-primary") : QStringLiteral("btn-secondary")});
+        button->setCursor(Qt::PointingHandCursor);
+    }
 }
 
 enum class EditCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
@@ -270,6 +299,10 @@ void MainWindow::buildMenus() {
 
     QMenu* help = bar->addMenu(text(kHelpMenu));
     help->setObjectName(QStringLiteral("helpMenu"));
+#ifndef Q_OS_MACOS
+    // It has no items of ours; only macOS fills it (with its search field).
+    help->menuAction()->setVisible(false);
+#endif
 }
 
 void MainWindow::updateEditActions() {
@@ -294,12 +327,14 @@ void MainWindow::showAbout() {
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("aboutBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(text(kAboutText));
+    const AboutTexts& texts = inEnglish() ? kEnglishAbout : kFrenchAbout;
+    box->setWindowTitle(text(texts.title));
     box->setTextFormat(Qt::PlainText);
     box->setText(text(product::name));
-    box->setInformativeText(text(kAboutVersion).arg(text(product::version)));
-    box->setIconPixmap(windowIcon().pixmap(64, 64));
+    box->setInformativeText(text(texts.version).arg(text(product::version)));
     box->setStandardButtons(QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
+    themeMessageBox(*box, this);
     box->setWindowModality(Qt::WindowModal);
     box->open();
 }
@@ -309,12 +344,9 @@ void MainWindow::quit() {
 }
 
 MainWindow::CloseAnswer MainWindow::askToSave(QWidget* window) {
-    const QuestionTexts& texts = ui::TextCatalogue::instance().language() == ui::Language::English
-                                     ? kEnglishQuestion
-                                     : kFrenchQuestion;
+    const QuestionTexts& texts = inEnglish() ? kEnglishQuestion : kFrenchQuestion;
     QMessageBox box(window);
     box.setObjectName(QStringLiteral("closeQuestion"));
-    box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(text(product::name));
     box.setTextFormat(Qt::PlainText);
     box.setText(text(texts.text));
@@ -325,6 +357,7 @@ MainWindow::CloseAnswer MainWindow::askToSave(QWidget* window) {
     box.button(QMessageBox::Cancel)->setText(text(texts.cancel));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    themeMessageBox(box, window);
     box.setWindowModality(Qt::WindowModal);
     switch (box.exec()) {
     case QMessageBox::Save:

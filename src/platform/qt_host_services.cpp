@@ -19,11 +19,21 @@ std::string chosenFolderPath(const QString& chosen) {
 
 } // namespace
 
-FolderChooser nativeFolderChooser(QWidget* parent) {
+QString chooserStartFolder(const std::optional<QString>& lastProject) {
+    if (lastProject && !lastProject->isEmpty()) {
+        QDir holder(QDir::cleanPath(*lastProject));
+        if (holder.cdUp() && holder.exists())
+            return holder.absolutePath();
+    }
+    return QDir::homePath();
+}
+
+FolderChooser nativeFolderChooser(QWidget* parent, std::function<QString()> startFolder) {
     QPointer<QWidget> guardedParent(parent);
-    return [guardedParent](const QString& title) -> std::optional<QString> {
-        const QString folder = QFileDialog::getExistingDirectory(guardedParent.data(), title, QString(),
-                                                                 QFileDialog::ShowDirsOnly);
+    return [guardedParent, startFolder](const QString& title) -> std::optional<QString> {
+        const QString start = startFolder ? startFolder() : QDir::homePath();
+        const QString folder =
+            QFileDialog::getExistingDirectory(guardedParent.data(), title, start, QFileDialog::ShowDirsOnly);
         if (folder.isEmpty())
             return std::nullopt;
         return folder;

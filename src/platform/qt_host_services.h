@@ -22,7 +22,13 @@ using FolderChooser = std::function<std::optional<QString>(const QString& title)
 using ExternalOpener = std::function<bool(const QUrl& address)>;
 
 // The system's folder chooser, modal to `parent` (which may go away first).
-FolderChooser nativeFolderChooser(QWidget* parent);
+// It opens in the folder that `startFolder` names when asked (the home
+// folder without one).
+FolderChooser nativeFolderChooser(QWidget* parent, std::function<QString()> startFolder = {});
+
+// Where the chooser opens: the folder that holds `lastProject` (the project
+// folder last opened) while it exists, else the home folder.
+QString chooserStartFolder(const std::optional<QString>& lastProject);
 
 // True for the schemes that may leave the application: http, https, mailto, tel.
 bool isAllowedExternalAddress(const QUrl& address);

@@ -127,11 +127,13 @@ TEST_F(MainWindowTest, MenuBarHoldsTheStandardItemsAndNoProjectActions) {
     };
     QStringList titles;
     for (QAction* a : window->menuBar()->actions())
-        titles.append(a->text());
+        if (a->isVisible())
+            titles.append(a->text());
 #ifdef Q_OS_MACOS
     EXPECT_EQ(titles, test::strings({"&File", "&Edit", "&View", "&Window", "&Help"}));
 #else
-    EXPECT_EQ(titles, test::strings({"Norel Configurator", "&File", "&Edit", "&View", "&Window", "&Help"}));
+    // Without a system help menu to fill it, the empty Help menu is not shown.
+    EXPECT_EQ(titles, test::strings({"Norel Configurator", "&File", "&Edit", "&View", "&Window"}));
     EXPECT_EQ(items(menu("appMenu")),
               test::strings({"About Norel Configurator", "-", "Quit Norel Configurator"}));
     EXPECT_EQ(items(menu("fileMenu")), test::strings({"Close Window"}));
@@ -150,14 +152,80 @@ TEST_F(MainWindowTest, MenuBarHoldsTheStandardItemsAndNoProjectActions) {
     }
 }
 
-TEST_F(MainWindowTest, AboutShowsTheProductNameAndVersion) {
-    action("aboutAction")->trigger();
-    auto* box = window->findChild<QMessageBox*>(QStringLiteral("aboutBox"));
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->text(), QStringLiteral("Norel Configurator"));
-    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("1.0.0")));
-    box->accept();
+// A box of the app: the app's icon and buttons, the interface's language.
+void expectThemedBox(QMessageBox* box) {
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon); // no stock icon
+    for (QAbstractButton* button : box->buttons()) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_TRUE(ui::hasRole(button, QStringLiteral("btn")));
+        EXPECT_TRUE(ui::hasRole(button, QStringLiteral("btn-primary")) ||
+                    ui::hasRole(button, QStringLiteral("btn-secondary")));
+    }
+}
+
+TEST_F(MainWindowTest, AboutShowsTheProductNameAndVersionInTheAppsLook) {
+    for (const auto& [language, title] : {std::pair{ui::Language::French, "À propos de Norel Configurator"},
+                                          std::pair{ui::Language::English, "About Norel Configurator"}}) {
+        SCOPED_TRACE(title);
+        ui::TextCatalogue::instance().setLanguage(language);
+        action("aboutAction")->trigger();
+        auto* box = window->findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(title));
+        EXPECT_EQ(box->text(), QStringLiteral("Norel Configurator"));
+        EXPECT_EQ(box->informativeText(), QStringLiteral("Version 1.0.0"));
+        expectThemedBox(box);
+        const QString folder = QStringLiteral(NOREL_SCREENS_DIR);
+        QDir().mkpath(folder);
+        box->grab().save(folder + QStringLiteral("/about_box.png"));
+        // Enter presses its button.
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window->findChild<QMessageBox*>(QStringLiteral("aboutBox")), nullptr);
+    }
+}
+
+TEST_F(MainWindowTest, TheCloseQuestionHasTheAppsLookAndLanguage) {
+    struct Case {
+        ui::Language language;
+        const char* save;
+        const char* discard;
+        const char* cancel;
+    };
+    const Case cases[] = {{ui::Language::French, "Sauvegarder", "Ne pas sauvegarder", "Annuler"},
+                          {ui::Language::English, "Save", "Don't Save", "Cancel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        ui::TextCatalogue::instance().setLanguage(c.language);
+        QStringList texts;
+        // Answers the question from the event loop it runs.
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this, &timer, &texts, &c] {
+            auto* box = window->findChild<QMessageBox*>(QStringLiteral("closeQuestion"));
+            if (!box || !box->isVisible())
+                return;
+            timer.stop();
+            expectThemedBox(box);
+            for (QAbstractButton* button : box->buttons())
+                texts.append(button->text());
+            if (c.language == ui::Language::French) {
+                const QString folder = QStringLiteral(NOREL_SCREENS_DIR);
+                QDir().mkpath(folder);
+                box->grab().save(folder + QStringLiteral("/close_question.png"));
+            }
+            // Escape answers Cancel.
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        timer.start();
+        EXPECT_EQ(MainWindow::askToSave(window.get()), MainWindow::CloseAnswer::Cancel);
+        texts.sort();
+        QStringList expected{QString::fromUtf8(c.save), QString::fromUtf8(c.discard),
+                             QString::fromUtf8(c.cancel)};
+        expected.sort();
+        EXPECT_EQ(texts, expected);
+    }
 }
 
 TEST_F(MainWindowTest, EditMenuActsOnTheFocusedTextField) {

@@ -1,5 +1,6 @@
 #include "support/panel_fixture.h"
 
+#include "model/device_kinds.h"
 #include "support/ui_driver.h"
 #include "ui/panels/zone_panel_factory.h"
 #include "ui/text/text_catalogue.h"
@@ -11,6 +12,43 @@
 #include <QVBoxLayout>
 
 namespace norel::ui::test {
+
+const char kRichZone[] = R"({
+  "zone_id": 3,
+  "room_name": "Salon",
+  "ws_url": "http://192.168.1.100:9494/server",
+  "devices": {
+    "lights": [
+      {"name": "Plafonnier", "is_rgb": false,
+       "commands": {"digital": {"power_on": 12, "power_off": null}, "ushort": {"intensity": 0}}},
+      {"name": "", "is_rgb": true,
+       "commands": {"digital": {"power_on": 20, "power_off": 21}, "ushort": {"intensity": 22, "red": 23}}}
+    ],
+    "light_presets": [
+      {"name": "Morning", "join_id": 40, "icon": "sunrise.fill"},
+      {"name": "", "join_id": null, "icon": ""}
+    ],
+    "blinds": [
+      {"name": "Fenêtre salon", "commands": {"digital": {"up": 30, "stop": null, "down": 32}}}
+    ],
+    "audio_zones": [
+      {"name": "Salon Audio", "commands": {"digital": {"mute_toggle": 50}, "ushort": {"volume": null}}}
+    ],
+    "video_zones": [
+      {"name": "TV Salon", "commands": {"ushort": {"source_select": 60},
+        "digital": {"arrow_up": 61, "arrow_down": 62, "play": 70}},
+       "sources": [
+         {"id": 1, "name": "Apple TV", "icon": "tv.fill", "show_keypad": false},
+         {"id": 0, "name": "", "icon": "", "show_keypad": true}
+       ]},
+      {"commands": {"ushort": {"source_select": null}}}
+    ],
+    "hvac": [
+      {"name": "", "commands": {"ushort": {"setpoint_temperature": null, "current_temperature": 81}}}
+    ],
+    "global": {"commands": {"digital": {"power_on": 90}}}
+  }
+})";
 
 void PanelTest::SetUp() {
     TextCatalogue::instance().setLanguage(Language::French);
@@ -136,6 +174,22 @@ void PanelTest::retype(QLineEdit* field, const QString& text) {
 
 bool PanelTest::hasRole(const QWidget* widget, const char* role) {
     return widget && norel::ui::hasRole(widget, QString::fromLatin1(role));
+}
+
+// The zone and every device kind of the table: each has its panel.
+std::vector<SelectionType> zonePanelTypes() {
+    std::vector<SelectionType> types{SelectionType::zone};
+    for (const DeviceKind& kind : deviceKinds())
+        types.push_back(kind.selection);
+    return types;
+}
+
+std::string panelTestName(SelectionType type) {
+    std::string name = selectionName(type);
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
 }
 
 } // namespace norel::ui::test

@@ -16,8 +16,18 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace norel::ui::test {
+
+// A zone with devices of every kind, several with issues, video sources and
+// global commands.
+extern const char kRichZone[];
+
+// The zone and every device kind of the table: each has its panel.
+std::vector<SelectionType> zonePanelTypes();
+// A test name for a selection type.
+std::string panelTestName(SelectionType type);
 
 // A workspace over a temporary project folder holding one zone (id 1,
 // "Salon", file Salon.json), opened through the scripted folder chooser, and

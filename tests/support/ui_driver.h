@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 // Drives the real widgets as a user does: find, click, type, wait. Shared by
 // every test that works through the views.
@@ -37,5 +39,28 @@ void retype(QLineEdit* field, const QString& text);
 // propagates only the wheel events of the window system, which a test cannot
 // make). Returns the widget that took the event, or null.
 QWidget* wheel(QWidget* widget, int notches);
+
+// Presses a key on the focused widget (or on `fallback` when nothing has
+// the focus), as the keyboard does.
+void press(Qt::Key key, QWidget* fallback, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Presses Tab from the focused widget until the focus comes back to a widget
+// already seen (or after `limit` presses) and returns the widgets that had
+// the focus, in order, from the first one after the starting focus.
+std::vector<QWidget*> tabChain(QWidget* window, int limit = 400);
+
+// The first pair of the chain, kept to the widgets inside `area` and read
+// round from the top-left one, whose second widget lies before the first in
+// reading order (above it, or on the same line to its left); an empty text
+// when there is none. Widgets on the same line overlap vertically.
+std::string readingOrderBreak(const std::vector<QWidget*>& chain, const QWidget* area);
+
+// Why the focused widget of `window` shows no focus ring on screen: no
+// focus, no ring ("norelFocusRing") around it, or the window's picture lacks
+// the ring's colour where the ring lies. An empty text when the ring shows.
+std::string focusRingProblem(QWidget* window);
+
+// What the widget's name and class say, for messages.
+QString describe(const QWidget* widget);
 
 } // namespace norel::test::ui_driver

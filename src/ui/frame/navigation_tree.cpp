@@ -9,9 +9,12 @@
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -136,6 +139,10 @@ std::vector<NavigationTree::ZoneShape> NavigationTree::currentShape() const {
 }
 
 void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
+    // The row with the focus is made again under the same name: it keeps the focus.
+    QString focusedRow;
+    if (QWidget* focus = QApplication::focusWidget(); focus && m_zonesBox->isAncestorOf(focus))
+        focusedRow = focus->objectName();
     retireLayoutItems(m_zonesLayout);
     m_zones.clear();
     for (const ZoneShape& zone : shape) {
@@ -200,6 +207,69 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
     }
     m_shape = shape;
     m_built = true;
+    if (!focusedRow.isEmpty()) {
+        if (auto* row = m_zonesBox->findChild<TreeRow*>(focusedRow))
+            row->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+std::vector<std::pair<TreeRow*, const NavigationTree::ZoneRows*>> NavigationTree::rowsInOrder() const {
+    std::vector<std::pair<TreeRow*, const ZoneRows*>> rows{{m_root, nullptr}};
+    for (const ZoneRows& zone : m_zones) {
+        rows.emplace_back(zone.row, &zone);
+        for (const auto& [kind, row] : zone.deviceRows)
+            rows.emplace_back(row, &zone);
+    }
+    return rows;
+}
+
+void NavigationTree::keyPressEvent(QKeyEvent* event) {
+    const auto rows = rowsInOrder();
+    const auto current =
+        std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.first->hasFocus(); });
+    if (current == rows.end() || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const auto focusRow = [](TreeRow* row) {
+        if (row)
+            row->setFocus(Qt::OtherFocusReason);
+    };
+    const auto [row, zone] = *current;
+    const bool isZoneRow = zone && row == zone->row;
+    const bool expanded = zone && m_workspace.state().expandedZones.count(zone->id) > 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (current != rows.begin())
+            focusRow(std::prev(current)->first);
+        break;
+    case Qt::Key_Down:
+        if (std::next(current) != rows.end())
+            focusRow(std::next(current)->first);
+        break;
+    case Qt::Key_Home:
+        focusRow(rows.front().first);
+        break;
+    case Qt::Key_End:
+        focusRow(rows.back().first);
+        break;
+    case Qt::Key_Right:
+        if (isZoneRow && !expanded)
+            m_workspace.toggleZone(zone->id);
+        else if (isZoneRow && !zone->deviceRows.empty())
+            focusRow(zone->deviceRows.front().second);
+        break;
+    case Qt::Key_Left:
+        if (isZoneRow && expanded)
+            m_workspace.toggleZone(zone->id);
+        else if (zone && !isZoneRow)
+            focusRow(zone->row);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {

@@ -36,12 +36,21 @@ class TreeRow : public ClickableFrame {
 // zone entry and, under an open zone, its device rows or its load error.
 // Rebuilt only when its shape changes (zones, open zones, device kinds
 // present); otherwise labels, counts, badges and the active row are updated in place.
+// A rebuild keeps the keyboard focus on the row that had it.
+//
+// The keyboard drives it as a native tree: Up and Down move the focus from row
+// to row (Home and End to the first and last), Right opens a closed zone or
+// goes to its first device, Left closes an open zone or goes from a device to
+// its zone, and Enter or Space opens the row as a click does.
 class NavigationTree : public QWidget {
     Q_OBJECT
   public:
     NavigationTree(Workspace& workspace, QWidget* parent = nullptr);
 
     void sync();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     struct ZoneShape {
@@ -64,6 +73,8 @@ class NavigationTree : public QWidget {
     std::vector<ZoneShape> currentShape() const;
     void rebuild(const std::vector<ZoneShape>& shape);
     void syncZone(const ZoneRows& rows, const Json& entry);
+    // The rows in reading order, and the zone of each (none for the root).
+    std::vector<std::pair<TreeRow*, const ZoneRows*>> rowsInOrder() const;
 
     Workspace& m_workspace;
     QVBoxLayout* m_layout;

@@ -2,6 +2,7 @@
 
 #include "ui/frame/editor_view.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/keyboard.h"
 #include "ui/welcome/welcome_screen.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/device_operations.h"
@@ -19,6 +20,7 @@ RootView::RootView(norel::HostServices& host, norel::Scheduler& scheduler, norel
       m_workspace(std::make_unique<norel::Workspace>(host, scheduler, reporter)),
       m_devices(std::make_unique<norel::DeviceOperations>(*m_workspace, reporter)) {
     setObjectName(QStringLiteral("rootView"));
+    tabInReadingOrder(this);
     auto* layout = new QStackedLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Only the welcome screen before the first paint; the editor is made

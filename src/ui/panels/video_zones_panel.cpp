@@ -278,6 +278,8 @@ void VideoZonesPanel::applySections(DeviceCard* base) {
         if (section.content == card->sourcesList)
             title += QStringLiteral(" (") + QString::number(card->sourceCount) + QStringLiteral(")");
         setTextIfDifferent(section.header, fixedText(open ? "▼ " : "▶ ") + title);
+        // Closed, the header is the whole section: its four corners round.
+        setRole(section.header, QStringLiteral("collapsed"), !open);
         if (section.content->isHidden() == open)
             section.content->setVisible(open);
     }

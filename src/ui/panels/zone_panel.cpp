@@ -98,6 +98,8 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     m_zoneId = new NumberField(addGroup("zone.zoneId"));
     m_zoneId->setReadOnly(true);
     m_zoneId->setCursor(Qt::ForbiddenCursor);
+    // Tab passes it, as it passes every field that cannot be changed; a click still selects its text.
+    m_zoneId->setFocusPolicy(Qt::ClickFocus);
     applyRoles(m_zoneId, "form-input form-input-readonly");
     addField(m_zoneId, "zoneId");
     m_settingsCard->layout()->addWidget(form);

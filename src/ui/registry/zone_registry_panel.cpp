@@ -13,10 +13,13 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -108,11 +111,8 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
              {QStringLiteral("btn"), QStringLiteral("btn-small"), QStringLiteral("btn-secondary")});
     m_newZoneCancel->setCursor(Qt::PointingHandCursor);
     bindText(m_newZoneCancel, "zonesConfig.cancel");
-    // Hiding keeps the typed name and icon for when the form is opened again.
-    connect(m_newZoneCancel, &QPushButton::clicked, this, [this] {
-        m_newZoneCard->hide();
-        m_addButton->show();
-    });
+    connect(m_newZoneCancel, &QPushButton::clicked, this, &ZoneRegistryPanel::hideNewZoneForm);
+    m_newZoneCard->installEventFilter(this);
     newHeader->addWidget(m_newZoneCancel, 0, Qt::AlignVCenter);
     newLayout->addLayout(newHeader);
 
@@ -175,10 +175,49 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
 }
 
 void ZoneRegistryPanel::showNewZoneForm() {
+    m_focusBeforeForm = QApplication::focusWidget();
     m_addButton->hide();
     m_newZoneCard->show();
     syncNewZoneForm();
     m_newName->setFocus(Qt::OtherFocusReason);
+}
+
+void ZoneRegistryPanel::hideNewZoneForm() {
+    // Hiding keeps the typed name and icon for when the form is opened again.
+    // The focus goes back where it was before the form opened (the add
+    // button, as a rule), never on to the next field.
+    const bool focusInForm = m_newZoneCard->isAncestorOf(QApplication::focusWidget());
+    m_addButton->show();
+    if (focusInForm) {
+        QWidget* back = m_focusBeforeForm && m_focusBeforeForm->isVisible() &&
+                                !m_newZoneCard->isAncestorOf(m_focusBeforeForm)
+                            ? m_focusBeforeForm.data()
+                            : m_addButton;
+        back->setFocus(Qt::OtherFocusReason);
+        // Once the page is laid out without the form: it may have been scrolled past.
+        QPointer<QWidget> target(back);
+        QTimer::singleShot(0, this, [target] {
+            for (QWidget* w = target ? target->parentWidget() : nullptr; w; w = w->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                    area->ensureWidgetVisible(target);
+                    return;
+                }
+        });
+    }
+    m_newZoneCard->hide();
+    m_focusBeforeForm.clear();
+}
+
+bool ZoneRegistryPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Escape anywhere in the new-zone form closes it, as its cancel button does.
+    if (watched == m_newZoneCard && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !m_creating) {
+            hideNewZoneForm();
+            return true;
+        }
+    }
+    return ContentPanel::eventFilter(watched, event);
 }
 
 void ZoneRegistryPanel::syncNewZoneForm() {
@@ -205,8 +244,7 @@ void ZoneRegistryPanel::createZone() {
         self->m_creating = false;
         self->m_newName->clear();
         self->m_newIcon->setText(kDefaultIcon);
-        self->m_newZoneCard->hide();
-        self->m_addButton->show();
+        self->hideNewZoneForm();
         self->syncNewZoneForm();
     });
 }

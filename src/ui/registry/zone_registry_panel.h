@@ -4,6 +4,7 @@
 #include "ui/widgets/content_panel.h"
 #include "workspace/workspace_state.h"
 
+#include <QPointer>
 #include <optional>
 #include <vector>
 
@@ -36,12 +37,16 @@ class ZoneRegistryPanel : public ContentPanel {
 
     void sync() override;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void requestDeletion(EntryKey entryKey);
     void cancelDeletion();
     void confirmDeletion(EntryKey entryKey);
     void rebuildCards(std::size_t count);
     void showNewZoneForm();
+    void hideNewZoneForm();
     void syncNewZoneForm();
     void createZone();
 
@@ -60,6 +65,7 @@ class ZoneRegistryPanel : public ContentPanel {
     std::vector<ZoneEntryCard*> m_cards;
 
     QPushButton* m_addButton;
+    QPointer<QWidget> m_focusBeforeForm; // where the focus goes back when the form closes
     QFrame* m_newZoneCard;
     QLabel* m_newZoneTitle;
     QPushButton* m_newZoneCancel;

@@ -7,13 +7,22 @@
 #include "ui/theme/tokens.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScrollBar>
 #include <QStyleOption>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace norel::ui {
@@ -23,6 +32,8 @@ namespace {
 constexpr char kHoveredProperty[] = "hovered";
 constexpr char kCursorMarker[] = "_norelCursor";
 constexpr char kFontMarker[] = "_norelFont";
+constexpr char kHoverFollowsScroll[] = "_norelHoverFollowsScroll";
+constexpr char kHoverRefreshPending[] = "_norelHoverRefreshPending";
 
 void applyTitleGradient(QLabel* label) {
     // A 135° gradient over the text itself, not over the label's full width.
@@ -38,6 +49,8 @@ void applyTitleGradient(QLabel* label) {
     palette.setBrush(QPalette::WindowText, QBrush(gradient));
     label->setPalette(palette);
 }
+
+void keepPlaceholderMuted(QLineEdit* field);
 
 // Reacts to events that the sheet cannot: hover of tree items (for their
 // children's colour) and the size of the welcome title (for its gradient).
@@ -68,12 +81,136 @@ class ThemeEvents : public QObject {
                 label && hasRole(label, QStringLiteral("welcome-title")))
                 applyTitleGradient(label);
             break;
+        case QEvent::PaletteChange:
+            if (auto* field = qobject_cast<QLineEdit*>(widget))
+                keepPlaceholderMuted(field);
+            break;
         default:
             break;
         }
         return false;
     }
 };
+
+// The sheet gives a field's placeholder its text colour at half strength;
+// the theme's placeholders are text-muted.
+void keepPlaceholderMuted(QLineEdit* field) {
+    const QColor muted = tokenColor("text-muted");
+    QPalette palette = field->palette();
+    bool same = true;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        same = same && palette.color(group, QPalette::PlaceholderText) == muted;
+    if (same)
+        return;
+    palette.setColor(QPalette::PlaceholderText, muted);
+    field->setPalette(palette);
+}
+
+// What the sheet cannot draw, drawn over a widget by a see-through child
+// that follows its size and lets the mouse through: the 1 px dashed
+// accent-blue frame of an add card (the sheet draws a thin dashed border as
+// faint dots) and a drop-down's arrow, on the rounded field itself (the
+// sheet either draws the base style's square button or no arrow at all).
+class Overlay : public QWidget {
+  public:
+    enum class Kind { DashedFrame, DropDownArrow };
+    static constexpr char kDashedFrameName[] = "norelDashedFrame";
+    static constexpr char kArrowName[] = "norelDropDownArrow";
+
+    Overlay(QWidget* owner, Kind kind) : QWidget(owner), m_kind(kind) {
+        setObjectName(QLatin1String(kind == Kind::DashedFrame ? kDashedFrameName : kArrowName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+        owner->installEventFilter(this);
+        setGeometry(owner->rect());
+        show();
+        raise();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        if (m_kind == Kind::DashedFrame) {
+            QPen pen(tokenColor("accent-blue"), 1);
+            pen.setDashPattern({4, 4});
+            painter.setPen(pen);
+            // Through the middle of the outermost pixels: crisp along the edges.
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+            return;
+        }
+        // A small chevron in the secondary text colour, 12 px from the right edge.
+        const QPointF centre(width() - 12.5, height() / 2.0 + 0.5);
+        QPainterPath chevron;
+        chevron.moveTo(centre + QPointF(-4, -2));
+        chevron.lineTo(centre + QPointF(0, 2));
+        chevron.lineTo(centre + QPointF(4, -2));
+        painter.setPen(QPen(tokenColor("text-secondary"), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(chevron);
+    }
+
+  private:
+    Kind m_kind;
+};
+
+void updateOverlay(QWidget* widget, Overlay::Kind kind, bool wanted) {
+    const QLatin1String name(kind == Overlay::Kind::DashedFrame ? Overlay::kDashedFrameName
+                                                                : Overlay::kArrowName);
+    auto* overlay = widget->findChild<Overlay*>(name, Qt::FindDirectChildrenOnly);
+    if (wanted && !overlay)
+        new Overlay(widget, kind);
+    else if (!wanted && overlay)
+        delete overlay;
+}
+
+void updateOverlays(QWidget* widget) {
+    updateOverlay(widget, Overlay::Kind::DashedFrame, hasRole(widget, QStringLiteral("card-add")));
+    if (qobject_cast<QComboBox*>(widget))
+        updateOverlay(widget, Overlay::Kind::DropDownArrow, true);
+}
+
+// The window system tells the widgets under the pointer only when the
+// pointer moves: when a page scrolls under a still pointer, the card that
+// moved away would keep its hover frame. After a scroll, once laid out, the
+// window is told of the pointer where it is, as if it had moved there.
+void refreshHoverAfterScroll(QAbstractScrollArea* area) {
+    if (area->property(kHoverRefreshPending).toBool())
+        return;
+    area->setProperty(kHoverRefreshPending, true);
+    QPointer<QAbstractScrollArea> guarded(area);
+    QTimer::singleShot(0, area, [guarded] {
+        if (!guarded)
+            return;
+        guarded->setProperty(kHoverRefreshPending, false);
+        QWindow* window = guarded->window()->windowHandle();
+        if (!window || QGuiApplication::mouseButtons() != Qt::NoButton)
+            return;
+        const QPoint global = QCursor::pos();
+        const QPoint local = window->mapFromGlobal(global);
+        if (!QRect(QPoint(0, 0), window->size()).contains(local))
+            return;
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
+                         QGuiApplication::keyboardModifiers());
+        QCoreApplication::sendEvent(window, &move);
+    });
+}
+
+void followScrollsWithHover(QAbstractScrollArea* area) {
+    if (area->property(kHoverFollowsScroll).toBool())
+        return;
+    area->setProperty(kHoverFollowsScroll, true);
+    for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, area, [area] { refreshHoverAfterScroll(area); });
+}
 
 ThemeEvents& themeEvents() {
     static auto* events = new ThemeEvents(qApp);
@@ -102,6 +239,17 @@ void restoreMarkedCursor(QWidget* widget) {
 
 void NorelStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        field->installEventFilter(&themeEvents());
+        keepPlaceholderMuted(field);
+    }
+    // A label that the sheet gives a box (a margin below it, say) would
+    // otherwise indent its text by half an "x": text starts where its box does.
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->indent() < 0)
+        label->setIndent(0);
+    updateOverlays(widget);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        followScrollsWithHover(area);
     if (rolesOf(widget).isEmpty() || !hasKnownRole(widget))
         return;
     widget->setAttribute(Qt::WA_Hover, true);
@@ -137,7 +285,7 @@ void NorelStyle::polish(QWidget* widget) {
         widget->installEventFilter(&themeEvents());
     if (auto* label = qobject_cast<QLabel*>(widget); label && hasRole(label, QStringLiteral("welcome-title")))
         applyTitleGradient(label);
-    if (hasRole(widget, QStringLiteral("form-input")))
+    if (hasRole(widget, QStringLiteral("form-input")) || widget->hasFocus())
         updateFocusRing(widget);
 
     applyRoleLayout(widget);
@@ -155,6 +303,8 @@ void NorelStyle::unpolish(QWidget* widget) {
         widget->setFont(font);
     }
     dropRoleShadow(widget);
+    if (!hasRole(widget, QStringLiteral("card-add")))
+        updateOverlay(widget, Overlay::Kind::DashedFrame, false);
     if (!hasRole(widget, QStringLiteral("form-input")))
         updateFocusRing(widget);
     QProxyStyle::unpolish(widget);
@@ -172,6 +322,9 @@ int NorelStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
 
 void NorelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
+    // Focus shows as the theme's ring (focus_ring.h), not as the base style's dotted box.
+    if (element == PE_FrameFocusRect)
+        return;
     if (element != PE_IndicatorCheckBox) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;

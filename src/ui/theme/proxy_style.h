@@ -10,7 +10,11 @@ namespace norel::ui {
 // (filename-extension), the role shadows, the welcome title's gradient, the
 // colours of a tree item's children while it is hovered or active, the focus
 // ring and the layout's margins and spacing (role_table.h). Check boxes are
-// drawn as 18 px boxes ticked in the accent colour.
+// drawn as 18 px boxes ticked in the accent colour. It also keeps what the
+// sheet gets wrong: placeholders in text-muted (the sheet halves the text
+// colour), labels with a box not indented, the add card's dashed frame and a
+// drop-down's arrow drawn over the widget, no dotted focus box, and the
+// hover of whatever a scrolling area brings under a still pointer.
 class NorelStyle : public QProxyStyle {
   public:
     using QProxyStyle::QProxyStyle;

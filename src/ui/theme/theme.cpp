@@ -1,6 +1,7 @@
 #include "ui/theme/theme.h"
 
 #include "ui/theme/focus_ring.h"
+#include "ui/theme/keyboard.h"
 #include "ui/theme/proxy_style.h"
 #include "ui/theme/resources.h"
 #include "ui/theme/role_table.h"
@@ -303,6 +304,7 @@ void installTheme(QApplication& app) {
 
     app.setStyleSheet(styleSheet());
     followFocusWithRings(app);
+    installKeyboardConventions(app);
 }
 
 } // namespace norel::ui

@@ -6,7 +6,8 @@
 //   animations.h  the toast's entry, shadows
 //   resources.h   the built-in pictures and the welcome logo
 // and, inside the theme, style_sheet.h (resources/theme.qss), proxy_style.h,
-// focus_ring.h and role_table.h.
+// focus_ring.h and role_table.h. keyboard.h holds the keyboard conventions
+// that the theme installs (Enter, Tab in reading order).
 
 #include "ui/theme/animations.h"
 #include "ui/theme/resources.h"
@@ -66,8 +67,9 @@ QStringList interfaceFontFamilies();
 QStringList monospaceFontFamilies();
 
 // Installs the theme on the application: base style, dark palette, the
-// interface font at 14 px, the sheet and the focus rings. Call once after
-// the QApplication exists and before the first window is shown.
+// interface font at 14 px, the sheet, the focus rings and the keyboard
+// conventions. Call once after the QApplication exists and before the first
+// window is shown.
 void installTheme(QApplication& app);
 
 } // namespace norel::ui

@@ -23,7 +23,6 @@ DeleteControl::DeleteControl(bool withQuestion, Names names, QWidget* parent) : 
     m_delete->setObjectName(QString::fromLatin1(names.button));
     layout->addWidget(m_delete);
 
-    m_delete->installEventFilter(this);
     connect(m_delete, &QPushButton::clicked, this, [this] {
         // The confirmation that this press opens takes the focus.
         m_focusOnOpen = true;
@@ -35,9 +34,8 @@ DeleteControl::DeleteControl(bool withQuestion, Names names, QWidget* parent) : 
 }
 
 void DeleteControl::connectAnswers() {
-    // Enter presses the focused answer, as Space does.
-    m_yes->installEventFilter(this);
-    m_no->installEventFilter(this);
+    // Escape pressed anywhere in the confirmation answers no.
+    (m_warning ? static_cast<QWidget*>(m_warning) : m_confirm)->installEventFilter(this);
     connect(m_yes, &QPushButton::clicked, this, &DeleteControl::confirmed);
     connect(m_no, &QPushButton::clicked, this, &DeleteControl::cancelled);
 }
@@ -99,11 +97,11 @@ QFrame* DeleteControl::makeWarningBlock(WarningTexts texts, QWidget* parent) {
 }
 
 bool DeleteControl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == m_yes || watched == m_no || watched == m_delete)) {
+    // The focused answer ignores Escape, which then reaches the confirmation.
+    if (event->type() == QEvent::KeyPress && m_open && (watched == m_confirm || watched == m_warning)) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
-            static_cast<QPushButton*>(watched)->click();
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            emit cancelled();
             return true;
         }
     }

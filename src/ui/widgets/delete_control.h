@@ -42,7 +42,7 @@ class DeleteControl : public QWidget {
 
     // Opening gives the focus to "no" when the delete button had it or was
     // just pressed; closing gives it back to the delete button when the
-    // confirmation had it.
+    // confirmation had it. Escape in the open confirmation answers no.
     void setConfirmOpen(bool open);
     bool isConfirmOpen() const { return m_open; }
     QPushButton* deleteButton() const { return m_delete; }

@@ -580,17 +580,21 @@ TEST(NativeFolderChooser, ReturnsTheChosenFolderOrNothing) {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     QWidget window;
-    const FolderChooser chooser = nativeFolderChooser(&window);
+    // It opens where it is told, asked at each opening.
+    QString start = QDir::homePath();
+    const FolderChooser chooser = nativeFolderChooser(&window, [&start] { return start; });
+    QString openedIn;
 
     // Answers the dialog from the event loop it runs.
-    const auto answerNextDialog = [](bool accept, const QString& folder) {
+    const auto answerNextDialog = [&openedIn](bool accept, const QString& folder) {
         auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, accept, folder] {
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, accept, folder, &openedIn] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             timer->stop();
             timer->deleteLater();
+            openedIn = dialog->directory().canonicalPath();
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Ouvrir un projet"));
             if (accept) {
                 dialog->setDirectory(folder);
@@ -605,11 +609,39 @@ TEST(NativeFolderChooser, ReturnsTheChosenFolderOrNothing) {
 
     answerNextDialog(false, QString());
     EXPECT_FALSE(chooser(QStringLiteral("Ouvrir un projet")).has_value());
+    EXPECT_EQ(openedIn, QDir::home().canonicalPath());
+
+    start = temp.path();
 
     answerNextDialog(true, temp.path());
     const std::optional<QString> chosen = chooser(QStringLiteral("Ouvrir un projet"));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(QDir(*chosen).canonicalPath().toStdString(), QDir(temp.path()).canonicalPath().toStdString());
+    EXPECT_EQ(openedIn, QDir(temp.path()).canonicalPath());
+}
+
+TEST(NativeFolderChooser, StartsInTheFolderHoldingTheLastProjectOrAtHome) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    ASSERT_TRUE(QDir(temp.path()).mkdir(QStringLiteral("Maison")));
+    const QString holder = QDir(temp.path()).absolutePath();
+    struct Case {
+        std::optional<QString> lastProject;
+        QString start;
+    };
+    const Case cases[] = {
+        {temp.path() + QStringLiteral("/Maison"), holder},
+        {temp.path() + QStringLiteral("/Maison/"), holder},
+        // The project folder itself may be gone; the folder holding it is enough.
+        {temp.path() + QStringLiteral("/Ancienne"), holder},
+        {temp.path() + QStringLiteral("/gone/Maison"), QDir::homePath()},
+        {QString(), QDir::homePath()},
+        {std::nullopt, QDir::homePath()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastProject.value_or(QStringLiteral("<none>")).toStdString());
+        EXPECT_EQ(chooserStartFolder(c.lastProject), c.start);
+    }
 }
 
 } // namespace

@@ -12,43 +12,6 @@
 namespace norel::ui::test {
 namespace {
 
-constexpr char kRichZone[] = R"({
-  "zone_id": 3,
-  "room_name": "Salon",
-  "ws_url": "http://192.168.1.100:9494/server",
-  "devices": {
-    "lights": [
-      {"name": "Plafonnier", "is_rgb": false,
-       "commands": {"digital": {"power_on": 12, "power_off": null}, "ushort": {"intensity": 0}}},
-      {"name": "", "is_rgb": true,
-       "commands": {"digital": {"power_on": 20, "power_off": 21}, "ushort": {"intensity": 22, "red": 23}}}
-    ],
-    "light_presets": [
-      {"name": "Morning", "join_id": 40, "icon": "sunrise.fill"},
-      {"name": "", "join_id": null, "icon": ""}
-    ],
-    "blinds": [
-      {"name": "Fenêtre salon", "commands": {"digital": {"up": 30, "stop": null, "down": 32}}}
-    ],
-    "audio_zones": [
-      {"name": "Salon Audio", "commands": {"digital": {"mute_toggle": 50}, "ushort": {"volume": null}}}
-    ],
-    "video_zones": [
-      {"name": "TV Salon", "commands": {"ushort": {"source_select": 60},
-        "digital": {"arrow_up": 61, "arrow_down": 62, "play": 70}},
-       "sources": [
-         {"id": 1, "name": "Apple TV", "icon": "tv.fill", "show_keypad": false},
-         {"id": 0, "name": "", "icon": "", "show_keypad": true}
-       ]},
-      {"commands": {"ushort": {"source_select": null}}}
-    ],
-    "hvac": [
-      {"name": "", "commands": {"ushort": {"setpoint_temperature": null, "current_temperature": 81}}}
-    ],
-    "global": {"commands": {"digital": {"power_on": 90}}}
-  }
-})";
-
 class PanelScreens : public PanelTest, public ::testing::WithParamInterface<SelectionType> {
   protected:
     void save(const QString& name) {
@@ -78,21 +41,8 @@ TEST_P(PanelScreens, Save) {
     save(QString::fromLatin1(selectionName(type)));
 }
 
-// The zone and every device kind of the table: each has its panel.
-std::vector<SelectionType> zonePanelTypes() {
-    std::vector<SelectionType> types{SelectionType::zone};
-    for (const DeviceKind& kind : deviceKinds())
-        types.push_back(kind.selection);
-    return types;
-}
-
-INSTANTIATE_TEST_SUITE_P(Panels, PanelScreens, ::testing::ValuesIn(zonePanelTypes()), [](const auto& info) {
-    std::string name = selectionName(info.param);
-    for (char& c : name)
-        if (c == '-')
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Panels, PanelScreens, ::testing::ValuesIn(zonePanelTypes()),
+                         [](const auto& info) { return panelTestName(info.param); });
 
 TEST_F(PanelTest, SaveEmptyStates) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {}})");

@@ -58,6 +58,9 @@ TEST_F(VideoPanelTest, SectionsAreSharedByAllCards) {
         EXPECT_FALSE(open(c, "playback"));
         EXPECT_FALSE(open(c, "keypad"));
         EXPECT_TRUE(open(c, "sources"));
+        // A closed section's header rounds all four corners.
+        EXPECT_TRUE(hasRole(header(c, "keypad"), "collapsed"));
+        EXPECT_FALSE(hasRole(header(c, "nav"), "collapsed"));
     }
     EXPECT_EQ(header(0, "nav")->text(), QStringLiteral("▼ Navigation"));
     EXPECT_EQ(header(0, "playback")->text(), QStringLiteral("▶ Lecture"));

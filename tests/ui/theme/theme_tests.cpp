@@ -5,6 +5,7 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
@@ -226,6 +227,151 @@ TEST(Theme, TheWelcomeLogoDrawnAheadMatchesTheFullPicture) {
     }
     // A side without a drawing made ahead is drawn from the full picture.
     EXPECT_EQ(welcomeLogoPixmap(120, 1.5).toImage(), drawWelcomeLogo(source, 180));
+}
+
+// The colours seen in a picture, for the checks of what the theme draws.
+bool near(const QColor& a, const QColor& b, int tolerance = 10) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// What the window shows where the widget lies (a widget's own picture keeps
+// see-through pixels).
+QImage pictureOf(QWidget* widget) {
+    QCoreApplication::processEvents();
+    QWidget* window = widget->window();
+    window->setAutoFillBackground(true);
+    return window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())).toImage();
+}
+
+TEST(ThemeDetails, PlaceholdersAreDrawnInTheMutedTextColour) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(QStringLiteral("Salon, Cuisine, Chambre..."));
+    field->setFixedWidth(320);
+    layout->addWidget(field);
+    layout->addWidget(new QPushButton(QStringLiteral("x"))); // the focus goes here, not to the field
+    setRoles(field, list({"form-input"}));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QPushButton*>()->setFocus();
+    const QImage picture = pictureOf(field);
+    // The brightest pixel of the text is the text's own colour (a stem fully covered).
+    QColor brightest = tokenColor("bg-tertiary");
+    for (int y = 4; y < picture.height() - 4; ++y)
+        for (int x = 4; x < picture.width() - 4; ++x)
+            if (picture.pixelColor(x, y).lightness() > brightest.lightness())
+                brightest = picture.pixelColor(x, y);
+    EXPECT_TRUE(near(brightest, tokenColor("text-muted"), 6)) << brightest.name().toStdString();
+}
+
+TEST(ThemeDetails, TheAddCardFrameIsAOnePixelDashedAccentLine) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* card = new QFrame;
+    card->setFixedSize(320, 120);
+    layout->addWidget(card);
+    setRoles(card, list({"card", "card-add"}));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage picture = pictureOf(card);
+    const QColor accent = tokenColor("accent-blue");
+    // Along the top edge, past the rounded corners: dashes of the accent colour itself, with gaps.
+    int dashes = 0;
+    int accentPixels = 0;
+    bool inDash = false;
+    for (int x = 12; x < picture.width() - 12; ++x) {
+        const bool on = near(picture.pixelColor(x, 0), accent, 12);
+        accentPixels += on;
+        dashes += on && !inDash;
+        inDash = on;
+    }
+    EXPECT_GE(dashes, 25);
+    EXPECT_GE(accentPixels, (picture.width() - 24) * 2 / 5);
+    EXPECT_LE(accentPixels, (picture.width() - 24) * 3 / 5);
+    // One pixel wide: the row below is the card's inside.
+    EXPECT_FALSE(near(picture.pixelColor(40, 1), accent, 40));
+    // Roles off, frame gone.
+    setRoles(card, list({"card"}));
+    EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("norelDashedFrame")), nullptr);
+}
+
+TEST(ThemeDetails, TheDropDownArrowLiesOnTheRoundedField) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QComboBox;
+    box->addItems({QStringLiteral("Suggestions..."), QStringLiteral("💡 Lumière")});
+    box->setFixedWidth(180);
+    layout->addWidget(box);
+    setRoles(box, list({"form-input", "form-input-small"}));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage picture = pictureOf(box);
+    const int w = picture.width();
+    const int middle = picture.height() / 2;
+    // Right of the arrow, the field's own background: no strip of another colour.
+    for (int y = 5; y < picture.height() - 5; ++y)
+        EXPECT_TRUE(near(picture.pixelColor(w - 4, y), tokenColor("bg-tertiary"), 4))
+            << y << " " << picture.pixelColor(w - 4, y).name().toStdString();
+    // The arrow itself is drawn, in a light colour.
+    int light = 0;
+    for (int x = w - 24; x < w - 4; ++x)
+        for (int y = middle - 5; y <= middle + 5; ++y)
+            light += picture.pixelColor(x, y).lightness() > 110;
+    EXPECT_GT(light, 4);
+}
+
+TEST(ThemeDetails, AClosedSectionRoundsItsFourCorners) {
+    QWidget window;
+    window.setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(&window);
+    auto* section = new QFrame;
+    auto* inside = new QVBoxLayout(section);
+    auto* header = new QPushButton(QStringLiteral("▶ Pavé numérique"));
+    inside->addWidget(header);
+    section->setFixedWidth(300);
+    layout->addWidget(section);
+    setRoles(section, list({"collapsible-section"}));
+    setRoles(header, list({"section-header", "collapsed"}));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage picture = pictureOf(header);
+    const QColor fill = tokenColor("bg-tertiary");
+    const int w = picture.width();
+    const int h = picture.height();
+    EXPECT_TRUE(near(picture.pixelColor(w / 2, h - 1), fill, 4));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
+        EXPECT_FALSE(near(picture.pixelColor(corner), fill, 4)) << corner.x() << "," << corner.y();
+    // Open, the bottom corners meet the content square.
+    setRoles(header, list({"section-header"}));
+    const QImage open = pictureOf(header);
+    EXPECT_TRUE(near(open.pixelColor(0, h - 1), fill, 4));
+    EXPECT_FALSE(near(open.pixelColor(0, 0), fill, 4));
+}
+
+TEST(ThemeDetails, ALabelWithABoxStartsItsTextWhereItsBoxStarts) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* path = new QLabel(QStringLiteral("Salon > Lights > Plafonnier"));
+    auto* message = new QLabel(QStringLiteral("ID Crestron 'power_on' manquant"));
+    layout->addWidget(path);
+    layout->addWidget(message);
+    setRoles(path, list({"error-path"})); // a margin below it
+    setRoles(message, list({"error-message"}));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_GT(path->frameWidth(), 0);
+    EXPECT_EQ(path->indent(), 0);
+    const auto firstInk = [](QLabel* label) {
+        const QImage picture = pictureOf(label);
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (picture.pixelColor(x, y).lightness() > 60)
+                    return x;
+        return -1;
+    };
+    EXPECT_LE(std::abs(firstInk(path) - firstInk(message)), 1);
 }
 
 } // namespace
