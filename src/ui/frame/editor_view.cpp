@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -42,7 +43,31 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
 
 void EditorView::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
+    fitPanels();
     m_toast->place();
+}
+
+void EditorView::fitPanels() {
+    // Full widths while the main panel keeps its room; below that the error
+    // panel, then the sidebar, give way down to their narrowest.
+    constexpr int kSidebar = 280, kSidebarNarrowest = 200;
+    constexpr int kErrors = 320, kErrorsNarrowest = 200;
+    constexpr int kMainRoom = 420;
+    const bool errors = !m_errorPanel->isHidden();
+    int sidebar = kSidebar;
+    int panel = errors ? kErrors : 0;
+    int lack = kMainRoom - (contentsRect().width() - sidebar - panel);
+    if (lack > 0 && errors) {
+        const int given = std::min(lack, kErrors - kErrorsNarrowest);
+        panel -= given;
+        lack -= given;
+    }
+    if (lack > 0)
+        sidebar -= std::min(lack, kSidebar - kSidebarNarrowest);
+    if (m_sidebar->width() != sidebar || m_sidebar->minimumWidth() != sidebar)
+        m_sidebar->setFixedWidth(sidebar);
+    if (errors && (m_errorPanel->minimumWidth() != panel || m_errorPanel->maximumWidth() != panel))
+        m_errorPanel->setFixedWidth(panel);
 }
 
 void EditorView::sync() {
@@ -50,7 +75,10 @@ void EditorView::sync() {
     m_sidebar->sync();
     m_header->sync();
     m_router->sync();
+    const bool errorsShown = !m_errorPanel->isHidden();
     setVisibleIfDifferent(m_errorPanel, state.showErrorPanel && !state.allErrors.empty());
+    if (errorsShown != !m_errorPanel->isHidden())
+        fitPanels();
     m_errorPanel->sync();
     m_toast->sync(state.toast ? std::optional<QString>(qs(*state.toast)) : std::nullopt);
 }

@@ -32,6 +32,9 @@ class EditorView : public QFrame {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Gives the sidebar and the error panel their widths for the window's width.
+    void fitPanels();
+
     Workspace& m_workspace;
     Sidebar* m_sidebar;
     MainHeader* m_header;

@@ -71,12 +71,11 @@ void ErrorPanel::sync() {
             entry.frame->setObjectName(QStringLiteral("errorItem_%1").arg(i));
             auto* entryLayout = new QVBoxLayout(entry.frame);
             entryLayout->setSpacing(0);
-            entry.path = makeLabel(QString(), "error-path", entry.frame);
+            // Long names without spaces break anywhere rather than widen the panel.
+            entry.path = makeWrappingLabel(QString(), "error-path", entry.frame);
             entry.path->setObjectName(QStringLiteral("errorPath"));
-            entry.message = makeLabel(QString(), "error-message", entry.frame);
+            entry.message = makeWrappingLabel(QString(), "error-message", entry.frame);
             entry.message->setObjectName(QStringLiteral("errorMessage"));
-            entry.path->setWordWrap(true);
-            entry.message->setWordWrap(true);
             entryLayout->addWidget(entry.path);
             entryLayout->addWidget(entry.message);
             m_entriesLayout->insertWidget(static_cast<int>(i), entry.frame);

@@ -64,7 +64,7 @@ class SourceItem : public QFrame {
         auto* header = new QWidget(this);
         applyRoles(header, "source-header");
         auto* headerLayout = new QHBoxLayout(header);
-        title = makeLabel({}, "source-title", header);
+        title = makeElidingLabel({}, "source-title", header);
         title->setObjectName(QStringLiteral("sourceTitle"));
         headerLayout->addWidget(title, 1);
         control =

@@ -1,5 +1,10 @@
 #include "ui/widgets/wrapping_label.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <cmath>
+
 namespace norel::ui {
 
 WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent) {
@@ -7,14 +12,81 @@ WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent) {
     setWordWrap(true);
 }
 
+// What the frame, the style sheet's box and the margins take around the
+// text; the same at every size.
+int WrappingLabel::chromeWidth() const {
+    return width() - contentsRect().width() + 2 * margin();
+}
+
+int WrappingLabel::chromeHeight() const {
+    return height() - contentsRect().height() + 2 * margin();
+}
+
+int WrappingLabel::layOut(QTextLayout& layout, int width) const {
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFont(font());
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(y));
+}
+
 int WrappingLabel::heightForWidth(int width) const {
-    if (width != m_width || text() != m_text || font() != m_font) {
-        m_height = QLabel::heightForWidth(width);
+    const QSize chrome(chromeWidth(), chromeHeight());
+    if (width != m_width || chrome != m_chrome || text() != m_text || font() != m_font) {
+        QTextLayout layout(text());
+        m_height = layOut(layout, std::max(1, width - chrome.width())) + chrome.height();
         m_width = width;
+        m_chrome = chrome;
         m_text = text();
         m_font = font();
     }
     return m_height;
+}
+
+QSize WrappingLabel::sizeHint() const {
+    // As wide as its text on one line: it wraps only where it must.
+    int width = chromeWidth();
+    for (const QString& line : text().split(QLatin1Char('\n')))
+        width = std::max(width, fontMetrics().horizontalAdvance(line) + chromeWidth());
+    return {width, heightForWidth(width)};
+}
+
+QSize WrappingLabel::minimumSizeHint() const {
+    // A few letters wide: a long word breaks rather than widen the panel.
+    QSize size = QLabel::minimumSizeHint();
+    size.setWidth(
+        std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + chromeWidth()));
+    return size;
+}
+
+void WrappingLabel::paintEvent(QPaintEvent* event) {
+    // Selectable text is drawn by the label's own text control.
+    if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QFrame::paintEvent(event);
+    const int m = margin();
+    const QRect area = contentsRect().adjusted(m, m, -m, -m);
+    QTextLayout layout(text());
+    const int height = layOut(layout, area.width());
+    // Placed in the area as the label places its text.
+    int top = area.top();
+    if (alignment() & Qt::AlignVCenter)
+        top += (area.height() - height) / 2;
+    else if (alignment() & Qt::AlignBottom)
+        top += area.height() - height;
+    QPainter painter(this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    layout.draw(&painter, QPointF(area.left(), top));
 }
 
 } // namespace norel::ui
