@@ -2,15 +2,19 @@
 // closed: nothing overlaps, no text is cut, the header title keeps its whole
 // text while the actions can still give way, long names end with "…" and a
 // tooltip. Pictures of each screen at each size go under the build folder
-// for people to look at; nothing is asserted on pixels.
+// for people to look at; nothing is asserted on pixels. Every emoji the
+// window shows draws with the colour emoji font.
 #include "app/main_window.h"
+#include "model/device_kinds.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
 #include "support/ui_driver.h"
 #include "ui/frame/root_view.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/emoji_fonts.h"
 #include "ui/widgets/eliding_button.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/wrapping_label.h"
@@ -18,14 +22,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -40,7 +49,7 @@ constexpr QSize kSizes[] = {{640, 480}, {900, 600}, {1200, 800}, {1920, 1080}};
 // A name without a single space, longer than any panel is wide.
 constexpr char kLongName[] = "PlafonnierDuGrandSalonPrincipalAvecSaTerrasseEtSaVerandaCoteJardin";
 
-class WindowSizesTest : public ::testing::Test {
+class NativeLookTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ui::TextCatalogue::instance().setLanguage(ui::Language::French);
@@ -84,6 +93,11 @@ class WindowSizesTest : public ::testing::Test {
       { "name": "Applique", "is_rgb": false,
         "commands": { "digital": { "power_on": 31, "power_off": 32 }, "ushort": { "intensity": 33 } } }
     ],
+    "light_presets": [ { "name": "Matin", "join_id": 40, "icon": "sun.max.fill" } ],
+    "blinds": [ { "name": "Store", "commands": { "digital": { "up": 1, "stop": 2, "down": 3 } } } ],
+    "audio_zones": [ { "name": "Audio", "commands": { "digital": { "mute_toggle": 4 }, "ushort": { "volume": 5 } } } ],
+    "hvac": [ { "name": "Clim", "commands": { "ushort": { "setpoint_temperature": 6, "current_temperature": 7 } } } ],
+    "global": { "commands": { "digital": { "power_on": 8 } } },
     "video_zones": [
       { "name": "TV Salon", "commands": { "ushort": { "source_select": 60 },
         "digital": { "arrow_up": 61, "arrow_down": 62, "play": 70 } },
@@ -219,7 +233,7 @@ class WindowSizesTest : public ::testing::Test {
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(WindowSizesTest, WelcomeScreenFitsEverySize) {
+TEST_F(NativeLookTest, WelcomeScreenFitsEverySize) {
     for (const QSize size : kSizes) {
         const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(name.toStdString());
@@ -241,7 +255,7 @@ TEST_F(WindowSizesTest, WelcomeScreenFitsEverySize) {
     }
 }
 
-TEST_F(WindowSizesTest, EditorFitsEverySizeWithTheErrorPanelOpenOrClosed) {
+TEST_F(NativeLookTest, EditorFitsEverySizeWithTheErrorPanelOpenOrClosed) {
     ASSERT_NO_FATAL_FAILURE(openProject());
     workspace().updateZoneData(1, "room_name", "Salon"); // an unsaved change: the longest actions
     struct Screen {
@@ -273,7 +287,7 @@ TEST_F(WindowSizesTest, EditorFitsEverySizeWithTheErrorPanelOpenOrClosed) {
 
 // From the widest window down, the actions give way before the title does:
 // first their texts shrink to their emoji, only then does the title end with "…".
-TEST_F(WindowSizesTest, HeaderActionsGiveWayBeforeTheTitle) {
+TEST_F(NativeLookTest, HeaderActionsGiveWayBeforeTheTitle) {
     ASSERT_NO_FATAL_FAILURE(openProject());
     showRegistry();
     workspace().setShowErrorPanel(true);
@@ -298,7 +312,7 @@ TEST_F(WindowSizesTest, HeaderActionsGiveWayBeforeTheTitle) {
     EXPECT_FALSE(title->isElided());
 }
 
-TEST_F(WindowSizesTest, LongNamesEndWithAnEllipsisAndShowWholeInTheirTooltip) {
+TEST_F(NativeLookTest, LongNamesEndWithAnEllipsisAndShowWholeInTheirTooltip) {
     ASSERT_NO_FATAL_FAILURE(openProject());
     ASSERT_NO_FATAL_FAILURE(resizeViews(QSize(640, 480)));
     auto* row = find("treeZoneRow_3");
@@ -317,7 +331,7 @@ TEST_F(WindowSizesTest, LongNamesEndWithAnEllipsisAndShowWholeInTheirTooltip) {
     EXPECT_TRUE(shortLabel->toolTip().isEmpty());
 }
 
-TEST_F(WindowSizesTest, WhatOpensBelowTheFoldIsScrolledIntoView) {
+TEST_F(NativeLookTest, WhatOpensBelowTheFoldIsScrolledIntoView) {
     ASSERT_NO_FATAL_FAILURE(openProject());
     ASSERT_NO_FATAL_FAILURE(resizeViews(QSize(640, 480)));
     auto* content = find<QScrollArea>("mainContent");
@@ -371,7 +385,7 @@ TEST_F(WindowSizesTest, WhatOpensBelowTheFoldIsScrolledIntoView) {
 }
 
 // What opens in place takes no more room than what it replaces.
-TEST_F(WindowSizesTest, NothingJumpsWhenAConfirmationOpensOrTheBadgeComesAndGoes) {
+TEST_F(NativeLookTest, NothingJumpsWhenAConfirmationOpensOrTheBadgeComesAndGoes) {
     ASSERT_NO_FATAL_FAILURE(openProject());
     ASSERT_NO_FATAL_FAILURE(resizeViews(QSize(900, 600)));
     showPanel(SelectionType::lights);
@@ -422,6 +436,105 @@ TEST_F(WindowSizesTest, NothingJumpsWhenAConfirmationOpensOrTheBadgeComesAndGoes
     ASSERT_TRUE(workspace().state().allErrors.empty());
     ASSERT_FALSE(badge->isVisible());
     EXPECT_EQ(header->height(), withBadge);
+}
+
+// The family each emoji of `text` is drawn with in `font`, as "emoji: family"
+// for those not drawn with `expected` (or, for the power sign, Symbola).
+QStringList emojiNotInColour(const QString& text, const QFont& font, const QRawFont& colour,
+                             const QString& expected) {
+    QStringList wrong;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (qsizetype i = 0; i < text.size(); i += QChar::isHighSurrogate(text[i].unicode()) ? 2 : 1) {
+        const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                               : text[i].unicode();
+        const bool power = c == 0x23fb;
+        if (c < 0x2190 || c == 0xfe0f || (!power && !colour.supportsCharacter(c)))
+            continue;
+        const int length = c > 0xffff ? 2 : 1;
+        const QString want = power ? QStringLiteral("Symbola") : expected;
+        for (const QGlyphRun& run : layout.glyphRuns(int(i), length))
+            if (run.rawFont().familyName() != want)
+                wrong << QString::fromUcs4(&c, 1) + QStringLiteral(": ") + run.rawFont().familyName() +
+                             QStringLiteral(" in \"") + text + QLatin1Char('"');
+    }
+    return wrong;
+}
+
+// The emoji of the catalogue, the fixed texts, the suggestions and what a
+// user types draw in colour, also those the text font has its own
+// one-colour versions of (⚙️ ⚠️ ❄️ ⚡ ⬆️ ▶️ ☀️ 🌑); the power sign, which no
+// colour font has, draws with Symbola rather than as a missing glyph.
+TEST_F(NativeLookTest, EveryEmojiShownDrawsInColour) {
+    const QString family = ui::installedColourEmojiFamily();
+    if (family.isEmpty())
+        GTEST_SKIP() << "no colour emoji font is installed (Debian: fonts-noto-color-emoji)";
+    if (!QFontDatabase::families().contains(QStringLiteral("Symbola")))
+        GTEST_SKIP() << "Symbola is not installed (Debian: fonts-symbola)";
+    QFont colourFont;
+    colourFont.setFamily(family);
+    const QRawFont colour = QRawFont::fromFont(colourFont);
+    QStringList wrong;
+
+    // The catalogue in both languages and the fixed texts, in the interface font, plain and bold.
+    QStringList texts;
+    for (ui::Language language : {ui::Language::French, ui::Language::English})
+        for (const ui::CatalogueEntry& entry : ui::catalogueTable(language))
+            texts << QString::fromUtf8(entry.text);
+    for (const char* fixed : {ui::text::appTitle, ui::text::warningPrefix, ui::text::deleteSymbol})
+        texts << QString::fromUtf8(fixed);
+    for (const DeviceKind& kind : deviceKinds())
+        texts << QString::fromUtf8(kind.emoji) + QLatin1Char(' ') + QString::fromUtf8(kind.title);
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+        QFont font = QApplication::font();
+        font.setWeight(weight);
+        for (const QString& text : texts)
+            wrong << emojiNotInColour(text, font, colour, family);
+    }
+
+    // What every panel shows, in each widget's own font: the fixed texts of
+    // the panels and the preset icon suggestions among them.
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    ASSERT_NO_FATAL_FAILURE(resizeViews(QSize(1200, 800)));
+    int seen = 0;
+    for (const DeviceKind& kind : deviceKinds()) {
+        showPanel(kind.selection);
+        QTest::qWait(30);
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            QStringList shown;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                shown << label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                shown << button->text();
+            else if (auto* box = qobject_cast<QComboBox*>(widget))
+                for (int i = 0; i < box->count(); ++i)
+                    shown << box->itemText(i);
+            for (const QString& text : shown) {
+                wrong << emojiNotInColour(text, widget->font(), colour, family);
+                seen += text.contains(QChar(0x2699)) || text.contains(QChar(0x23fb)) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(seen, 1) << "the gear and the power sign are among the texts looked at";
+
+    // Emoji typed into a field.
+    showPanel(SelectionType::lights);
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(driver::waitUntil([&] {
+        QWidget* panel = find("lightsPanel");
+        QWidget* card = panel ? panel->findChild<QWidget*>(QStringLiteral("card0")) : nullptr;
+        name = card ? card->findChild<QLineEdit*>(QStringLiteral("name")) : nullptr;
+        return driver::shown(name);
+    }));
+    driver::retype(name, QStringLiteral("⚙️ ☀️ 🌑 ▶️"));
+    wrong << emojiNotInColour(name->text(), name->font(), colour, family);
+
+    EXPECT_EQ(wrong.join(QStringLiteral("\n")).toStdString(), "");
 }
 
 } // namespace
