@@ -269,6 +269,7 @@ TEST_F(NativeLookTest, EditorFitsEverySizeWithTheErrorPanelOpenOrClosed) {
         {"lights", [this] { showPanel(SelectionType::lights); }, false},
         {"lights-errors", [this] { showPanel(SelectionType::lights); }, true},
         {"video", [this] { showPanel(SelectionType::video); }, false},
+        {"video-errors", [this] { showPanel(SelectionType::video); }, true},
     };
     for (const Screen& screen : screens) {
         screen.show();

@@ -51,7 +51,7 @@ void EditorView::fitPanels() {
     // Full widths while the main panel keeps its room; below that the error
     // panel, then the sidebar, give way down to their narrowest.
     constexpr int kSidebar = 280, kSidebarNarrowest = 200;
-    constexpr int kErrors = 320, kErrorsNarrowest = 200;
+    constexpr int kErrors = 320, kErrorsNarrowest = 180;
     constexpr int kMainRoom = 420;
     const bool errors = !m_errorPanel->isHidden();
     int sidebar = kSidebar;
