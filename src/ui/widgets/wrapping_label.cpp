@@ -41,7 +41,7 @@ int WrappingLabel::layOut(QTextLayout& layout, int width) const {
 int WrappingLabel::heightForWidth(int width) const {
     const QSize chrome(chromeWidth(), chromeHeight());
     if (width != m_width || chrome != m_chrome || text() != m_text || font() != m_font) {
-        QTextLayout layout(text());
+        QTextLayout layout(shownText());
         m_height = layOut(layout, std::max(1, width - chrome.width())) + chrome.height();
         m_width = width;
         m_chrome = chrome;
@@ -52,11 +52,25 @@ int WrappingLabel::heightForWidth(int width) const {
 }
 
 QSize WrappingLabel::sizeHint() const {
-    // As wide as its text on one line: it wraps only where it must.
-    int width = chromeWidth();
-    for (const QString& line : text().split(QLatin1Char('\n')))
-        width = std::max(width, fontMetrics().horizontalAdvance(line) + chromeWidth());
+    // As wide as its text unwrapped, in its own font (capitals and letter
+    // spacing included): it wraps only where it must.
+    QTextLayout layout(shownText(), font());
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(1e6);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    const int width = static_cast<int>(std::ceil(widest)) + chromeWidth();
     return {width, heightForWidth(width)};
+}
+
+QString WrappingLabel::shownText() const {
+    // A line feed ends a line, as in a plain label.
+    QString shown = text();
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return shown;
 }
 
 QSize WrappingLabel::minimumSizeHint() const {
@@ -76,7 +90,7 @@ void WrappingLabel::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     const int m = margin();
     const QRect area = contentsRect().adjusted(m, m, -m, -m);
-    QTextLayout layout(text());
+    QTextLayout layout(shownText());
     const int height = layOut(layout, area.width());
     // Placed in the area as the label places its text.
     int top = area.top();

@@ -28,6 +28,7 @@ class WrappingLabel : public QLabel {
     // The text laid out in `width` pixels; returns its height.
     int layOut(QTextLayout& layout, int width) const;
     int chromeWidth() const;
+    QString shownText() const;
     int chromeHeight() const;
 
     mutable int m_width = -1;
