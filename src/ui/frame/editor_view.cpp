@@ -49,21 +49,24 @@ void EditorView::resizeEvent(QResizeEvent* event) {
 
 void EditorView::fitPanels() {
     // Full widths while the main panel keeps its room; below that the error
-    // panel, then the sidebar, give way down to their narrowest.
+    // panel narrows to 240, the sidebar to 200, then the error panel to 180.
     constexpr int kSidebar = 280, kSidebarNarrowest = 200;
-    constexpr int kErrors = 320, kErrorsNarrowest = 180;
-    constexpr int kMainRoom = 420;
+    constexpr int kErrors = 320, kErrorsNarrow = 240, kErrorsNarrowest = 180;
+    constexpr int kMainRoom = 460;
     const bool errors = !m_errorPanel->isHidden();
     int sidebar = kSidebar;
     int panel = errors ? kErrors : 0;
     int lack = kMainRoom - (contentsRect().width() - sidebar - panel);
-    if (lack > 0 && errors) {
-        const int given = std::min(lack, kErrors - kErrorsNarrowest);
-        panel -= given;
+    const auto give = [&lack](int& width, int narrowest) {
+        const int given = std::clamp(lack, 0, std::max(0, width - narrowest));
+        width -= given;
         lack -= given;
-    }
-    if (lack > 0)
-        sidebar -= std::min(lack, kSidebar - kSidebarNarrowest);
+    };
+    if (errors)
+        give(panel, kErrorsNarrow);
+    give(sidebar, kSidebarNarrowest);
+    if (errors)
+        give(panel, kErrorsNarrowest);
     if (m_sidebar->width() != sidebar || m_sidebar->minimumWidth() != sidebar)
         m_sidebar->setFixedWidth(sidebar);
     if (errors && (m_errorPanel->minimumWidth() != panel || m_errorPanel->maximumWidth() != panel))
