@@ -234,6 +234,12 @@ class NativeLookTest : public ::testing::Test {
 };
 
 TEST_F(NativeLookTest, WelcomeScreenFitsEverySize) {
+    // A folder without a registry: the screen shows why, under its buttons.
+    host.setChooserAnswer(dir.path());
+    workspace().openProject();
+    ASSERT_TRUE(driver::waitUntil([this] { return !workspace().isBusy(); }));
+    auto* error = find<QLabel>("welcomeError");
+    ASSERT_TRUE(driver::shown(error));
     for (const QSize size : kSizes) {
         const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(name.toStdString());
@@ -247,7 +253,9 @@ TEST_F(NativeLookTest, WelcomeScreenFitsEverySize) {
         EXPECT_LE(inWindow(logo).bottom(), inWindow(title).top()) << "the title overlaps the logo";
         EXPECT_LE(inWindow(title).bottom(), inWindow(subtitle).top());
         EXPECT_LE(inWindow(subtitle).bottom(), inWindow(actions).top());
-        for (QWidget* part : {logo, title, subtitle, actions, language}) {
+        EXPECT_LE(inWindow(actions).bottom(), inWindow(error).top());
+        EXPECT_GE(error->height(), error->heightForWidth(error->width()));
+        for (QWidget* part : {logo, title, subtitle, actions, language, static_cast<QWidget*>(error)}) {
             EXPECT_TRUE(insideWindow(part)) << part->objectName().toStdString();
         }
         EXPECT_FALSE(inWindow(language).intersects(inWindow(title)));
