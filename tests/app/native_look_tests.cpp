@@ -218,6 +218,11 @@ class NativeLookTest : public ::testing::Test {
             if (home->isVisible()) {
                 EXPECT_EQ(home->toolTip(), ui::t("header.home"));
             }
+            auto* unsaved = find<QLabel>("unsavedIndicator");
+            if (unsaved->isVisible()) {
+                EXPECT_EQ(unsaved->text(), QStringLiteral("●"));
+                EXPECT_EQ(unsaved->toolTip(), ui::t("header.unsavedChanges"));
+            }
         }
         auto* path = find<ui::ElidingLabel>("headerPath");
         if (path->isElided()) {
