@@ -22,7 +22,7 @@ address and its devices, each with the Crestron join numbers that drive it.\n\
 The package holds the desktop editor norel-configurator and the command-line\n\
 checker norel-check, which lists a project's issues or its joins.")
 # Emoji in the texts draw in colour with this font.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji, fonts-symbola")
 
 # macOS: the bundle on a disk image, with a link to /Applications to drag it onto.
 set(CPACK_DMG_VOLUME_NAME "Norel Configurator")

@@ -8,7 +8,7 @@ DEBIAN_PACKAGES=(
   qt6-translations-l10n
   nlohmann-json3-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-color-emoji fonts-dejavu-core
+  fonts-noto-color-emoji fonts-dejavu-core fonts-symbola
   xvfb xauth
   clang-format
 )

@@ -207,8 +207,9 @@ MainWindow::MainWindow(norel::HostServices& host, norel::Scheduler& scheduler, n
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateEditActions);
     updateEditActions();
 
-    // No minimum size: the window can be made as small as the system allows.
+    // The views are laid out for 640 × 480 and up: the window goes no smaller.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(kMinimumWidth, kMinimumHeight + menuHeight);
 }
 
 MainWindow::~MainWindow() {

@@ -9,6 +9,7 @@
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -27,6 +28,24 @@ ContentRouter::ContentRouter(Workspace& workspace, DeviceOperations& devices, Ho
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
     setFittedWidget(m_content);
+    // A field or button that takes the focus from the keyboard or the
+    // program (not a click, which is on it already) comes into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_content->isAncestorOf(now) && QApplication::mouseButtons() == Qt::NoButton)
+            scrollIntoView(now);
+    });
+}
+
+void ContentRouter::resizeEvent(QResizeEvent* event) {
+    FittedScrollArea::resizeEvent(event);
+    // A narrow view keeps half of its side padding for the cards.
+    const int side = viewport()->width() < kNarrowWidth ? kNarrowPadding : kPadding;
+    QMargins margins = m_layout->contentsMargins();
+    if (margins.left() != side || margins.right() != side) {
+        margins.setLeft(side);
+        margins.setRight(side);
+        m_layout->setContentsMargins(margins);
+    }
 }
 
 ContentRouter::Route ContentRouter::currentRoute() const {

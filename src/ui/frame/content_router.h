@@ -32,7 +32,15 @@ class ContentRouter : public FittedScrollArea {
     // The panel shown, or null while the area shows a message.
     ContentPanel* panel() const { return m_panel; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The side padding of the content (the theme's), and half of it below a view width.
+    static constexpr int kPadding = 24;
+    static constexpr int kNarrowPadding = 12;
+    static constexpr int kNarrowWidth = 400;
+
     enum class Kind { NoSelection, Registry, ZoneNotFound, ZonePanel };
     struct Route {
         Kind kind = Kind::NoSelection;

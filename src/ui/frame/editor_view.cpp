@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -47,7 +48,34 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
 
 void EditorView::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
+    fitPanels();
     m_toast->place();
+}
+
+void EditorView::fitPanels() {
+    // Full widths while the main panel keeps its room; below that the error
+    // panel narrows to 240, the sidebar to 200, then the error panel to 180.
+    constexpr int kSidebar = 280, kSidebarNarrowest = 200;
+    constexpr int kErrors = 320, kErrorsNarrow = 240, kErrorsNarrowest = 180;
+    constexpr int kMainRoom = 460;
+    const bool errors = !m_errorPanel->isHidden();
+    int sidebar = kSidebar;
+    int panel = errors ? kErrors : 0;
+    int lack = kMainRoom - (contentsRect().width() - sidebar - panel);
+    const auto give = [&lack](int& width, int narrowest) {
+        const int given = std::clamp(lack, 0, std::max(0, width - narrowest));
+        width -= given;
+        lack -= given;
+    };
+    if (errors)
+        give(panel, kErrorsNarrow);
+    give(sidebar, kSidebarNarrowest);
+    if (errors)
+        give(panel, kErrorsNarrowest);
+    if (m_sidebar->width() != sidebar || m_sidebar->minimumWidth() != sidebar)
+        m_sidebar->setFixedWidth(sidebar);
+    if (errors && (m_errorPanel->minimumWidth() != panel || m_errorPanel->maximumWidth() != panel))
+        m_errorPanel->setFixedWidth(panel);
 }
 
 void EditorView::sync() {
@@ -55,7 +83,10 @@ void EditorView::sync() {
     m_sidebar->sync();
     m_header->sync();
     m_router->sync();
+    const bool errorsShown = !m_errorPanel->isHidden();
     setVisibleIfDifferent(m_errorPanel, state.showErrorPanel && !state.allErrors.empty());
+    if (errorsShown != !m_errorPanel->isHidden())
+        fitPanels();
     m_errorPanel->sync();
     m_toast->sync(state.toast ? std::optional<QString>(qs(*state.toast)) : std::nullopt);
     m_diskChanges->sync();

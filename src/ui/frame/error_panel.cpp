@@ -80,8 +80,9 @@ void ErrorPanel::sync() {
         entry.frame->setObjectName(QStringLiteral("errorItem_%1").arg(i));
         auto* entryLayout = new QVBoxLayout(entry.frame);
         entryLayout->setSpacing(0);
-        // Wrapping labels remember their heights: the list is laid out again
-        // at every change of the window, for every entry.
+        // Long names without spaces break anywhere rather than widen the
+        // panel; wrapping labels also remember their heights, as the list is
+        // laid out again at every change of the window.
         entry.path = makeWrappingLabel(QString(), "error-path", entry.frame);
         entry.path->setObjectName(QStringLiteral("errorPath"));
         entry.message = makeWrappingLabel(QString(), "error-message", entry.frame);

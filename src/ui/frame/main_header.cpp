@@ -5,6 +5,7 @@
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/eliding_label.h"
 #include "ui/widgets/language_toggle.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/pulsing_label.h"
@@ -25,33 +26,18 @@ namespace norel::ui {
 
 namespace {
 
-// A label that ends its text with "…" when the header leaves it too little
-// room, instead of cutting a letter in half next to the actions.
-class ElidingLabel : public QLabel {
-  public:
-    using QLabel::QLabel;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        const QRect area = contentsRect();
-        const QString elided = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-        if (elided == text()) {
-            QLabel::paintEvent(event);
-            return;
-        }
-        QFrame::paintEvent(event);
-        QPainter painter(this);
-        style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
-                              palette(), isEnabled(), elided, foregroundRole());
-    }
-};
-
-QLabel* makeElidingLabel(const QStringList& roles, const QString& objectName, QWidget* parent) {
+ElidingLabel* makeElidingLabel(const QStringList& roles, const QString& objectName, QWidget* parent) {
     auto* label = new ElidingLabel(parent);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
     setRoles(label, roles);
     return label;
+}
+
+// The leading emoji of a catalogue text ("🏠 Accueil" gives "🏠"); the whole
+// text when it has no space.
+QString leadingSymbol(const QString& text) {
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    return space > 0 ? text.left(space) : text;
 }
 
 } // namespace
@@ -86,9 +72,6 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     m_title = makeElidingLabel({QStringLiteral("main-header-title")}, QStringLiteral("headerTitle"), this);
     m_path = makeElidingLabel({QStringLiteral("main-header-path")}, QStringLiteral("headerPath"), this);
     m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A long zone name or path must not widen the window.
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleBlock->addWidget(m_title);
     titleBlock->addWidget(m_path);
     layout->addLayout(titleBlock, 1);
@@ -96,32 +79,32 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     auto* actions = new QFrame(this);
     actions->setObjectName(QStringLiteral("headerActions"));
     setRoles(actions, {QStringLiteral("header-actions")});
+    m_actions = actions;
+    // The actions keep their room; they give it up by showing less (see fitActions).
+    actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* actionsLayout = new QHBoxLayout(actions);
 
     m_language = new LanguageToggleButton(actions);
     m_language->setObjectName(QStringLiteral("headerLanguage"));
+    m_language->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     actionsLayout->addWidget(m_language);
 
     m_home = new QPushButton(actions);
     m_home->setObjectName(QStringLiteral("homeButton"));
     setRoles(m_home, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
     m_home->setCursor(Qt::PointingHandCursor);
-    bindText(m_home, "header.home");
-    bindToolTip(m_home, "header.home");
     connect(m_home, &QPushButton::clicked, this, &MainHeader::goHome);
     actionsLayout->addWidget(m_home);
 
     m_unsaved = new PulsingLabel(actions);
     applyRoles(m_unsaved, "unsaved-indicator");
     m_unsaved->setObjectName(QStringLiteral("unsavedIndicator"));
-    bindText(m_unsaved, "header.unsavedChanges");
     actionsLayout->addWidget(m_unsaved);
 
     m_save = new QPushButton(actions);
     m_save->setObjectName(QStringLiteral("saveButton"));
     setRoles(m_save, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
     m_save->setCursor(Qt::PointingHandCursor);
-    bindText(m_save, "header.save");
     connect(m_save, &QPushButton::clicked, this, [this] { m_workspace.saveProject(); });
     actionsLayout->addWidget(m_save);
     // Ctrl+S (⌘S) presses the button. A shortcut of the button, not a menu
@@ -134,6 +117,59 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     });
 
     layout->addWidget(actions, 0, Qt::AlignVCenter);
+    fitActions();
+}
+
+void MainHeader::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    fitActions();
+}
+
+void MainHeader::fitActions() {
+    const QString home = t("header.home");
+    const QString save = t("header.save");
+    const QString unsaved = t("header.unsavedChanges");
+    // The room the actions take with their whole texts: what they take now,
+    // plus what their whole texts add to what they show.
+    int full = m_actions->sizeHint().width();
+    const auto extra = [](const QWidget* widget, const QString& shown, const QString& whole) {
+        if (widget->isHidden())
+            return 0;
+        const QFontMetrics metrics = widget->fontMetrics();
+        return metrics.horizontalAdvance(whole) - metrics.horizontalAdvance(shown);
+    };
+    full += extra(m_home, m_home->text(), home) + extra(m_save, m_save->text(), save) +
+            extra(m_unsaved, m_unsaved->text(), unsaved);
+    if (m_compact) // the compact buttons are narrower than the whole ones by their padding too
+        full += (m_home->isHidden() ? 0 : kCompactPaddingSaving) + kCompactPaddingSaving;
+    const QMargins margins = contentsMargins() + layout()->contentsMargins();
+    const auto titleRoom = [&](int actions) {
+        return width() - margins.left() - margins.right() - layout()->spacing() - actions;
+    };
+    // The title keeps its whole text for as long as the actions can give way.
+    const bool compact = titleRoom(full) < m_title->fullWidth();
+
+    const auto show = [](QAbstractButton* button, const QString& whole, bool shortened) {
+        setTextIfDifferent(button, shortened ? leadingSymbol(whole) : whole);
+        setToolTipIfDifferent(button, whole);
+    };
+    show(m_home, home, compact);
+    show(m_save, save, compact);
+    setTextIfDifferent(m_unsaved, compact ? leadingSymbol(unsaved) : unsaved);
+    setToolTipIfDifferent(m_unsaved, compact ? unsaved : QString());
+    setRole(m_home, QStringLiteral("btn-compact"), compact);
+    setRole(m_save, QStringLiteral("btn-compact"), compact);
+    m_compact = compact;
+
+    // Where even the compact actions leave the title too little room, they
+    // go under it and the title takes the whole width.
+    const bool stacked = compact && titleRoom(m_actions->sizeHint().width()) < m_title->fullWidth();
+    auto* box = static_cast<QBoxLayout*>(layout());
+    const QBoxLayout::Direction direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (box->direction() != direction) {
+        box->setDirection(direction);
+        box->setAlignment(m_actions, stacked ? Qt::AlignLeft : Qt::AlignVCenter);
+    }
 }
 
 void MainHeader::goHome() {
@@ -167,8 +203,12 @@ void MainHeader::sync() {
     setVisibleIfDifferent(m_unsaved, unsaved);
     // It pulses for as long as it is shown, and costs nothing while hidden.
     m_unsaved->setPulsing(unsaved);
-    setRolesIfDifferent(m_save, {QStringLiteral("btn"),
-                                 unsaved ? QStringLiteral("btn-primary") : QStringLiteral("btn-secondary")});
+    QStringList saveRoles{QStringLiteral("btn"),
+                          unsaved ? QStringLiteral("btn-primary") : QStringLiteral("btn-secondary")};
+    if (m_compact)
+        saveRoles.append(QStringLiteral("btn-compact"));
+    setRolesIfDifferent(m_save, saveRoles);
+    fitActions();
 }
 
 } // namespace norel::ui

@@ -13,6 +13,7 @@ class Workspace;
 
 namespace norel::ui {
 
+class ElidingLabel;
 class PulsingLabel;
 
 // The panel title for a selection: fixed French texts, with the zone's
@@ -28,13 +29,24 @@ class MainHeader : public QFrame {
 
     void sync();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void goHome();
+    // Below the width the title needs next to the whole actions, the home
+    // and save buttons show only their emoji and the unsaved text its dot,
+    // each with the whole text as tooltip.
+    void fitActions();
+    // What a button's padding shrinks by in its compact form (both sides).
+    static constexpr int kCompactPaddingSaving = 24;
 
     Workspace& m_workspace;
     bool m_leaving = false; // Home waits for the folder operations under way
-    QLabel* m_title;
-    QLabel* m_path;
+    bool m_compact = false;
+    QWidget* m_actions;
+    ElidingLabel* m_title;
+    ElidingLabel* m_path;
     QWidget* m_language;
     QPushButton* m_home;
     PulsingLabel* m_unsaved;

@@ -5,6 +5,7 @@
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/eliding_label.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
@@ -71,9 +72,10 @@ TreeRow::TreeRow(const QString& icon, QWidget* parent) : ClickableFrame(parent) 
     m_icon->setObjectName(QStringLiteral("treeItemIcon"));
     m_icon->setAlignment(Qt::AlignCenter);
     m_icon->setFixedWidth(20);
-    m_label = makeLabel(QString(), "tree-item-label", this);
+    // A long zone name ends with "…" and shows whole in its tooltip.
+    m_label = new ElidingLabel(this);
+    applyRoles(m_label, "tree-item-label");
     m_label->setObjectName(QStringLiteral("treeItemLabel"));
-    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_badges = new QHBoxLayout;
     m_badges->setContentsMargins(0, 0, 0, 0);
     m_badges->setSpacing(0); // badges set themselves apart with their own margin

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -47,6 +48,7 @@ Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_work
             [this] { m_workspace.setShowErrorPanel(!m_workspace.state().showErrorPanel); });
     headerLayout->addWidget(m_badgeButton, 0, Qt::AlignVCenter);
     layout->addWidget(header);
+    m_header = header;
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("sidebarContent"));
@@ -59,7 +61,22 @@ Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_work
     layout->addWidget(m_scroll, 1);
 }
 
+void Sidebar::keepHeaderHeight() {
+    // As tall with the badge button as without it: the tree does not move
+    // when the first issue comes or the last one goes.
+    for (QWidget* widget : {static_cast<QWidget*>(m_header), static_cast<QWidget*>(m_badgeButton),
+                            static_cast<QWidget*>(m_errorCount), static_cast<QWidget*>(m_title)})
+        widget->ensurePolished();
+    const QMargins button = m_badgeButton->contentsMargins() + m_badgeButton->layout()->contentsMargins();
+    const int badge = m_errorCount->sizeHint().height() + button.top() + button.bottom();
+    const QMargins box = m_header->contentsMargins() + m_header->layout()->contentsMargins();
+    m_header->setMinimumHeight(std::max(badge, m_title->sizeHint().height()) + box.top() + box.bottom());
+    m_headerHeightKept = true;
+}
+
 void Sidebar::sync() {
+    if (!m_headerHeightKept)
+        keepHeaderHeight();
     const WorkspaceState& state = m_workspace.state();
     const bool hasIssues = !state.allErrors.empty();
     setVisibleIfDifferent(m_badgeButton, hasIssues);

@@ -24,7 +24,11 @@ class Sidebar : public QFrame {
     void sync();
 
   private:
+    void keepHeaderHeight();
+
     Workspace& m_workspace;
+    QWidget* m_header;
+    bool m_headerHeightKept = false;
     QLabel* m_title;
     ClickableFrame* m_badgeButton;
     QLabel* m_errorCount;

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/device_card.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
@@ -35,8 +36,8 @@ DeviceListPanel::DeviceListPanel(const PanelContext& context, const char* object
     m_addRow = new QWidget(this);
     m_addRow->setObjectName(QStringLiteral("addButtons"));
     applyRoles(m_addRow, "add-buttons");
-    m_addLayout = new QHBoxLayout(m_addRow);
-    m_addLayout->addStretch(1);
+    // The buttons go under one another where the panel is too narrow for them side by side.
+    m_addLayout = new FlowLayout(m_addRow);
     layout->addWidget(m_addRow);
     layout->addStretch(1);
 }
@@ -45,8 +46,10 @@ QPushButton* DeviceListPanel::addAddButton(const char* textKey, const char* obje
     QPushButton* button = makeButton({}, "btn btn-secondary", m_addRow);
     button->setObjectName(QString::fromLatin1(objectName));
     bindText(button, textKey);
-    // Before the stretch, after any earlier button.
-    m_addLayout->insertWidget(m_addLayout->count() - 1, button);
+    // The card this press adds comes into view once it is built (connected
+    // before the owner's handler, so it sees the list before the addition).
+    connect(button, &QPushButton::clicked, this, [this] { m_revealFrom = m_count; });
+    m_addLayout->addWidget(button);
     return button;
 }
 
@@ -96,6 +99,11 @@ void DeviceListPanel::sync() {
     }
     m_emptyCard->setVisible(count == 0);
     m_addRow->setVisible(true);
+    if (m_revealFrom && count > *m_revealFrom && m_cards.size() > *m_revealFrom) {
+        scrollIntoView(m_cards[*m_revealFrom]);
+        m_revealFrom.reset();
+    }
+    m_count = count;
 }
 
 // Group 0 holds the first turn's cards, each later group one turn's.

@@ -73,10 +73,12 @@ class DeviceListPanel : public ContentPanel {
     QVBoxLayout* m_cardsLayout;
     QFrame* m_emptyCard;
     QWidget* m_addRow;
-    QHBoxLayout* m_addLayout;
+    QLayout* m_addLayout;
     std::vector<DeviceCard*> m_cards;
     std::vector<QWidget*> m_groups; // the cards of one turn each
     std::optional<std::size_t> m_pending;
+    std::size_t m_count = 0;                 // the list's length at the last redraw
+    std::optional<std::size_t> m_revealFrom; // an add button was pressed: the new card comes into view
     bool m_moreCardsScheduled = false;
 
     static constexpr std::size_t cardsPerTurn = 16;

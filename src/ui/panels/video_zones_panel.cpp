@@ -64,7 +64,7 @@ class SourceItem : public QFrame {
         auto* header = new QWidget(this);
         applyRoles(header, "source-header");
         auto* headerLayout = new QHBoxLayout(header);
-        title = makeLabel({}, "source-title", header);
+        title = makeElidingLabel({}, "source-title", header);
         title->setObjectName(QStringLiteral("sourceTitle"));
         headerLayout->addWidget(title, 1);
         control =
@@ -74,13 +74,13 @@ class SourceItem : public QFrame {
 
         auto* fields = new QWidget(this);
         applyRoles(fields, "source-fields");
-        auto* grid = new QGridLayout(fields);
+        grid = new QGridLayout(fields);
         grid->setColumnMinimumWidth(0, 80);
         grid->setColumnStretch(0, 0);
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(2, 1);
 
-        auto* idGroup = new FormGroup(fields);
+        idGroup = new FormGroup(fields);
         id = new NumberField(idGroup);
         id->setObjectName(QStringLiteral("sourceId"));
         id->setPlaceholderText(QStringLiteral("ID"));
@@ -90,14 +90,14 @@ class SourceItem : public QFrame {
         idGroup->label()->setText(QStringLiteral("ID"));
         grid->addWidget(idGroup, 0, 0, Qt::AlignTop);
 
-        auto* nameGroup = new FormGroup(fields);
+        nameGroup = new FormGroup(fields);
         name = makeTextField(fixedText("Apple TV, BluRay..."), nameGroup);
         name->setObjectName(QStringLiteral("sourceName"));
         nameGroup->setField(name);
         bindText(nameGroup->label(), "video.name");
         grid->addWidget(nameGroup, 0, 1, Qt::AlignTop);
 
-        auto* iconGroup = new FormGroup(fields);
+        iconGroup = new FormGroup(fields);
         icon = makeTextField(fixedText("tv.fill, applelogo..."), iconGroup);
         icon->setObjectName(QStringLiteral("sourceIcon"));
         iconGroup->setField(icon);
@@ -114,6 +114,38 @@ class SourceItem : public QFrame {
     }
 
     QLabel* title;
+    QGridLayout* grid;
+    FormGroup* idGroup;
+    FormGroup* nameGroup;
+    FormGroup* iconGroup;
+    bool stacked = false;
+
+  protected:
+    // Too narrow for the ID, name and icon side by side, they go under one another.
+    void resizeEvent(QResizeEvent* event) override {
+        QFrame::resizeEvent(event);
+        constexpr int kSideBySideWidth = 340;
+        const bool narrow = width() < kSideBySideWidth;
+        if (narrow == stacked)
+            return;
+        stacked = narrow;
+        for (QWidget* part : {static_cast<QWidget*>(idGroup), static_cast<QWidget*>(nameGroup),
+                              static_cast<QWidget*>(iconGroup), static_cast<QWidget*>(keypad)})
+            grid->removeWidget(part);
+        if (narrow) {
+            grid->addWidget(idGroup, 0, 0, 1, 3, Qt::AlignTop);
+            grid->addWidget(nameGroup, 1, 0, 1, 3, Qt::AlignTop);
+            grid->addWidget(iconGroup, 2, 0, 1, 3, Qt::AlignTop);
+            grid->addWidget(keypad, 3, 0, 1, 3, Qt::AlignLeft);
+        } else {
+            grid->addWidget(idGroup, 0, 0, Qt::AlignTop);
+            grid->addWidget(nameGroup, 0, 1, Qt::AlignTop);
+            grid->addWidget(iconGroup, 0, 2, Qt::AlignTop);
+            grid->addWidget(keypad, 1, 0, 1, 3, Qt::AlignLeft);
+        }
+    }
+
+  public:
     DeleteControl* control;
     NumberField* id;
     QLineEdit* name;

@@ -51,7 +51,7 @@ QFrame* ZonePanel::makeCard(const char* roles, const char* objectName, QLabel** 
         auto* header = new QWidget(card);
         applyRoles(header, "card-header");
         auto* headerLayout = new QHBoxLayout(header);
-        *title = makeLabel({}, "card-title", header);
+        *title = makeElidingLabel({}, "card-title", header);
         headerLayout->addWidget(*title, 1);
         layout->addWidget(header);
     }

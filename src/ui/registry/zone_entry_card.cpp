@@ -80,7 +80,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
     // Header: title at the left, delete button at the right.
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    m_title = makeLabel(QString(), "card-title", this);
+    m_title = makeElidingLabel(QString(), "card-title", this);
     m_title->setObjectName(QStringLiteral("zoneCardTitle"));
     header->addWidget(m_title, 1);
     m_delete =

@@ -180,6 +180,8 @@ void ZoneRegistryPanel::showNewZoneForm() {
     m_newZoneCard->show();
     syncNewZoneForm();
     m_newName->setFocus(Qt::OtherFocusReason);
+    // The form opens at the foot of the list, often below the fold.
+    scrollIntoView(m_newZoneCard);
 }
 
 void ZoneRegistryPanel::hideNewZoneForm() {

@@ -1,5 +1,6 @@
 #include "ui/theme/theme.h"
 
+#include "ui/theme/emoji_fonts.h"
 #include "ui/theme/focus_ring.h"
 #include "ui/theme/keyboard.h"
 #include "ui/theme/proxy_style.h"
@@ -297,7 +298,8 @@ void installTheme(QApplication& app) {
     app.setPalette(palette);
 
     QFont font;
-    font.setFamilies(interfaceFontFamilies());
+    // Emoji draw in colour, also those the text face has one-colour versions of.
+    font.setFamilies(familiesWithColourEmoji(interfaceFontFamilies(), {400, 500, 600, 700}));
     font.setPixelSize(14);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     app.setFont(font);

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -99,7 +100,22 @@ void WelcomeScreen::placeLanguageToggle() {
 
 void WelcomeScreen::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
+    fitError();
     placeLanguageToggle();
+}
+
+void WelcomeScreen::fitError() {
+    // A wrapping label in a centred column would otherwise take its narrowest
+    // width; it is as wide as its text, up to 640 px and the screen's width.
+    m_error->ensurePolished();
+    const QMargins box = m_error->contentsMargins();
+    const int textWidth = m_error->fontMetrics().horizontalAdvance(m_error->text()) + 2;
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const int wanted = textWidth + box.left() + box.right() + 2 * m_error->frameWidth();
+    const int fitted = std::max(0, std::min({kErrorMaxWidth, room, wanted}));
+    if (m_error->minimumWidth() != fitted || m_error->maximumWidth() != fitted)
+        m_error->setFixedWidth(fitted);
 }
 
 void WelcomeScreen::sync() {
@@ -107,12 +123,7 @@ void WelcomeScreen::sync() {
     const QString errorText = error ? QString::fromUtf8(text::warningPrefix) + qs(*error) : QString();
     if (m_error->text() != errorText) {
         m_error->setText(errorText);
-        // A wrapping label in a centred column would otherwise take its narrowest width.
-        m_error->ensurePolished();
-        const QMargins box = m_error->contentsMargins();
-        const int textWidth = m_error->fontMetrics().horizontalAdvance(errorText) + 2;
-        m_error->setFixedWidth(
-            std::min(kErrorMaxWidth, textWidth + box.left() + box.right() + 2 * m_error->frameWidth()));
+        fitError();
     }
     setVisibleIfDifferent(m_error, error.has_value());
     placeLanguageToggle();

@@ -25,6 +25,7 @@ class WelcomeScreen : public QFrame {
 
   private:
     void placeLanguageToggle();
+    void fitError();
 
     Workspace& m_workspace;
     QWidget* m_language;

@@ -14,7 +14,7 @@ CommandsSection::CommandsSection(const QString& title, QWidget* parent) : QFrame
     auto* layout = new QVBoxLayout(this);
     // The title's own box puts 12 px between it and the grid.
     layout->setSpacing(0);
-    QLabel* label = makeLabel(title, "section-title", this);
+    QLabel* label = makeWrappingLabel(title, "section-title", this);
     label->setObjectName(QStringLiteral("sectionTitle"));
     layout->addWidget(label);
     m_gridWidget = new QWidget(this);

@@ -108,19 +108,6 @@ bool DeleteControl::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void DeleteControl::scrollIntoView(QWidget* widget) {
-    // Once laid out: a warning block below the form may lie below the page's fold.
-    QPointer<QWidget> target(widget);
-    QTimer::singleShot(0, widget, [target] {
-        for (QWidget* w = target ? target->parentWidget() : nullptr; w; w = w->parentWidget()) {
-            if (auto* area = qobject_cast<QScrollArea*>(w)) {
-                area->ensureWidgetVisible(target);
-                return;
-            }
-        }
-    });
-}
-
 bool DeleteControl::focusInConfirmation() const {
     const QWidget* focus = QApplication::focusWidget();
     if (!focus)
@@ -148,7 +135,7 @@ void DeleteControl::setConfirmOpen(bool open) {
         confirmation->show();
         if (focusToNo) {
             m_no->setFocus(Qt::OtherFocusReason);
-            scrollIntoView(m_no);
+            scrollIntoView(confirmation);
         }
         button->hide();
     } else {

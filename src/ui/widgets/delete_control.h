@@ -61,7 +61,6 @@ class DeleteControl : public QWidget {
   private:
     void buildConfirmation();
     bool focusInConfirmation() const;
-    static void scrollIntoView(QWidget* widget);
     void connectAnswers();
 
     QPushButton* m_delete;

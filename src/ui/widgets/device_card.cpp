@@ -26,7 +26,7 @@ DeviceCard::DeviceCard(bool deletable, QWidget* parent) : QFrame(parent) {
     auto* header = new QWidget(this);
     applyRoles(header, "card-header");
     auto* headerLayout = new QHBoxLayout(header);
-    m_title = makeLabel({}, "card-title", header);
+    m_title = makeElidingLabel({}, "card-title", header);
     m_title->setObjectName(QStringLiteral("title"));
     headerLayout->addWidget(m_title, 1);
     if (deletable) {

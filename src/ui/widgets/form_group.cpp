@@ -12,7 +12,8 @@ FormGroup::FormGroup(QWidget* parent, bool withHint) : QFrame(parent) {
     setAttribute(Qt::WA_StyledBackground);
     applyRoles(this, "form-group");
     auto* layout = new QVBoxLayout(this);
-    m_label = makeLabel({}, "form-label", this);
+    // A long label wraps rather than widen its card.
+    m_label = makeWrappingLabel({}, "form-label", this);
     m_label->setObjectName(QStringLiteral("label"));
     if (!withHint) {
         layout->addWidget(m_label);
@@ -22,7 +23,7 @@ FormGroup::FormGroup(QWidget* parent, bool withHint) : QFrame(parent) {
     labelRow->setSpacing(4);
     labelRow->addWidget(m_label);
     // Part of the label, so in capitals like it (its own size and weight).
-    m_hint = makeLabel({}, "label-hint", this);
+    m_hint = makeWrappingLabel({}, "label-hint", this);
     labelRow->addWidget(m_hint);
     labelRow->addStretch(1);
     layout->addLayout(labelRow);

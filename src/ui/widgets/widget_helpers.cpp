@@ -2,6 +2,8 @@
 
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/eliding_button.h"
+#include "ui/widgets/eliding_label.h"
 #include "ui/widgets/wrapping_label.h"
 
 #include <QAbstractButton>
@@ -10,8 +12,13 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -154,6 +161,13 @@ QLabel* makeLabel(const QString& text, const char* roles, QWidget* parent) {
     return label;
 }
 
+QLabel* makeElidingLabel(const QString& text, const char* roles, QWidget* parent) {
+    auto* label = new ElidingLabel(parent);
+    label->setText(text);
+    applyRoles(label, roles);
+    return label;
+}
+
 QLabel* makeWrappingLabel(const QString& text, const char* roles, QWidget* parent) {
     auto* label = new WrappingLabel(parent);
     label->setText(text);
@@ -162,7 +176,8 @@ QLabel* makeWrappingLabel(const QString& text, const char* roles, QWidget* paren
 }
 
 QPushButton* makeButton(const QString& text, const char* roles, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new ElidingButton(parent);
+    button->setText(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     applyRoles(button, roles);
@@ -187,6 +202,45 @@ QFrame* makeEmptyCard(const char* textKey, QWidget* parent) {
     bindText(text, textKey);
     layout->addWidget(text);
     return card;
+}
+
+namespace {
+void scrollIntoViewLater(QPointer<QWidget> target, int turns) {
+    QTimer::singleShot(0, target, [target, turns] {
+        if (!target)
+            return;
+        // A widget just added to a shown parent shows a turn later.
+        if (!target->isVisible()) {
+            if (turns > 1)
+                scrollIntoViewLater(target, turns - 1);
+            return;
+        }
+        for (QWidget* w = target->parentWidget(); w; w = w->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(w);
+            if (!area || !area->widget() || !area->widget()->isAncestorOf(target))
+                continue;
+            if (QLayout* layout = area->widget()->layout())
+                layout->activate();
+            constexpr int margin = 16;
+            const int top = target->mapTo(area->widget(), QPoint(0, 0)).y();
+            const int shown = -area->widget()->y();
+            const int viewHeight = area->viewport()->height();
+            if (top >= shown && top + target->height() <= shown + viewHeight)
+                continue; // already whole in view
+            if (target->height() + 2 * margin > viewHeight)
+                // Taller than the view: its top comes near the view's top.
+                area->verticalScrollBar()->setValue(
+                    top - std::clamp((viewHeight - target->height()) / 2, 0, margin));
+            else
+                area->ensureWidgetVisible(target, 0, margin);
+        }
+    });
+}
+} // namespace
+
+void scrollIntoView(QWidget* widget) {
+    if (widget)
+        scrollIntoViewLater(widget, 3);
 }
 
 void retire(QWidget* widget) {

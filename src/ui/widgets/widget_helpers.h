@@ -60,8 +60,12 @@ void retranslate(QWidget* root);
 QFrame* makeBox(const char* roles, QWidget* parent);
 // A label of plain text.
 QLabel* makeLabel(const QString& text, const char* roles, QWidget* parent);
+// A one-line label of plain text that ends with "…" and carries the whole
+// text as tooltip where it gets too little width (an ElidingLabel).
+QLabel* makeElidingLabel(const QString& text, const char* roles, QWidget* parent);
 // A label of plain text that wraps (a WrappingLabel).
 QLabel* makeWrappingLabel(const QString& text, const char* roles, QWidget* parent);
+// A button whose text ends with "…" where it gets too little width (an ElidingButton).
 QPushButton* makeButton(const QString& text, const char* roles, QWidget* parent);
 QLineEdit* makeTextField(const QString& placeholder, QWidget* parent);
 // The card shown instead of an empty list: its text centred and muted.
@@ -71,6 +75,11 @@ QFrame* makeEmptyCard(const char* textKey, QWidget* parent);
 // gives it to `safe`, or takes it away when there is none, rather than let
 // it fall to the next field, where a stray key would edit data.
 void moveFocusBeforeRemoval(QWidget* leaving, QWidget* safe);
+
+// Scrolls every scroll area that holds the widget so that it shows whole (or
+// its top, when it is taller than the view), once the layout has placed it:
+// what opens or takes the focus below the fold comes into view.
+void scrollIntoView(QWidget* widget);
 
 // Takes a widget out of the view at once and deletes it later, so that a
 // widget whose own signal led here is not destroyed under its feet.

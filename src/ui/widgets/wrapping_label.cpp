@@ -1,5 +1,10 @@
 #include "ui/widgets/wrapping_label.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <cmath>
+
 namespace norel::ui {
 
 WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent) {
@@ -7,20 +12,110 @@ WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent) {
     setWordWrap(true);
 }
 
-int WrappingLabel::heightForWidth(int width) const {
-    if (text() != m_text || font() != m_font) {
-        m_heights.fill(Entry{});
+// What the frame, the style sheet's box and the margins take around the
+// text; the same at every size.
+int WrappingLabel::chromeWidth() const {
+    return width() - contentsRect().width() + 2 * margin();
+}
+
+int WrappingLabel::chromeHeight() const {
+    return height() - contentsRect().height() + 2 * margin();
+}
+
+int WrappingLabel::layOut(QTextLayout& layout, int width) const {
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFont(font());
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(y));
+}
+
+void WrappingLabel::checkCache() const {
+    const QSize chrome(chromeWidth(), chromeHeight());
+    if (chrome != m_chrome || text() != m_text || font() != m_font) {
+        m_heights.fill(Height{});
+        m_hint = QSize();
+        m_chrome = chrome;
         m_text = text();
         m_font = font();
     }
-    for (const Entry& entry : m_heights)
+}
+
+int WrappingLabel::heightForWidth(int width) const {
+    checkCache();
+    for (const Height& entry : m_heights)
         if (entry.width == width)
             return entry.height;
-    Entry& entry = m_heights[m_next];
+    Height& entry = m_heights[m_next];
     m_next = (m_next + 1) % m_heights.size();
+    QTextLayout layout(shownText());
     entry.width = width;
-    entry.height = QLabel::heightForWidth(width);
+    entry.height = layOut(layout, std::max(1, width - m_chrome.width())) + m_chrome.height();
     return entry.height;
+}
+
+QSize WrappingLabel::sizeHint() const {
+    checkCache();
+    if (m_hint.isValid())
+        return m_hint;
+    // As wide as its text unwrapped, in its own font (capitals and letter
+    // spacing included): it wraps only where it must.
+    QTextLayout layout(shownText(), font());
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(1e6);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    const int width = static_cast<int>(std::ceil(widest)) + m_chrome.width();
+    m_hint = QSize(width, heightForWidth(width));
+    return m_hint;
+}
+
+QString WrappingLabel::shownText() const {
+    // A line feed ends a line, as in a plain label.
+    QString shown = text();
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return shown;
+}
+
+QSize WrappingLabel::minimumSizeHint() const {
+    // A few letters wide: a long word breaks rather than widen the panel.
+    QSize size = QLabel::minimumSizeHint();
+    size.setWidth(
+        std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + chromeWidth()));
+    return size;
+}
+
+void WrappingLabel::paintEvent(QPaintEvent* event) {
+    // Selectable text is drawn by the label's own text control.
+    if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QFrame::paintEvent(event);
+    const int m = margin();
+    const QRect area = contentsRect().adjusted(m, m, -m, -m);
+    QTextLayout layout(shownText());
+    const int height = layOut(layout, area.width());
+    // Placed in the area as the label places its text.
+    int top = area.top();
+    if (alignment() & Qt::AlignVCenter)
+        top += (area.height() - height) / 2;
+    else if (alignment() & Qt::AlignBottom)
+        top += area.height() - height;
+    QPainter painter(this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    layout.draw(&painter, QPointF(area.left(), top));
 }
 
 } // namespace norel::ui

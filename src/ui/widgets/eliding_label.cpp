@@ -1,0 +1,67 @@
+#include "ui/widgets/eliding_label.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace norel::ui {
+
+ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QRect ElidingLabel::textArea() const {
+    const int m = margin();
+    return contentsRect().adjusted(m, m, -m, -m);
+}
+
+QString ElidingLabel::shownText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideRight, textArea().width());
+}
+
+int ElidingLabel::fullWidth() const {
+    const QMargins box = contentsMargins();
+    return fontMetrics().horizontalAdvance(text()) + box.left() + box.right() + 2 * margin() +
+           2 * frameWidth() + 1;
+}
+
+QSize ElidingLabel::minimumSizeHint() const {
+    QSize size = QLabel::minimumSizeHint();
+    size.setWidth(std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("W…")) +
+                                             contentsMargins().left() + contentsMargins().right()));
+    return size;
+}
+
+void ElidingLabel::paintEvent(QPaintEvent* event) {
+    updateToolTip();
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    style()->drawItemText(&painter, textArea(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                          palette(), isEnabled(), shown, foregroundRole());
+}
+
+void ElidingLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    updateToolTip();
+}
+
+bool ElidingLabel::event(QEvent* event) {
+    // The tooltip follows the text that is shown when the pointer asks for it.
+    if (event->type() == QEvent::ToolTip)
+        updateToolTip();
+    return QLabel::event(event);
+}
+
+void ElidingLabel::updateToolTip() {
+    const QString tip = isElided() ? text() : QString();
+    if (toolTip() != tip)
+        setToolTip(tip);
+}
+
+} // namespace norel::ui

@@ -1,0 +1,118 @@
+// Labels and buttons that never widen their panel: a long text without a
+// space wraps inside the word or ends with "…", and the whole text is in the
+// tooltip.
+#include "ui/widgets/eliding_button.h"
+#include "ui/widgets/eliding_label.h"
+#include "ui/widgets/widget_helpers.h"
+#include "ui/widgets/wrapping_label.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace norel::ui {
+namespace {
+
+const QString kPath = QStringLiteral("/home/utilisateur/Documents/ProjetsDomotique/MaisonDeCampagne/"
+                                     "ConfigurationNorel/zones/SalonPrincipalAvecTerrasse.json");
+
+// A window of `width` holding `widget` in a column, shown and laid out.
+struct Column {
+    explicit Column(int width) {
+        window.resize(width, 400);
+        layout = new QVBoxLayout(&window);
+    }
+    void show() {
+        window.show();
+        QApplication::processEvents();
+        layout->activate();
+    }
+    QWidget window;
+    QVBoxLayout* layout;
+};
+
+TEST(WrappingLabel, ALongWordBreaksInsideRatherThanWidenItsColumn) {
+    Column column(200);
+    auto* label = static_cast<WrappingLabel*>(makeWrappingLabel(kPath, "", &column.window));
+    column.layout->addWidget(label);
+    column.show();
+    EXPECT_LE(label->minimumSizeHint().width(), 100);
+    EXPECT_LE(label->width(), 200);
+    EXPECT_LE(column.window.minimumSizeHint().width(), 200);
+    // Narrower, taller: every letter stays on the label.
+    const int oneLine = label->heightForWidth(4000);
+    EXPECT_GT(label->heightForWidth(150), 2 * oneLine - 4);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_EQ(label->text(), kPath);
+}
+
+TEST(WrappingLabel, ATextWithRoomStaysOnOneLineAndLineFeedsEndLines) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    QFont capitals;
+    capitals.setCapitalization(QFont::AllUppercase);
+    capitals.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    auto* label =
+        static_cast<WrappingLabel*>(makeWrappingLabel(QStringLiteral("Nom du fichier"), "", &window));
+    label->setFont(capitals);
+    row->addWidget(label);
+    row->addStretch(1);
+    window.resize(1000, 200);
+    window.show();
+    QApplication::processEvents();
+    const int oneLine = label->heightForWidth(4000);
+    EXPECT_EQ(label->heightForWidth(label->width()), oneLine) << "the capitals' own width is given";
+
+    label->setText(QStringLiteral("first\nsecond"));
+    EXPECT_GT(label->heightForWidth(4000), oneLine + oneLine / 2);
+}
+
+TEST(ElidingLabel, EndsWithAnEllipsisAndCarriesTheWholeTextOnlyWhileCut) {
+    Column column(160);
+    auto* label = static_cast<ElidingLabel*>(makeElidingLabel(kPath, "", &column.window));
+    column.layout->addWidget(label);
+    column.show();
+    EXPECT_LE(column.window.minimumSizeHint().width(), 160);
+    EXPECT_TRUE(label->isElided());
+    EXPECT_TRUE(label->shownText().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(label->toolTip(), kPath);
+
+    column.window.resize(label->fullWidth() + 40, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(label->isElided());
+    EXPECT_EQ(label->shownText(), kPath);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+}
+
+TEST(ElidingButton, ElidesWithItsTextAsTooltipButKeepsATooltipOfItsOwn) {
+    Column column(120);
+    QPushButton* plain = makeButton(QStringLiteral("➕ Ajouter une lumière RGB"), "", &column.window);
+    QPushButton* tipped = makeButton(QStringLiteral("➕ Ajouter une lumière RGB"), "", &column.window);
+    tipped->setToolTip(QStringLiteral("Ajoute une lumière"));
+    column.layout->addWidget(plain);
+    column.layout->addWidget(tipped);
+    column.show();
+    for (QPushButton* button : {plain, tipped}) {
+        auto* eliding = qobject_cast<ElidingButton*>(button);
+        ASSERT_NE(eliding, nullptr);
+        EXPECT_LE(button->width(), 120);
+        EXPECT_TRUE(eliding->isElided());
+        EXPECT_TRUE(eliding->shownText().endsWith(QStringLiteral("…")));
+        EXPECT_EQ(button->text(), QStringLiteral("➕ Ajouter une lumière RGB"));
+    }
+    EXPECT_EQ(plain->toolTip(), plain->text());
+    EXPECT_EQ(tipped->toolTip(), QStringLiteral("Ajoute une lumière"));
+
+    column.window.resize(600, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(static_cast<ElidingButton*>(plain)->isElided());
+    EXPECT_TRUE(plain->toolTip().isEmpty());
+    EXPECT_EQ(tipped->toolTip(), QStringLiteral("Ajoute une lumière"));
+}
+
+} // namespace
+} // namespace norel::ui
