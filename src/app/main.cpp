@@ -149,7 +149,7 @@ int run(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(norel::product::name));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(norel::product::identifier));
 
-    norel::ui::installTheme(app);
+    norel::ui::installTheme(app, norel::ui::ColourEmoji::later);
     NOREL_MARK("theme");
 
     // Host services first, so the interface has them from its first moment.
@@ -184,10 +184,12 @@ int run(int argc, char** argv) {
     chooserParent = &window;
     norel::shell::rememberOpenedProjects(window.rootView().workspace(), preferences);
 
-    // Off the path to the first paint: the window's icon (decoding its
-    // pictures), then usage reporting. The support test is started, not
+    // Off the path to the first paint: the colour emoji font (the welcome
+    // screen's emoji draw the same without it), the window's icon (decoding
+    // its pictures), then usage reporting. The support test is started, not
     // waited for; the launch report waits for its answer.
-    norel::shell::runAfterFirstPaint(window, [&reporter, &analytics, &preferences] {
+    norel::shell::runAfterFirstPaint(window, [&app, &reporter, &analytics, &preferences] {
+        norel::ui::installColourEmojiFont(app);
         setApplicationIcon();
         analytics = norel::shell::makeAnalyticsPlatform();
         reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());

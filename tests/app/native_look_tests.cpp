@@ -15,6 +15,7 @@
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/emoji_fonts.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/eliding_button.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/wrapping_label.h"
@@ -549,6 +550,46 @@ TEST_F(NativeLookTest, EveryEmojiShownDrawsInColour) {
     wrong << emojiNotInColour(name->text(), name->font(), colour, family);
 
     EXPECT_EQ(wrong.join(QStringLiteral("\n")).toStdString(), "");
+}
+
+// The program installs the colour emoji font just after its first paint:
+// the welcome screen's emoji draw in colour without it, and what is already
+// shown follows once it is installed.
+TEST_F(NativeLookTest, TheColourEmojiFontCanComeAfterTheFirstPaint) {
+    const QString family = ui::installedColourEmojiFamily();
+    if (family.isEmpty())
+        GTEST_SKIP() << "no colour emoji font is installed (Debian: fonts-noto-color-emoji)";
+    QFont colourFont;
+    colourFont.setFamily(family);
+    const QRawFont colour = QRawFont::fromFont(colourFont);
+    const QFont withColour = QApplication::font();
+    QFont plain = withColour;
+    plain.setFamilies(ui::interfaceFontFamilies());
+    QApplication::setFont(plain);
+
+    // What the welcome screen shows at its first paint, in both languages.
+    QStringList wrong;
+    QStringList firstTexts{QStringLiteral("🇬🇧 EN"), QStringLiteral("🇫🇷 FR")};
+    for (ui::Language language : {ui::Language::French, ui::Language::English})
+        for (const ui::CatalogueEntry& entry : ui::catalogueTable(language))
+            for (const char* key :
+                 {"welcome.title", "welcome.subtitle", "welcome.openProject", "welcome.newProject"})
+                if (QByteArray(entry.key) == key)
+                    firstTexts << QString::fromUtf8(entry.text);
+    ASSERT_EQ(firstTexts.size(), 10);
+    for (const QString& text : firstTexts)
+        wrong << emojiNotInColour(text, plain, colour, family);
+    EXPECT_EQ(wrong.join(QStringLiteral("\n")).toStdString(), "");
+
+    QLabel label(QStringLiteral("⚠️ ⚙️ ❄️ ▶️"));
+    label.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+    ui::installColourEmojiFont(*qApp);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::font().families(), withColour.families());
+    EXPECT_EQ(
+        emojiNotInColour(label.text(), label.font(), colour, family).join(QStringLiteral("\n")).toStdString(),
+        "");
 }
 
 } // namespace

@@ -262,7 +262,7 @@ QStringList monospaceFontFamilies() {
             QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Color Emoji")};
 }
 
-void installTheme(QApplication& app) {
+void installTheme(QApplication& app, ColourEmoji colourEmoji) {
     initResources();
     // Colours and fonts set by the sheet reach child widgets, as in CSS.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
@@ -298,15 +298,28 @@ void installTheme(QApplication& app) {
     app.setPalette(palette);
 
     QFont font;
-    // Emoji draw in colour, also those the text face has one-colour versions of.
-    font.setFamilies(familiesWithColourEmoji(interfaceFontFamilies(), {400, 500, 600, 700}));
+    font.setFamilies(interfaceFontFamilies());
     font.setPixelSize(14);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     app.setFont(font);
+    if (colourEmoji == ColourEmoji::now)
+        installColourEmojiFont(app);
 
     app.setStyleSheet(styleSheet());
     followFocusWithRings(app);
     installKeyboardConventions(app);
+}
+
+void installColourEmojiFont(QApplication& app) {
+    // Built once: the copies of the text faces are registered with the font
+    // database for the life of the process.
+    static const QStringList families =
+        familiesWithColourEmoji(interfaceFontFamilies(), {400, 500, 600, 700});
+    QFont font = app.font();
+    if (font.families() == families)
+        return;
+    font.setFamilies(families);
+    app.setFont(font);
 }
 
 } // namespace norel::ui

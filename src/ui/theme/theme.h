@@ -69,7 +69,15 @@ QStringList monospaceFontFamilies();
 // Installs the theme on the application: base style, dark palette, the
 // interface font at 14 px, the sheet, the focus rings and the keyboard
 // conventions. Call once after the QApplication exists and before the first
-// window is shown.
-void installTheme(QApplication& app);
+// window is shown. The colour emoji font (see installColourEmojiFont) comes
+// with it, or is left for the caller to install later.
+enum class ColourEmoji { now, later };
+void installTheme(QApplication& app, ColourEmoji colourEmoji = ColourEmoji::now);
+
+// Makes every emoji draw in colour, also those the text face has one-colour
+// versions of (familiesWithColourEmoji): about 20 ms, which the program spends
+// after its first paint, since the welcome screen shows none of those. Windows
+// already shown follow. Calling it again does nothing.
+void installColourEmojiFont(QApplication& app);
 
 } // namespace norel::ui
