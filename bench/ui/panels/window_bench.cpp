@@ -151,6 +151,10 @@ void BM_WindowIdleWithUnsavedChanges(benchmark::State& state) {
     auto* field = window.card(0)->findChild<QLineEdit*>(QStringLiteral("name"));
     field->setFocus();
     QTest::keyClick(field, Qt::Key_X);
+    field->clearFocus();
+    // What the edit set off (views retired and deleted) is over before the count starts.
+    QTest::qWait(500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Window::settle();
     double share = 0;
     for (auto _ : state) {

@@ -98,6 +98,8 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
 
     m_unsaved = new PulsingLabel(actions);
     applyRoles(m_unsaved, "unsaved-indicator");
+    // It lies on the header's background.
+    m_unsaved->setBackdrop(tokenColor("bg-secondary"));
     m_unsaved->setObjectName(QStringLiteral("unsavedIndicator"));
     actionsLayout->addWidget(m_unsaved);
 

@@ -1,10 +1,10 @@
 #include "ui/widgets/pulsing_label.h"
 
 #include <QEasingCurve>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTimerEvent>
-#include <cmath>
 
 namespace norel::ui {
 
@@ -50,15 +50,23 @@ void PulsingLabel::timerEvent(QTimerEvent* event) {
 }
 
 void PulsingLabel::setOpacity(qreal opacity) {
-    // In steps of 2%: finer steps look the same and repaint more often.
-    const qreal stepped = std::round(opacity * 50.0) / 50.0;
-    if (qFuzzyCompare(stepped, m_opacity))
+    if (qFuzzyCompare(opacity, m_opacity))
         return;
-    m_opacity = stepped;
+    m_opacity = opacity;
+    update();
+}
+
+void PulsingLabel::setBackdrop(const QColor& colour) {
+    m_backdrop = colour;
+    setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid());
     update();
 }
 
 void PulsingLabel::paintEvent(QPaintEvent* event) {
+    if (m_backdrop.isValid()) {
+        QPainter backdrop(this);
+        backdrop.fillRect(event->rect(), m_backdrop);
+    }
     if (m_opacity >= 1.0) {
         QLabel::paintEvent(event);
         return;
