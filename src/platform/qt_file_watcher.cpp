@@ -15,6 +15,10 @@ QtFileWatcher::QtFileWatcher(QObject* parent) : QObject(parent) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, [this] {
+        // Once per burst: a save of a hundred files is hundreds of events,
+        // and each new watch costs a system call per file. Whatever changed
+        // between the first event and now, the owner's look finds.
+        rewatch();
         if (m_changed)
             m_changed();
     });
@@ -42,7 +46,6 @@ void QtFileWatcher::watch(const std::string& folder, const std::vector<std::stri
 }
 
 void QtFileWatcher::somethingChanged() {
-    rewatch();
     // Counted from the first change of a burst, so that a folder that never
     // rests still gets its reports.
     if (!m_settle.isActive())

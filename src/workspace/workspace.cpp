@@ -147,7 +147,8 @@ struct Workspace::Impl {
     struct CheckJob {
         std::vector<std::string> paths;
         std::vector<std::optional<FileStamp>> stamps;
-        std::size_t index = 0;
+        std::vector<std::optional<Result<std::string>>> texts; // those read, by path
+        std::size_t pending = 0;                               // reads not answered yet
         FileChecks changes;
         bool readAll = false; // read every file there, even unchanged
         std::function<void(FileChecks)> then;
@@ -901,53 +902,64 @@ struct Workspace::Impl {
                                         }));
     }
 
+    // Asks for every text to read at once, rather than one after the other:
+    // a hundred round trips to the worker cost more than the reading.
     void checkNext(const std::shared_ptr<CheckJob>& job) {
-        while (job->index < job->paths.size()) {
-            const std::string& path = job->paths[job->index];
-            const std::optional<FileStamp> stamp = job->stamps[job->index];
+        job->texts.resize(job->paths.size());
+        std::vector<std::size_t> toRead;
+        for (std::size_t i = 0; i < job->paths.size(); ++i) {
+            const std::string& path = job->paths[i];
+            const std::optional<FileStamp>& stamp = job->stamps[i];
             const auto it = seen.find(path);
-            const bool wasThere = it != seen.end() && !it->second.absent;
+            if (!stamp)
+                continue;
+            if (!job->readAll && it != seen.end() && it->second.stamp && *it->second.stamp == *stamp)
+                continue;
+            toRead.push_back(i);
+        }
+        if (toRead.empty())
+            return checksRead(job);
+        job->pending = toRead.size();
+        for (std::size_t i : toRead)
+            read(job->paths[i], [this, job, i](Result<std::string> text) {
+                job->texts[i] = std::move(text);
+                if (--job->pending == 0)
+                    checksRead(job);
+            });
+    }
+
+    // Every text asked for has come: the changes, in the order of the paths.
+    void checksRead(const std::shared_ptr<CheckJob>& job) {
+        for (std::size_t i = 0; i < job->paths.size(); ++i) {
+            const std::string& path = job->paths[i];
+            const std::optional<FileStamp>& stamp = job->stamps[i];
+            const auto it = seen.find(path);
             if (!stamp) {
+                const bool wasThere = it != seen.end() && !it->second.absent;
                 if (wasThere || job->readAll)
                     job->changes.push_back({path, OnDisk::Removed, std::nullopt});
-                ++job->index;
                 continue;
             }
-            if (!job->readAll && it != seen.end() && it->second.stamp && *it->second.stamp == *stamp) {
-                ++job->index;
-                continue;
+            if (!job->texts[i])
+                continue; // the same stamp as last seen
+            Result<std::string> text = std::move(*job->texts[i]);
+            if (text.ok() && it != seen.end() && !job->readAll) {
+                SeenFile& file = it->second;
+                const std::uint64_t hash = textHash(text.value());
+                if (file.written && file.written->first == hash) {
+                    // The text of a save that failed after writing this file.
+                    file = SeenFile{hash, trusted(stamp), file.written->second, std::nullopt};
+                    continue;
+                }
+                if (!file.absent && file.hash == hash) {
+                    file.stamp = trusted(stamp); // the same text: only the stamp moved
+                    continue;
+                }
             }
-            read(path, [this, job, path, stamp](Result<std::string> text) {
-                fileChecked(job, path, stamp, std::move(text));
-            });
-            return; // resumes when the host has answered
+            job->changes.push_back({path, OnDisk::Changed, stamp, std::move(text)});
         }
         auto then = std::move(job->then);
         then(std::move(job->changes));
-    }
-
-    void fileChecked(const std::shared_ptr<CheckJob>& job, const std::string& path,
-                     std::optional<FileStamp> stamp, Result<std::string> text) {
-        const auto it = seen.find(path);
-        if (text.ok() && it != seen.end() && !job->readAll) {
-            SeenFile& file = it->second;
-            const std::uint64_t hash = textHash(text.value());
-            if (file.written && file.written->first == hash) {
-                // The text of a save that failed after writing this file.
-                file = SeenFile{hash, trusted(stamp), file.written->second, std::nullopt};
-                text = Result<std::string>::failure({});
-            } else if (!file.absent && file.hash == hash) {
-                file.stamp = trusted(stamp); // the same text: only the stamp moved
-                text = Result<std::string>::failure({});
-            }
-            if (!text.ok()) {
-                ++job->index;
-                return checkNext(job);
-            }
-        }
-        job->changes.push_back({path, OnDisk::Changed, stamp, std::move(text)});
-        ++job->index;
-        checkNext(job);
     }
 
     // Whether the document differs from the file's text as last read or written.
