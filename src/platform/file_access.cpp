@@ -196,7 +196,7 @@ struct PreparedFile {
 // disk; replaceTarget then puts it in the target's place in one rename, so a
 // failure at any point leaves the old file as it was.
 Result<PreparedFile> prepareReplacement(const std::string& shown, const std::string& actual,
-                                        std::string_view bytes) {
+                                        std::string_view bytes, bool syncNow = true) {
     if (!fitsTextFileLimit(bytes))
         return Result<PreparedFile>::failure(tooLargeToWriteError(shown));
     struct stat existing {};
@@ -240,7 +240,7 @@ Result<PreparedFile> prepareReplacement(const std::string& shown, const std::str
         return abandon(errno);
     if (const int error = writeFully(temp.get(), bytes))
         return abandon(error);
-    if (::fsync(temp.get()) != 0)
+    if (syncNow && ::fsync(temp.get()) != 0)
         return abandon(errno);
     if (const int error = temp.close())
         return abandon(error);
@@ -342,6 +342,29 @@ Result<Unit> FileAccess::writeText(const std::string& path, std::string_view tex
     return replaceWhole(path, entry.value(), text);
 }
 
+// Puts the prepared files' contents on disk before any of them replaces its
+// target. On Linux one sync of the file system does it, where a sync of each
+// file costs a journal commit each; elsewhere, or if that sync fails, each
+// file is synced and the first that cannot be ends the batch there.
+Result<Unit> syncPrepared(const std::vector<PreparedFile>& prepared, std::size_t& count) {
+#if defined(__linux__)
+    if (!prepared.empty()) {
+        FileDescriptor folder(openRetrying(folderOf(prepared.front().actual).c_str(), O_RDONLY | O_CLOEXEC));
+        if (folder.valid() && ::syncfs(folder.get()) == 0)
+            return Result<Unit>::success(Unit{});
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i) {
+        FileDescriptor temp(openRetrying(prepared[i].tempPath.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!temp.valid() || ::fsync(temp.get()) != 0) {
+            const int error = errno;
+            count = i;
+            return osFailure<Unit>(kWriteFailed, prepared[i].shown, error);
+        }
+    }
+    return Result<Unit>::success(Unit{});
+}
+
 Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) const {
     std::vector<PreparedFile> prepared;
     prepared.reserve(files.size());
@@ -349,9 +372,12 @@ Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) const {
     // Puts the prepared files in place in order; at a failure the rest stay
     // as they were. Each folder is synced once at the end.
     const auto replacePrepared = [&]() -> Result<Unit> {
+        // Those that could not be synced, and the ones after, stay as they were.
+        std::size_t usable = prepared.size();
+        const Result<Unit> synced = syncPrepared(prepared, usable);
         Result<Unit> outcome = Result<Unit>::success(Unit{});
         for (std::size_t i = 0; i < prepared.size(); ++i) {
-            if (!outcome.ok()) {
+            if (i >= usable || !outcome.ok()) {
                 ::unlink(prepared[i].tempPath.c_str());
                 continue;
             }
@@ -364,12 +390,13 @@ Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) const {
         }
         for (const std::string& folder : folders)
             syncFolder(folder);
-        return outcome;
+        return outcome.ok() ? synced : outcome;
     };
     for (const FileText& file : files) {
         const Result<std::string> entry = m_granted.check(file.path);
-        Result<PreparedFile> next = entry.ok() ? prepareReplacement(file.path, entry.value(), file.text)
-                                               : Result<PreparedFile>::failure(entry.error());
+        Result<PreparedFile> next = entry.ok()
+                                        ? prepareReplacement(file.path, entry.value(), file.text, false)
+                                        : Result<PreparedFile>::failure(entry.error());
         if (!next.ok()) {
             // The files before this one are saved, as one by one.
             replacePrepared();
