@@ -43,6 +43,7 @@ void WrappingLabel::checkCache() const {
     if (chrome != m_chrome || text() != m_text || font() != m_font) {
         m_heights.fill(Height{});
         m_hint = QSize();
+        m_minimum = QSize();
         m_chrome = chrome;
         m_text = text();
         m_font = font();
@@ -89,11 +90,15 @@ QString WrappingLabel::shownText() const {
 }
 
 QSize WrappingLabel::minimumSizeHint() const {
+    checkCache();
+    if (m_minimum.isValid())
+        return m_minimum;
     // A few letters wide: a long word breaks rather than widen the panel.
     QSize size = QLabel::minimumSizeHint();
     size.setWidth(
         std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + chromeWidth()));
-    return size;
+    m_minimum = size;
+    return m_minimum;
 }
 
 void WrappingLabel::paintEvent(QPaintEvent* event) {

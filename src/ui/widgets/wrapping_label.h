@@ -43,6 +43,7 @@ class WrappingLabel : public QLabel {
     mutable std::array<Height, 4> m_heights;
     mutable std::size_t m_next = 0;
     mutable QSize m_hint;
+    mutable QSize m_minimum;
     mutable QSize m_chrome;
     mutable QString m_text;
     mutable QFont m_font;
