@@ -26,14 +26,14 @@ constexpr int kErrorMaxWidth = 640;
 
 WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("welcomeScreen"));
-    setRoles(this, {QStringLiteral("welcome-screen")});
+    applyRoles(this, "welcome-screen");
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
 
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("welcomeLogo"));
-    setRoles(m_logo, {QStringLiteral("welcome-logo")});
+    applyRoles(m_logo, "welcome-logo");
     m_logo->setAccessibleName(QString::fromUtf8(text::logoName));
     m_logo->setFixedSize(kLogoSize, kLogoSize);
     // The theme gives the logo its glow when it polishes the role.
@@ -58,17 +58,17 @@ WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(par
 
     auto* actions = new QWidget(this);
     actions->setObjectName(QStringLiteral("welcomeActions"));
-    setRoles(actions, {QStringLiteral("welcome-actions")});
+    applyRoles(actions, "welcome-actions");
     auto* actionsLayout = new QHBoxLayout(actions);
     m_open = new QPushButton(actions);
     m_open->setObjectName(QStringLiteral("openProjectButton"));
-    setRoles(m_open, {QStringLiteral("btn"), QStringLiteral("btn-primary")});
+    applyRoles(m_open, "btn btn-primary");
     m_open->setCursor(Qt::PointingHandCursor);
     bindText(m_open, "welcome.openProject");
     connect(m_open, &QPushButton::clicked, this, [this] { m_workspace.openProject(); });
     m_create = new QPushButton(actions);
     m_create->setObjectName(QStringLiteral("newProjectButton"));
-    setRoles(m_create, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
+    applyRoles(m_create, "btn btn-secondary");
     m_create->setCursor(Qt::PointingHandCursor);
     bindText(m_create, "welcome.newProject");
     connect(m_create, &QPushButton::clicked, this, [this] { m_workspace.createProject(); });

@@ -2,6 +2,7 @@
 
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/widget_helpers.h"
 
 namespace norel::ui {
 
@@ -15,7 +16,7 @@ constexpr char kToFrenchTooltip[] = "Passer en Français";
 
 LanguageToggleButton::LanguageToggleButton(QWidget* parent) : QPushButton(parent) {
     setObjectName(QStringLiteral("languageToggle"));
-    setRoles(this, {QStringLiteral("btn"), QStringLiteral("btn-small"), QStringLiteral("btn-language")});
+    applyRoles(this, "btn btn-small btn-language");
     setCursor(Qt::PointingHandCursor);
     connect(this, &QPushButton::clicked, this, &LanguageToggleButton::toggle);
     connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this,
