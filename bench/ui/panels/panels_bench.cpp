@@ -1,6 +1,7 @@
 // What one keystroke costs in a device panel of a large zone: the device
 // operation (new document, revalidation, project issues), the panel's
 // re-sync in place, and the layout and paint that follow.
+#include "one_letter_keystrokes.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
@@ -131,26 +132,10 @@ void keystroke(benchmark::State& state, SelectionType type, const char* listKey,
     }
 }
 
-// Erase a one-letter name, then type it again, in a card in the middle of
-// the list: every keystroke adds or removes that card's "name missing"
-// issue, and with it the project's issue counts.
+// A keystroke that adds or removes an issue, in a card in the middle of the list.
 void issueKeystroke(benchmark::State& state, SelectionType type, const char* listKey) {
     Bench bench(type, listKey, int(state.range(0)), 1);
-    QLineEdit* field = bench.nameField(int(state.range(0)) / 2);
-    if (!field) {
-        state.SkipWithError("no name field");
-        return;
-    }
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_L);
-    QCoreApplication::processEvents();
-    bool erase = true;
-    for (auto _ : state) {
-        QTest::keyClick(field, erase ? Qt::Key_Backspace : Qt::Key_L);
-        erase = !erase;
-        QCoreApplication::processEvents();
-    }
+    oneLetterKeystrokes(state, bench.nameField(int(state.range(0)) / 2));
 }
 
 // The re-sync alone, after a change in another zone: nothing to set, every

@@ -2,6 +2,7 @@
 // and the error panel follow every change too. Over the real root view and
 // the real host services, on a temporary folder: a zone of 200 lights, the
 // error panel open.
+#include "one_letter_keystrokes.h"
 #include "platform/qt_host_services.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
@@ -100,21 +101,7 @@ void BM_WindowIssueKeystroke(benchmark::State& state) {
     window.selectLights();
     window.waitForAllCards(count);
     QWidget* card = window.card(count / 2);
-    auto* field = card ? card->findChild<QLineEdit*>(QStringLiteral("name")) : nullptr;
-    if (!field) {
-        state.SkipWithError("no name field");
-        return;
-    }
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_L);
-    Window::settle();
-    bool erase = true;
-    for (auto _ : state) {
-        QTest::keyClick(field, erase ? Qt::Key_Backspace : Qt::Key_L);
-        erase = !erase;
-        QCoreApplication::processEvents();
-    }
+    oneLetterKeystrokes(state, card ? card->findChild<QLineEdit*>(QStringLiteral("name")) : nullptr);
 }
 
 // Selecting the lights from the zone's panel: until the first turn of cards

@@ -63,14 +63,8 @@ void ErrorPanel::sync() {
     // adds entries at the end or takes the last ones away, so that an edit
     // that adds one issue to hundreds does not make them all again.
     while (m_entries.size() > count) {
-        QFrame* frame = m_entries.back().frame;
+        retire(m_entries.back().frame);
         m_entries.pop_back();
-        m_entriesLayout->removeWidget(frame);
-        // Out of sight and out of lookups at once; without a change of
-        // parent, which walks the whole window's focus chain.
-        frame->hide();
-        frame->setObjectName(QString());
-        frame->deleteLater();
     }
     QWidget* content = m_entriesLayout->parentWidget();
     while (m_entries.size() < count) {

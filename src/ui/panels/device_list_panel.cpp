@@ -125,17 +125,12 @@ void DeviceListPanel::resizeCards(std::size_t count) {
             // now: hide it at once and free it once the event is over.
             const std::size_t index = m_cards.size();
             QWidget* group = m_groups[groupOf(index)];
-            group->layout()->removeWidget(card);
             // Focus in it goes to the delete button above, never to the next field.
             DeleteControl* above = m_cards.empty() ? nullptr : m_cards.back()->deleteControl();
             moveFocusBeforeRemoval(card, above ? above->deleteButton() : nullptr);
-            card->hide();
-            card->setObjectName(QString());
-            card->deleteLater();
+            retire(card);
             if (startsGroup(index)) {
-                m_cardsLayout->removeWidget(group);
-                group->hide();
-                group->deleteLater();
+                retire(group);
                 m_groups.pop_back();
             }
         }

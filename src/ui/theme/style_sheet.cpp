@@ -47,33 +47,17 @@ QString styleSheet() {
     return sheet;
 }
 
-QStringList sheetRoles() {
-    static const QStringList roles = [] {
-        QStringList list;
-        const QString& sheet = sheetSource();
-        qsizetype pos = 0;
-        const QString marker = QStringLiteral("[role~=\"");
-        while ((pos = sheet.indexOf(marker, pos)) >= 0) {
-            pos += marker.size();
-            const qsizetype end = sheet.indexOf(u'"', pos);
-            const QString role = sheet.mid(pos, end - pos);
-            if (!list.contains(role))
-                list.append(role);
-            pos = end;
-        }
-        return list;
-    }();
-    return roles;
-}
+namespace {
 
-QMap<QString, QStringList> sheetRoleClasses() {
-    QMap<QString, QStringList> classes;
+// Calls `visit(role, className)` for each role selector of the sheet, in
+// order, with the class name written before it (or before the selectors it
+// follows in the same compound, as in [role~="a"][role~="b"]); empty when
+// there is none.
+template <typename Visit> void forEachRoleSelector(Visit visit) {
     const QString& sheet = sheetSource();
     const QString marker = QStringLiteral("[role~=\"");
     qsizetype pos = 0;
     while ((pos = sheet.indexOf(marker, pos)) >= 0) {
-        // The class name right before the selector, or the one before the
-        // selectors it follows in the same compound ([role~="a"][role~="b"]).
         qsizetype start = pos;
         while (start > 0 && sheet.at(start - 1) == u']') {
             const qsizetype open = sheet.lastIndexOf(u'[', start - 1);
@@ -85,14 +69,34 @@ QMap<QString, QStringList> sheetRoleClasses() {
         while (nameStart > 0 &&
                (sheet.at(nameStart - 1).isLetterOrNumber() || sheet.at(nameStart - 1) == u'_'))
             --nameStart;
-        const QString className = sheet.mid(nameStart, start - nameStart);
         pos += marker.size();
         const qsizetype end = sheet.indexOf(u'"', pos);
-        QStringList& list = classes[sheet.mid(pos, end - pos)];
-        if (!list.contains(className))
-            list.append(className);
+        visit(sheet.mid(pos, end - pos), sheet.mid(nameStart, start - nameStart));
         pos = end;
     }
+}
+
+} // namespace
+
+QStringList sheetRoles() {
+    static const QStringList roles = [] {
+        QStringList list;
+        forEachRoleSelector([&list](const QString& role, const QString&) {
+            if (!list.contains(role))
+                list.append(role);
+        });
+        return list;
+    }();
+    return roles;
+}
+
+QMap<QString, QStringList> sheetRoleClasses() {
+    QMap<QString, QStringList> classes;
+    forEachRoleSelector([&classes](const QString& role, const QString& className) {
+        QStringList& list = classes[role];
+        if (!list.contains(className))
+            list.append(className);
+    });
     return classes;
 }
 
