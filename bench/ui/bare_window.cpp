@@ -23,6 +23,17 @@ long residentKb() {
     return -1;
 }
 
+long long steadyNow() {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count());
+}
+
+// The moment a step ends, as the probe prints its own.
+void mark(const char* step) {
+    std::printf("mark %s %lld\n", step, steadyNow());
+}
+
 class FirstPaintProbe : public QObject {
   public:
     using QObject::QObject;
@@ -30,11 +41,9 @@ class FirstPaintProbe : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
+            mark("paint-event");
             QTimer::singleShot(0, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("first-paint-steady-ns %lld\n",
-                            static_cast<long long>(
-                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::printf("first-paint-steady-ns %lld\n", steadyNow());
                 std::printf("resident-kb %ld\n", residentKb());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
@@ -50,10 +59,13 @@ class FirstPaintProbe : public QObject {
 } // namespace
 
 int main(int argc, char** argv) {
+    mark("main");
     QApplication app(argc, argv);
+    mark("qapplication");
     QWidget window;
     window.resize(1200, 800);
     window.installEventFilter(new FirstPaintProbe(&window));
     window.show();
+    mark("show");
     return app.exec();
 }

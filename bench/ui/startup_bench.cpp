@@ -78,6 +78,27 @@ double loadAverage() {
     return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
+// A start-up trace: each step's median duration, from the previous mark.
+void printTrace(const char* what, const std::vector<Run>& runs) {
+    std::printf("\nstart-up trace of %s (median over %zu runs, ms):\n", what, runs.size());
+    std::vector<QString> order;
+    std::map<QString, std::vector<double>> steps;
+    for (const Run& run : runs) {
+        double previous = 0;
+        for (const auto& [name, at] : run.marks) {
+            if (!steps.count(name))
+                order.push_back(name);
+            steps[name].push_back(at - previous);
+            previous = at;
+        }
+        if (!steps.count(QStringLiteral("first-paint")))
+            order.push_back(QStringLiteral("first-paint"));
+        steps[QStringLiteral("first-paint")].push_back(run.totalMs - previous);
+    }
+    for (const QString& name : order)
+        std::printf("  %-28s %6.1f\n", qPrintable(name), median(steps[name]));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +118,7 @@ int main(int argc, char** argv) {
     std::vector<double> appTimes;
     std::vector<double> bareTimes;
     std::vector<Run> appRuns;
+    std::vector<Run> bareRuns;
     std::vector<double> appResident;
     std::vector<double> bareResident;
     for (int i = 0; i < runs; ++i) {
@@ -108,30 +130,15 @@ int main(int argc, char** argv) {
         appTimes.push_back(a.totalMs);
         bareTimes.push_back(b.totalMs);
         appRuns.push_back(a);
+        bareRuns.push_back(b);
         appResident.push_back(a.residentKb / 1024.0);
         bareResident.push_back(b.residentKb / 1024.0);
         std::printf("run %2d: app %6.1f ms, empty window %6.1f ms\n", i + 1, a.totalMs, b.totalMs);
     }
     const double loadAfter = loadAverage();
 
-    // The trace: each step's median duration, from the previous mark.
-    std::printf("\nstart-up trace of the app (median over %d runs, ms):\n", runs);
-    std::vector<QString> order;
-    std::map<QString, std::vector<double>> steps;
-    for (const Run& run : appRuns) {
-        double previous = 0;
-        for (const auto& [name, at] : run.marks) {
-            if (!steps.count(name))
-                order.push_back(name);
-            steps[name].push_back(at - previous);
-            previous = at;
-        }
-        if (!steps.count(QStringLiteral("first-paint")))
-            order.push_back(QStringLiteral("first-paint"));
-        steps[QStringLiteral("first-paint")].push_back(run.totalMs - previous);
-    }
-    for (const QString& name : order)
-        std::printf("  %-28s %6.1f\n", qPrintable(name), median(steps[name]));
+    printTrace("the app", appRuns);
+    printTrace("the empty window", bareRuns);
 
     const double app_ = median(appTimes);
     const double bare_ = median(bareTimes);

@@ -4,6 +4,7 @@
 #include "analytics/usage_reporter.h"
 #include "app/after_first_paint.h"
 #include "app/desktop_memory.h"
+#include "app/early_start.h"
 #include "app/main_window.h"
 #include "model/product.h"
 #include "platform/analytics_platform_factory.h"
@@ -136,11 +137,13 @@ void setApplicationIcon() {
 
 int run(int argc, char** argv) {
     NOREL_MARK("main");
+    norel::shell::EarlyStart early;
     // Arguments are ignored: Qt is given only the program's name.
     (void)argc;
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     Application app(qtArgc, qtArgv);
+    early.applicationMade();
     NOREL_MARK("qapplication");
     QCoreApplication::setApplicationName(QString::fromUtf8(norel::product::name));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(norel::product::version));

@@ -1,10 +1,12 @@
 #include "ui/theme/animations.h"
 
+#include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -28,6 +30,37 @@ void applyShadow(QWidget* widget, const char* token, QPointF offset, qreal blur)
     widget->setGraphicsEffect(shadow);
 }
 
+// The welcome logo's glow, drawn with the logo from a picture made once
+// rather than blurred at every paint as a drop shadow effect would.
+class LogoGlowEffect : public QGraphicsEffect {
+  public:
+    explicit LogoGlowEffect(QWidget* logo) : QGraphicsEffect(logo), m_logo(logo) {}
+
+    QRectF boundingRectFor(const QRectF& rect) const override {
+        return rect.marginsAdded(QMarginsF(logoGlowMargins()));
+    }
+
+  protected:
+    void draw(QPainter* painter) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const int size = m_logo->width();
+        if (m_picture.isNull() || m_size != size || m_ratio != ratio) {
+            m_picture = glowingWelcomeLogoPixmap(size, ratio);
+            m_size = size;
+            m_ratio = ratio;
+        }
+        const QMargins margins = logoGlowMargins();
+        const QPointF at = sourceBoundingRect(Qt::LogicalCoordinates).topLeft();
+        painter->drawPixmap(at - QPointF(margins.left(), margins.top()), m_picture);
+    }
+
+  private:
+    QWidget* m_logo;
+    QPixmap m_picture;
+    int m_size = 0;
+    qreal m_ratio = 0;
+};
+
 bool isLogo(const QWidget* widget) {
     return hasRole(widget, QStringLiteral("welcome-logo"));
 }
@@ -39,8 +72,11 @@ bool isToast(const QWidget* widget) {
 } // namespace
 
 void castRoleShadow(QWidget* widget) {
-    if (isLogo(widget))
-        applyShadow(widget, "logo-glow", QPointF(0, 8), 32);
+    if (isLogo(widget) && !widget->graphicsEffect()) {
+        auto* glow = new LogoGlowEffect(widget);
+        glow->setObjectName(QLatin1String(kShadowName));
+        widget->setGraphicsEffect(glow);
+    }
     if (isToast(widget) && !widget->property(kSlideName).toBool())
         applyShadow(widget, "toast-shadow", QPointF(0, 4), 12);
 }

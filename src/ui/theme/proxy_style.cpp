@@ -13,6 +13,8 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 namespace norel::ui {
 
@@ -235,6 +238,44 @@ void restoreMarkedCursor(QWidget* widget) {
     widget->setProperty(kCursorMarker, QVariant());
 }
 
+// An icon made the first time it is asked for a picture.
+class DeferredIconEngine : public QIconEngine {
+  public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return m_made ? m_icon.isNull() : false; }
+    QString key() const override { return QStringLiteral("norel-deferred"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+  private:
+    const QIcon& icon() {
+        if (!m_made) {
+            m_icon = m_make();
+            m_made = true;
+        }
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    QIcon m_icon;
+    bool m_made = false;
+};
+
 } // namespace
 
 void NorelStyle::polish(QWidget* widget) {
@@ -308,6 +349,21 @@ void NorelStyle::unpolish(QWidget* widget) {
     if (!hasRole(widget, QStringLiteral("form-input")))
         updateFocusRing(widget);
     QProxyStyle::unpolish(widget);
+}
+
+QIcon NorelStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    // Asked again when drawn, without the option and widget of this moment.
+    const QPointer<const QStyle> base = baseStyle();
+    const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+    return QIcon(new DeferredIconEngine([base, icon, direction] {
+        if (!base)
+            return QIcon();
+        QStyleOption mirrored;
+        mirrored.direction = direction;
+        return base->standardIcon(icon, &mirrored, nullptr);
+    }));
 }
 
 int NorelStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {

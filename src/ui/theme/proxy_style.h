@@ -24,6 +24,10 @@ class NorelStyle : public QProxyStyle {
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+    // The menu bar's overflow arrow is read from its pictures only when it is
+    // first drawn: every window makes one, few ever show it, and reading them
+    // loads every picture format the system has.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
 
     // Keep the base class's overloads visible.
     using QProxyStyle::polish;

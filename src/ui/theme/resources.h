@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QtGlobal>
 
 class QImage;
@@ -37,5 +38,23 @@ QPixmap welcomeLogoPixmap(int size = 120, qreal devicePixelRatio = 1.0);
 
 // `source` cropped to fill a rounded square of `side` pixels.
 QImage drawWelcomeLogo(const QImage& source, int side);
+
+// The welcome logo's glow: its shadow in the logo-glow colour, 8 px lower,
+// blurred over 32 px, drawn under it as Qt's drop shadow effect draws it.
+inline constexpr int kLogoGlowOffsetY = 8;
+inline constexpr int kLogoGlowBlurRadius = 32;
+// How far the glow reaches past the logo's square on each side.
+QMargins logoGlowMargins();
+
+// The welcome logo with its glow, in a picture larger than the logo by
+// logoGlowMargins(), drawn once for `devicePixelRatio`: the drawing made
+// ahead (":/norel/welcome-logo-glow-<side>.png", from the same sides as the
+// logo) where there is one, else drawn now and kept for the next asker.
+QPixmap glowingWelcomeLogoPixmap(int size = 120, qreal devicePixelRatio = 1.0);
+QString presizedGlowingLogoResource(int side);
+
+// `logo` (a welcome logo drawn for `devicePixelRatio`) with its glow, drawn by
+// Qt's drop shadow effect. Needs the application object of a widgets program.
+QImage drawGlowingWelcomeLogo(const QImage& logo, qreal devicePixelRatio);
 
 } // namespace norel::ui

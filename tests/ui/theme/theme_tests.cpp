@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace norel::ui {
 namespace {
@@ -229,6 +230,23 @@ TEST(Theme, TheWelcomeLogoDrawnAheadMatchesTheFullPicture) {
     EXPECT_EQ(welcomeLogoPixmap(120, 1.5).toImage(), drawWelcomeLogo(source, 180));
 }
 
+// The glowing logo drawn ahead matches the one drawn now; else run
+// norel-logo-sizes again.
+TEST(Theme, TheGlowingLogoDrawnAheadMatchesTheOneDrawnNow) {
+    initResources();
+    for (const int side : kPresizedLogoSides) {
+        const qreal ratio = side / 120.0;
+        const QImage ahead = QImage(presizedGlowingLogoResource(side))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage drawn = drawGlowingWelcomeLogo(welcomeLogoPixmap(120, ratio).toImage(), ratio);
+        EXPECT_EQ(ahead, drawn) << side;
+        const QPixmap glowing = glowingWelcomeLogoPixmap(120, ratio);
+        EXPECT_EQ(glowing.deviceIndependentSize().toSize(),
+                  QRect(0, 0, 120, 120).marginsAdded(logoGlowMargins()).size());
+        EXPECT_EQ(glowing.toImage(), drawn) << side;
+    }
+}
+
 // The colours seen in a picture, for the checks of what the theme draws.
 bool near(const QColor& a, const QColor& b, int tolerance = 10) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
@@ -242,6 +260,47 @@ QImage pictureOf(QWidget* widget) {
     QWidget* window = widget->window();
     window->setAutoFillBackground(true);
     return window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())).toImage();
+}
+
+// The welcome logo's glow, drawn from a picture made once, looks as Qt's drop
+// shadow effect draws it at every paint.
+TEST(ThemeDetails, TheLogoGlowLooksAsTheDropShadowDrawsIt) {
+    const auto windowWithLogo = [](bool withRole) {
+        auto window = std::make_unique<QWidget>();
+        window->resize(260, 260);
+        auto* logo = new QLabel(window.get());
+        logo->setFixedSize(120, 120);
+        logo->move(70, 50);
+        logo->setPixmap(welcomeLogoPixmap(120, window->devicePixelRatioF()));
+        if (withRole) {
+            setRoles(logo, list({"welcome-logo"}));
+        } else {
+            auto* shadow = new QGraphicsDropShadowEffect(logo);
+            shadow->setOffset(0, kLogoGlowOffsetY);
+            shadow->setBlurRadius(kLogoGlowBlurRadius);
+            shadow->setColor(tokenColor("logo-glow"));
+            logo->setGraphicsEffect(shadow);
+        }
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    };
+    const auto themed = windowWithLogo(true);
+    const auto reference = windowWithLogo(false);
+    const QImage drawn = pictureOf(themed.get());
+    const QImage expected = pictureOf(reference.get());
+    ASSERT_EQ(drawn.size(), expected.size());
+    int worst = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 2);
+    // The glow is there: blue light under the logo, not the bare background.
+    EXPECT_NE(drawn.pixelColor(130, 50 + 120 + 12), themed->palette().color(QPalette::Window));
 }
 
 TEST(ThemeDetails, PlaceholdersAreDrawnInTheMutedTextColour) {
