@@ -7,9 +7,9 @@
 
 #include "ui/theme/resources.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QApplication>
 #include <QImage>
 #include <QString>
 #include <cstdio>

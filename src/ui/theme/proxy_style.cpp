@@ -356,7 +356,8 @@ QIcon NorelStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, 
         return QProxyStyle::standardIcon(icon, option, widget);
     // Asked again when drawn, without the option and widget of this moment.
     const QPointer<const QStyle> base = baseStyle();
-    const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+    const Qt::LayoutDirection direction =
+        widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
     return QIcon(new DeferredIconEngine([base, icon, direction] {
         if (!base)
             return QIcon();

@@ -115,9 +115,10 @@ QPixmap glowingWelcomeLogoPixmap(int size, qreal devicePixelRatio) {
     }
     initResources();
     const int side = qRound(size * devicePixelRatio);
-    const QSize expected = (QSizeF(QRectF(0, 0, size, size).marginsAdded(QMarginsF(logoGlowMargins())).size()) *
-                            devicePixelRatio)
-                               .toSize();
+    const QSize expected =
+        (QSizeF(QRectF(0, 0, size, size).marginsAdded(QMarginsF(logoGlowMargins())).size()) *
+         devicePixelRatio)
+            .toSize();
     QImage image;
     if (isPresized(side))
         image = readPng(presizedGlowingLogoResource(side));

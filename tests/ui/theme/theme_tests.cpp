@@ -236,8 +236,8 @@ TEST(Theme, TheGlowingLogoDrawnAheadMatchesTheOneDrawnNow) {
     initResources();
     for (const int side : kPresizedLogoSides) {
         const qreal ratio = side / 120.0;
-        const QImage ahead = QImage(presizedGlowingLogoResource(side))
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage ahead =
+            QImage(presizedGlowingLogoResource(side)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QImage drawn = drawGlowingWelcomeLogo(welcomeLogoPixmap(120, ratio).toImage(), ratio);
         EXPECT_EQ(ahead, drawn) << side;
         const QPixmap glowing = glowingWelcomeLogoPixmap(120, ratio);
