@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -59,40 +60,75 @@ void ErrorPanel::sync() {
     if (isHidden())
         return;
 
-    // Entries are kept and drawn again in place; only a change of the count
-    // adds entries at the end or takes the last ones away, so that an edit
-    // that adds one issue to hundreds does not make them all again.
-    while (m_entries.size() > count) {
-        retire(m_entries.back().frame);
-        m_entries.pop_back();
+    // Entries are kept: the issues that the change leaves in place keep
+    // their entries, and only those between the first and the last that
+    // differ are drawn again, added or taken away, so that an edit that adds
+    // one issue among hundreds adds one entry.
+    std::vector<const ValidationIssue*> issues;
+    issues.reserve(count);
+    state.allErrors.forEach([&issues](const ValidationIssue& issue) { issues.push_back(&issue); });
+    std::size_t same = 0;
+    while (same < m_entries.size() && same < issues.size() && shows(m_entries[same], *issues[same]))
+        ++same;
+    std::size_t sameAtEnd = 0;
+    while (sameAtEnd < m_entries.size() - same && sameAtEnd < issues.size() - same &&
+           shows(m_entries[m_entries.size() - 1 - sameAtEnd], *issues[issues.size() - 1 - sameAtEnd]))
+        ++sameAtEnd;
+    const std::size_t oldChanged = m_entries.size() - same - sameAtEnd;
+    const std::size_t newChanged = issues.size() - same - sameAtEnd;
+    const std::size_t redrawn = std::min(oldChanged, newChanged);
+    for (std::size_t k = 0; k < redrawn; ++k)
+        draw(m_entries[same + k], *issues[same + k]);
+    const auto firstExtra = m_entries.begin() + static_cast<std::ptrdiff_t>(same + redrawn);
+    for (auto extra = firstExtra; extra != firstExtra + static_cast<std::ptrdiff_t>(oldChanged - redrawn);
+         ++extra)
+        retire(extra->frame);
+    m_entries.erase(firstExtra, firstExtra + static_cast<std::ptrdiff_t>(oldChanged - redrawn));
+    for (std::size_t k = redrawn; k < newChanged; ++k) {
+        const std::size_t at = same + k;
+        Entry entry = makeEntry(at);
+        draw(entry, *issues[at]);
+        m_entriesLayout->insertWidget(static_cast<int>(at), entry.frame);
+        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
     }
-    QWidget* content = m_entriesLayout->parentWidget();
-    while (m_entries.size() < count) {
-        const std::size_t i = m_entries.size();
-        Entry entry;
-        entry.frame = new QFrame(content);
-        entry.frame->setObjectName(QStringLiteral("errorItem_%1").arg(i));
-        auto* entryLayout = new QVBoxLayout(entry.frame);
-        entryLayout->setSpacing(0);
-        // Long names without spaces break anywhere rather than widen the
-        // panel; wrapping labels also remember their heights, as the list is
-        // laid out again at every change of the window.
-        entry.path = makeWrappingLabel(QString(), "error-path", entry.frame);
-        entry.path->setObjectName(QStringLiteral("errorPath"));
-        entry.message = makeWrappingLabel(QString(), "error-message", entry.frame);
-        entry.message->setObjectName(QStringLiteral("errorMessage"));
-        entryLayout->addWidget(entry.path);
-        entryLayout->addWidget(entry.message);
-        m_entriesLayout->insertWidget(static_cast<int>(i), entry.frame);
-        m_entries.push_back(entry);
+    // Entries are named by their place in the list.
+    for (std::size_t k = same; k < m_entries.size(); ++k) {
+        const QString name = QStringLiteral("errorItem_%1").arg(k);
+        if (m_entries[k].frame->objectName() != name)
+            m_entries[k].frame->setObjectName(name);
     }
-    std::size_t i = 0;
-    state.allErrors.forEach([&](const ValidationIssue& issue) {
-        Entry& entry = m_entries[i++];
-        setRolesIfDifferent(entry.frame, {QStringLiteral("error-item"), qs(issue.severity)});
-        setTextIfDifferent(entry.path, qs(issue.path));
-        setTextIfDifferent(entry.message, qs(issue.message));
-    });
+}
+
+ErrorPanel::Entry ErrorPanel::makeEntry(std::size_t index) {
+    Entry entry;
+    entry.frame = new QFrame(m_entriesLayout->parentWidget());
+    entry.frame->setObjectName(QStringLiteral("errorItem_%1").arg(index));
+    auto* entryLayout = new QVBoxLayout(entry.frame);
+    entryLayout->setSpacing(0);
+    // Long names without spaces break anywhere rather than widen the panel;
+    // wrapping labels also remember their heights, as the list is laid out
+    // again at every change of the window.
+    entry.path = makeWrappingLabel(QString(), "error-path", entry.frame);
+    entry.path->setObjectName(QStringLiteral("errorPath"));
+    entry.message = makeWrappingLabel(QString(), "error-message", entry.frame);
+    entry.message->setObjectName(QStringLiteral("errorMessage"));
+    entryLayout->addWidget(entry.path);
+    entryLayout->addWidget(entry.message);
+    return entry;
+}
+
+bool ErrorPanel::shows(const Entry& entry, const ValidationIssue& issue) {
+    return entry.shownPath == issue.path && entry.shownMessage == issue.message &&
+           entry.shownSeverity == issue.severity;
+}
+
+void ErrorPanel::draw(Entry& entry, const ValidationIssue& issue) {
+    setRolesIfDifferent(entry.frame, {QStringLiteral("error-item"), qs(issue.severity)});
+    setTextIfDifferent(entry.path, qs(issue.path));
+    setTextIfDifferent(entry.message, qs(issue.message));
+    entry.shownPath = issue.path;
+    entry.shownMessage = issue.message;
+    entry.shownSeverity = issue.severity;
 }
 
 } // namespace norel::ui

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "validation/validation.h"
+
 #include <QFrame>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -28,7 +31,15 @@ class ErrorPanel : public QFrame {
         QFrame* frame;
         QLabel* path;
         QLabel* message;
+        // The issue it shows.
+        std::string shownPath;
+        std::string shownMessage;
+        std::string shownSeverity;
     };
+
+    Entry makeEntry(std::size_t index);
+    static bool shows(const Entry& entry, const ValidationIssue& issue);
+    static void draw(Entry& entry, const ValidationIssue& issue);
 
     Workspace& m_workspace;
     QLabel* m_title;

@@ -93,8 +93,20 @@ void DeviceListPanel::sync() {
 
     static const IssueList noIssues;
     const std::vector<CardIssues> issues = matchIssues(zone->errors ? *zone->errors : noIssues, list);
+    const Language language = TextCatalogue::instance().language();
+    if (m_drawnLanguage != language) {
+        m_drawnFrom.assign(m_drawnFrom.size(), std::nullopt);
+        m_drawnLanguage = language;
+    }
     for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        syncCard(m_cards[i], i, list[i], issues[i]);
+        if (!drawnFrom(i, list[i], issues[i])) {
+            syncCard(m_cards[i], i, list[i], issues[i]);
+            DrawnFrom drawn{list[i], {}};
+            drawn.issues.reserve(issues[i].size());
+            for (const ValidationIssue* issue : issues[i])
+                drawn.issues.push_back(*issue);
+            m_drawnFrom[i] = std::move(drawn);
+        }
         m_cards[i]->setConfirmOpen(m_pending == i);
     }
     m_emptyCard->setVisible(count == 0);
@@ -104,6 +116,16 @@ void DeviceListPanel::sync() {
         m_revealFrom.reset();
     }
     m_count = count;
+}
+
+bool DeviceListPanel::drawnFrom(std::size_t index, const Json& record, const CardIssues& issues) const {
+    const std::optional<DrawnFrom>& drawn = m_drawnFrom[index];
+    if (!drawn || drawn->record != record || drawn->issues.size() != issues.size())
+        return false;
+    for (std::size_t i = 0; i < issues.size(); ++i)
+        if (!(drawn->issues[i] == *issues[i]))
+            return false;
+    return true;
 }
 
 // Group 0 holds the first turn's cards, each later group one turn's.
@@ -160,6 +182,7 @@ void DeviceListPanel::resizeCards(std::size_t count) {
         }
         m_groups.back()->layout()->addWidget(card);
         m_cards.push_back(card);
+        m_drawnFrom.emplace_back();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/json.h"
+#include "ui/text/text_catalogue.h"
 #include "ui/widgets/card_issues.h"
 #include "ui/widgets/content_panel.h"
 
@@ -21,7 +22,8 @@ class DeviceCard;
 // devices > listKey, the empty-state card, the add buttons below, and the
 // one pending deletion of the panel. Cards are built once and drawn again in
 // place by sync(); only a change of the list's length adds or removes cards,
-// at the end, since records are known by their position.
+// at the end, since records are known by their position. A card is drawn
+// again only when its record, its issues or the language have changed.
 class DeviceListPanel : public ContentPanel {
   public:
     void sync() override;
@@ -63,6 +65,7 @@ class DeviceListPanel : public ContentPanel {
 
   private:
     void resizeCards(std::size_t count);
+    bool drawnFrom(std::size_t index, const Json& record, const CardIssues& issues) const;
     static std::size_t groupOf(std::size_t index);
     static bool startsGroup(std::size_t index);
     void setPending(std::optional<std::size_t> index);
@@ -75,6 +78,14 @@ class DeviceListPanel : public ContentPanel {
     QWidget* m_addRow;
     QLayout* m_addLayout;
     std::vector<DeviceCard*> m_cards;
+    // What each card was last drawn from: a card whose record and issues are
+    // as they were (in the same language) is not drawn again.
+    struct DrawnFrom {
+        Json record;
+        std::vector<ValidationIssue> issues;
+    };
+    std::vector<std::optional<DrawnFrom>> m_drawnFrom;
+    std::optional<Language> m_drawnLanguage;
     std::vector<QWidget*> m_groups; // the cards of one turn each
     std::optional<std::size_t> m_pending;
     std::size_t m_count = 0;                 // the list's length at the last redraw

@@ -75,6 +75,22 @@ void DeviceCard::setRecordEditable(bool editable) {
 }
 
 void DeviceCard::setIssues(const CardIssues& issues) {
+    // Showing a child makes Qt lay out the parent there and then; the card is
+    // laid out once instead, with the rest of the window, when the event loop
+    // comes round.
+    QLayout* cardLayout = layout();
+    const bool layoutWasEnabled = cardLayout->isEnabled();
+    cardLayout->setEnabled(false);
+    if (m_issueLayout)
+        m_issueLayout->setEnabled(false);
+    applyIssues(issues);
+    if (m_issueLayout)
+        m_issueLayout->setEnabled(true);
+    cardLayout->setEnabled(layoutWasEnabled);
+    cardLayout->update();
+}
+
+void DeviceCard::applyIssues(const CardIssues& issues) {
     const bool has = !issues.empty();
     if (has && !m_issueBlock) {
         // Made the first time the card has issues; its box (12 above a line,

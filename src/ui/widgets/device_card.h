@@ -39,6 +39,8 @@ class DeviceCard : public QFrame {
     bool hasIssues() const { return m_hasIssues; }
 
   private:
+    void applyIssues(const CardIssues& issues);
+
     QLabel* m_title;
     DeleteControl* m_delete = nullptr;
     QWidget* m_bodyBox;

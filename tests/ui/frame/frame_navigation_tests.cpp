@@ -4,6 +4,7 @@
 #include "workspace/device_operations.h"
 #include "workspace/workspace.h"
 
+#include <QLayout>
 #include <QTest>
 
 namespace norel::ui::test {
@@ -224,12 +225,15 @@ TEST_F(NavigationTest, ErrorPanelListsIssuesAndOpensAndClosesWithItsButtons) {
     EXPECT_EQ(find("errorItem_3"), nullptr);
 
     // An issue goes and comes back: the list follows in order, keeping its
-    // entries rather than making them all again.
+    // entries rather than making them all again; the entries of the issues
+    // around it are the same ones, only renamed by their new place.
     QWidget* first = find("errorItem_0");
+    QWidget* third = find("errorItem_2");
     root->devices().updateLightCommand(ZoneId{1}, 0, "digital", "power_on", 5);
     QCoreApplication::processEvents();
     EXPECT_EQ(labelText("errorPanelTitle"), QStringLiteral("⚠️ Erreurs de validation (2)"));
     EXPECT_EQ(find("errorItem_0"), first);
+    EXPECT_EQ(find("errorItem_1"), third);
     ASSERT_NE(find("errorItem_1"), nullptr);
     EXPECT_TRUE(hasRole(find("errorItem_1"), "error"));
     EXPECT_EQ(find("errorItem_1")->findChild<QLabel*>("errorMessage")->text(),
@@ -246,6 +250,13 @@ TEST_F(NavigationTest, ErrorPanelListsIssuesAndOpensAndClosesWithItsButtons) {
         EXPECT_EQ(item->findChild<QLabel*>("errorMessage")->text(), QString::fromUtf8(entries[i].message));
     }
     EXPECT_EQ(find("errorItem_0"), first);
+    EXPECT_EQ(find("errorItem_2"), third);
+    // Their order in the panel is the list's order.
+    QWidget* entriesBox = find("errorPanelEntries");
+    ASSERT_NE(entriesBox, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(entriesBox->layout()->itemAt(i)->widget(), find(QStringLiteral("errorItem_%1").arg(i)))
+            << i;
 
     click(QStringLiteral("errorPanelClose"));
     EXPECT_FALSE(shown("errorPanel"));
