@@ -103,6 +103,8 @@ ContentPanel* PanelTest::showPanel(SelectionType type, ZoneId zoneId) {
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // The first cards are painted, then the next turn of a long list is made.
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     return panel;
 }

@@ -104,21 +104,43 @@ void BM_WindowIssueKeystroke(benchmark::State& state) {
     oneLetterKeystrokes(state, card ? card->findChild<QLineEdit*>(QStringLiteral("name")) : nullptr);
 }
 
-// Selecting the lights from the zone's panel: until the first turn of cards
-// is painted (`whole` false) or until every card is there and painted.
+// Selecting the lights from the zone's panel: until the first card is
+// painted (`whole` false), or until every card is there and painted.
 void openLights(benchmark::State& state, bool whole) {
     const int count = int(state.range(0));
     Window window(count);
+    // Notes the moment the watched card is first painted.
+    struct FirstPaint : QObject {
+        QElapsedTimer* clock = nullptr;
+        qint64 at = -1;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && at < 0)
+                at = clock->nsecsElapsed();
+            return false;
+        }
+    };
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         window.selectLights();
-        QCoreApplication::processEvents();
-        if (whole)
+        FirstPaint painted;
+        painted.clock = &clock;
+        QWidget* first = window.card(0);
+        if (first)
+            first->installEventFilter(&painted);
+        if (whole) {
             window.waitForAllCards(count);
-        state.PauseTiming();
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        } else {
+            Window::waitFor([&painted] { return painted.at >= 0; });
+            state.SetIterationTime(double(painted.at) / 1e9);
+        }
+        if (first)
+            first->removeEventFilter(&painted);
+        window.waitForAllCards(count);
         window.workspace().selectItem(Selection{SelectionType::zone, ZoneId{1}});
         Window::settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
     }
 }
 void BM_WindowOpenLightsFirstCards(benchmark::State& state) {
@@ -157,8 +179,8 @@ void BM_WindowIdleWithUnsavedChanges(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WindowIssueKeystroke)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowOpenLightsFirstCards)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowOpenLightsAllCards)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpenLightsFirstCards)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpenLightsAllCards)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowIdleWithUnsavedChanges)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

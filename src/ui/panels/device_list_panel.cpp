@@ -7,6 +7,8 @@
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
@@ -83,10 +85,14 @@ void DeviceListPanel::sync() {
         resizeCards(count);
     if (m_cards.size() < count && !m_moreCardsScheduled) {
         m_moreCardsScheduled = true;
-        QTimer::singleShot(0, this, [this] {
-            m_moreCardsScheduled = false;
-            sync();
-        });
+        if (m_cards.size() <= cardsFirstTurn) {
+            // The first cards are painted before the next turn; should no
+            // paint come (a hidden window), the building goes on anyway.
+            m_nextTurnAfterPaint = true;
+            QTimer::singleShot(nextTurnWithoutPaintMs, this, [this] { askNextTurnAfterPaint(); });
+        } else {
+            QCoreApplication::postEvent(this, new QEvent(moreCardsEvent()));
+        }
     }
     if (m_pending && *m_pending >= count)
         m_pending.reset();
@@ -126,6 +132,32 @@ bool DeviceListPanel::drawnFrom(std::size_t index, const Json& record, const Car
         if (!(drawn->issues[i] == *issues[i]))
             return false;
     return true;
+}
+
+QEvent::Type DeviceListPanel::moreCardsEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void DeviceListPanel::askNextTurnAfterPaint() {
+    if (!m_nextTurnAfterPaint)
+        return;
+    m_nextTurnAfterPaint = false;
+    QCoreApplication::postEvent(this, new QEvent(moreCardsEvent()));
+}
+
+void DeviceListPanel::paintEvent(QPaintEvent* event) {
+    ContentPanel::paintEvent(event);
+    askNextTurnAfterPaint();
+}
+
+bool DeviceListPanel::event(QEvent* event) {
+    if (event->type() == moreCardsEvent()) {
+        m_moreCardsScheduled = false;
+        sync();
+        return true;
+    }
+    return ContentPanel::event(event);
 }
 
 // Group 0 holds the first turn's cards, each later group one turn's.

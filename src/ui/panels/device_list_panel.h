@@ -5,6 +5,7 @@
 #include "ui/widgets/card_issues.h"
 #include "ui/widgets/content_panel.h"
 
+#include <QEvent>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -37,6 +38,9 @@ class DeviceListPanel : public ContentPanel {
     QPushButton* addAddButton(const char* textKey, const char* objectName);
 
   protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
     DeviceListPanel(const PanelContext& context, const char* objectName, const char* listKey,
                     const char* emptyTextKey, QWidget* parent);
     // The empty-state card, for panels that add to it.
@@ -65,6 +69,9 @@ class DeviceListPanel : public ContentPanel {
 
   private:
     void resizeCards(std::size_t count);
+    // Asks for the next turn of cards.
+    static QEvent::Type moreCardsEvent();
+    void askNextTurnAfterPaint();
     bool drawnFrom(std::size_t index, const Json& record, const CardIssues& issues) const;
     static std::size_t groupOf(std::size_t index);
     static bool startsGroup(std::size_t index);
@@ -91,9 +98,11 @@ class DeviceListPanel : public ContentPanel {
     std::size_t m_count = 0;                 // the list's length at the last redraw
     std::optional<std::size_t> m_revealFrom; // an add button was pressed: the new card comes into view
     bool m_moreCardsScheduled = false;
+    bool m_nextTurnAfterPaint = false;
 
     static constexpr std::size_t cardsPerTurn = 16;
     static constexpr std::size_t cardsFirstTurn = 4;
+    static constexpr int nextTurnWithoutPaintMs = 100;
 };
 
 } // namespace norel::ui

@@ -2,13 +2,18 @@
 // and the global commands: add, edit and delete through the real widgets,
 // with the document and the card issues following.
 #include "support/panel_fixture.h"
+#include "ui/panels/zone_panel_factory.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/widgets/device_card.h"
 #include "ui/widgets/join_number_input.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 
 namespace norel::ui::test {
 namespace {
@@ -448,6 +453,53 @@ TEST_F(PanelTest, LongListsAreCompletedOverAFewTurnsAndStayEditable) {
     EXPECT_EQ(inCard<QLabel>(39, QStringLiteral("title"))->text(), QStringLiteral("💡 💡 Lumières #40"));
     EXPECT_EQ(inCard<QLineEdit>(0, QStringLiteral("name"))->text(), QStringLiteral("L0x"));
     EXPECT_EQ(issueLines(card(39)).size(), 3); // its three missing joins
+}
+
+// The first cards of a long list are painted before the next ones are made,
+// so that the panel shows at once.
+TEST_F(PanelTest, TheFirstCardsOfALongListArePaintedBeforeTheRestAreMade) {
+    std::string lights;
+    for (int i = 0; i < 40; ++i)
+        lights += std::string(i ? "," : "") + R"({"name": "L)" + std::to_string(i) + R"("})";
+    openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [)" + lights +
+             "]}}");
+    QWidget window;
+    window.resize(920, 800);
+    auto* layout = new QVBoxLayout(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    ContentPanel* lightsPanel =
+        createZonePanel(SelectionType::lights, PanelContext{*workspace, *devices, host, 1}, &window);
+    ASSERT_NE(lightsPanel, nullptr);
+    layout->addWidget(lightsPanel);
+    const auto cardsMade = [lightsPanel] {
+        return lightsPanel->findChildren<DeviceCard*>(QRegularExpression(QStringLiteral("^card\\d+$")))
+            .size();
+    };
+    const qsizetype firstTurn = cardsMade();
+    ASSERT_GT(firstTurn, 0);
+    ASSERT_LT(firstTurn, 40);
+    QWidget* first = lightsPanel->findChild<QWidget*>(QStringLiteral("card0"));
+    ASSERT_NE(first, nullptr);
+    struct FirstPaint : QObject {
+        std::function<qsizetype()> count;
+        qsizetype cardsThen = -1;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && cardsThen < 0)
+                cardsThen = count();
+            return false;
+        }
+    } painted;
+    painted.count = cardsMade;
+    first->installEventFilter(&painted);
+    for (int turn = 0; turn < 100 && painted.cardsThen < 0; ++turn)
+        QCoreApplication::processEvents();
+    first->removeEventFilter(&painted);
+    EXPECT_EQ(painted.cardsThen, firstTurn);
+    for (int turn = 0; turn < 100 && cardsMade() < 40; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(cardsMade(), 40);
 }
 
 TEST_F(PanelTest, LanguageChangeRedrawsTexts) {
