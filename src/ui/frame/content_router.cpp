@@ -103,6 +103,9 @@ void ContentRouter::show(const Route& route) {
         break;
     }
     m_layout->insertWidget(0, m_shown);
+    // Shown now rather than when the event loop comes round, so that it is
+    // laid out with all its parts before it is first painted.
+    m_shown->show();
     m_route = route;
     verticalScrollBar()->setValue(0);
 }
