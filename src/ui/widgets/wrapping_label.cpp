@@ -50,7 +50,14 @@ void WrappingLabel::checkCache() const {
     }
 }
 
+bool WrappingLabel::isRichText() const {
+    return textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
+}
+
 int WrappingLabel::heightForWidth(int width) const {
+    // Rich text (a bold path, say) is laid out and drawn as a label does.
+    if (isRichText())
+        return QLabel::heightForWidth(width);
     checkCache();
     for (const Height& entry : m_heights)
         if (entry.width == width)
@@ -64,6 +71,8 @@ int WrappingLabel::heightForWidth(int width) const {
 }
 
 QSize WrappingLabel::sizeHint() const {
+    if (isRichText())
+        return QLabel::sizeHint();
     checkCache();
     if (m_hint.isValid())
         return m_hint;
@@ -103,7 +112,7 @@ QSize WrappingLabel::minimumSizeHint() const {
 
 void WrappingLabel::paintEvent(QPaintEvent* event) {
     // Selectable text is drawn by the label's own text control.
-    if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) {
+    if (isRichText() || textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) {
         QLabel::paintEvent(event);
         return;
     }

@@ -9,12 +9,13 @@ class QTextLayout;
 
 namespace norel::ui {
 
-// A label of plain text that wraps at spaces and, where a word (a path, a
+// A label that wraps plain text at spaces and, where a word (a path, a
 // long name) is wider than the label, inside the word, so that it never asks
 // for more width than a few letters. It remembers its height for the last few
 // widths it was asked about, and its size hint: Qt lays the text out again at
 // every layout pass otherwise, and one pass asks at more than one width, which
-// in a panel of hundreds of cards is most of the cost of adding one.
+// in a panel of hundreds of cards is most of the cost of adding one. Rich
+// text is laid out and drawn as a word-wrapping label does.
 class WrappingLabel : public QLabel {
     Q_OBJECT
   public:
@@ -32,6 +33,7 @@ class WrappingLabel : public QLabel {
     int chromeWidth() const;
     QString shownText() const;
     int chromeHeight() const;
+    bool isRichText() const;
 
     // Forgets the remembered sizes when the text, font or box changed.
     void checkCache() const;

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -69,6 +71,30 @@ TEST(WrappingLabel, ATextWithRoomStaysOnOneLineAndLineFeedsEndLines) {
 
     label->setText(QStringLiteral("first\nsecond"));
     EXPECT_GT(label->heightForWidth(4000), oneLine + oneLine / 2);
+}
+
+// Rich text (an issue's path in bold) is drawn as markup, not as its tags:
+// as a word-wrapping label draws it.
+TEST(WrappingLabel, RichTextIsDrawnAsALabelDrawsIt) {
+    const QString rich = QStringLiteral("<b>Salon &gt; Lights &gt; Spot</b>: ID manquant");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* wrapping = static_cast<WrappingLabel*>(makeWrappingLabel(rich, "", &window));
+    wrapping->setTextFormat(Qt::RichText);
+    auto* plain = new QLabel(rich, &window);
+    plain->setTextFormat(Qt::RichText);
+    plain->setWordWrap(true);
+    column->addWidget(wrapping);
+    column->addWidget(plain);
+    column->addStretch(1);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    EXPECT_EQ(wrapping->sizeHint(), plain->sizeHint());
+    EXPECT_EQ(wrapping->heightForWidth(380), plain->heightForWidth(380));
+    plain->resize(wrapping->size());
+    EXPECT_EQ(wrapping->grab().toImage(), plain->grab().toImage());
 }
 
 TEST(ElidingLabel, EndsWithAnEllipsisAndCarriesTheWholeTextOnlyWhileCut) {
