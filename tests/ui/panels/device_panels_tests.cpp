@@ -435,12 +435,17 @@ TEST_F(PanelTest, SaveWritesWhatWasTyped) {
     EXPECT_TRUE(light["commands"]["digital"]["power_off"].is_null());
 }
 
-TEST_F(PanelTest, LongListsAreCompletedOverAFewTurnsAndStayEditable) {
+// A zone of forty lights named L0 to L39, without joins.
+std::string zoneOfFortyLights() {
     std::string lights;
     for (int i = 0; i < 40; ++i)
         lights += std::string(i ? "," : "") + R"({"name": "L)" + std::to_string(i) + R"("})";
-    openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [)" + lights +
-             "]}}");
+    return R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [)" + lights +
+           "]}}";
+}
+
+TEST_F(PanelTest, LongListsAreCompletedOverAFewTurnsAndStayEditable) {
+    openZone(zoneOfFortyLights());
     showPanel(SelectionType::lights);
     // Typing in the first card while the rest is still being built.
     type(inCard<QLineEdit>(0, QStringLiteral("name")), QStringLiteral("x"));
@@ -458,11 +463,7 @@ TEST_F(PanelTest, LongListsAreCompletedOverAFewTurnsAndStayEditable) {
 // The first cards of a long list are painted before the next ones are made,
 // so that the panel shows at once.
 TEST_F(PanelTest, TheFirstCardsOfALongListArePaintedBeforeTheRestAreMade) {
-    std::string lights;
-    for (int i = 0; i < 40; ++i)
-        lights += std::string(i ? "," : "") + R"({"name": "L)" + std::to_string(i) + R"("})";
-    openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [)" + lights +
-             "]}}");
+    openZone(zoneOfFortyLights());
     QWidget window;
     window.resize(920, 800);
     auto* layout = new QVBoxLayout(&window);
