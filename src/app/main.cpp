@@ -16,6 +16,7 @@
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
+#include "ui/welcome/welcome_screen.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -144,6 +145,7 @@ int run(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     Application app(qtArgc, qtArgv);
     early.applicationMade();
+    norel::ui::WelcomeScreen::readPicturesAhead(app.devicePixelRatio());
     NOREL_MARK("qapplication");
     QCoreApplication::setApplicationName(QString::fromUtf8(norel::product::name));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(norel::product::version));

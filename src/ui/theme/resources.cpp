@@ -13,7 +13,10 @@
 #include <QPixmap>
 #include <QString>
 #include <algorithm>
+#include <future>
 #include <iterator>
+#include <map>
+#include <mutex>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void initNorelResources() {
@@ -57,7 +60,7 @@ bool isPresized(int side) {
            std::end(kPresizedLogoSides);
 }
 
-QImage readPng(const QString& path) {
+QImage decodePng(const QString& path) {
     // Named as PNG: guessing the format would load the image plugins.
     QImage image;
     QImageReader reader(path, "png");
@@ -66,7 +69,38 @@ QImage readPng(const QString& path) {
     return image;
 }
 
+// Pictures being read ahead on threads of their own, by resource path.
+std::mutex readAheadMutex;
+std::map<QString, std::shared_future<QImage>>& readAhead() {
+    static std::map<QString, std::shared_future<QImage>> pictures;
+    return pictures;
+}
+
+QImage readPng(const QString& path) {
+    std::shared_future<QImage> ahead;
+    {
+        const std::lock_guard<std::mutex> lock(readAheadMutex);
+        const auto found = readAhead().find(path);
+        if (found != readAhead().end()) {
+            ahead = found->second;
+            readAhead().erase(found);
+        }
+    }
+    return ahead.valid() ? ahead.get() : decodePng(path);
+}
+
 } // namespace
+
+void readWelcomeLogosAhead(int size, qreal devicePixelRatio) {
+    initResources();
+    const int side = qRound(size * devicePixelRatio);
+    if (!isPresized(side))
+        return;
+    const std::lock_guard<std::mutex> lock(readAheadMutex);
+    for (const QString& path : {presizedLogoResource(side), presizedGlowingLogoResource(side)})
+        if (!readAhead().count(path))
+            readAhead()[path] = std::async(std::launch::async, [path] { return decodePng(path); }).share();
+}
 
 QString presizedGlowingLogoResource(int side) {
     return QStringLiteral(":/norel/welcome-logo-glow-%1.png").arg(side);

@@ -53,6 +53,11 @@ QMargins logoGlowMargins();
 QPixmap glowingWelcomeLogoPixmap(int size = 120, qreal devicePixelRatio = 1.0);
 QString presizedGlowingLogoResource(int side);
 
+// Starts reading the welcome logo drawn ahead, alone and with its glow, for
+// `devicePixelRatio` on threads of their own, so that the welcome screen
+// finds them read; nothing where no drawing was made ahead for that side.
+void readWelcomeLogosAhead(int size = 120, qreal devicePixelRatio = 1.0);
+
 // `logo` (a welcome logo drawn for `devicePixelRatio`) with its glow, drawn by
 // Qt's drop shadow effect. Needs the application object of a widgets program.
 QImage drawGlowingWelcomeLogo(const QImage& logo, qreal devicePixelRatio);

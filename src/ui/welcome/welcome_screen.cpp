@@ -92,6 +92,10 @@ WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(par
     m_language->raise();
 }
 
+void WelcomeScreen::readPicturesAhead(qreal devicePixelRatio) {
+    readWelcomeLogosAhead(kLogoSize, devicePixelRatio);
+}
+
 void WelcomeScreen::placeLanguageToggle() {
     m_language->adjustSize();
     m_language->move(width() - m_language->width() - kCornerInset, kCornerInset);

@@ -18,6 +18,10 @@ class WelcomeScreen : public QFrame {
   public:
     WelcomeScreen(Workspace& workspace, QWidget* parent = nullptr);
 
+    // Starts reading the logo's pictures for a screen of `devicePixelRatio`
+    // while the rest of the start goes on.
+    static void readPicturesAhead(qreal devicePixelRatio);
+
     void sync();
 
   protected:

@@ -228,6 +228,11 @@ TEST(Theme, TheWelcomeLogoDrawnAheadMatchesTheFullPicture) {
     }
     // A side without a drawing made ahead is drawn from the full picture.
     EXPECT_EQ(welcomeLogoPixmap(120, 1.5).toImage(), drawWelcomeLogo(source, 180));
+    // Read ahead on another thread, the pictures are the same.
+    readWelcomeLogosAhead(120, 2.0);
+    readWelcomeLogosAhead(120, 1.5); // nothing drawn ahead: nothing read
+    EXPECT_EQ(welcomeLogoPixmap(120, 2.0).toImage(), drawWelcomeLogo(source, 240));
+    EXPECT_EQ(welcomeLogoPixmap(120, 1.5).toImage(), drawWelcomeLogo(source, 180));
 }
 
 // The glowing logo drawn ahead matches the one drawn now; else run
