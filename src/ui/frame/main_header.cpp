@@ -137,8 +137,7 @@ void MainHeader::fitActions() {
     const auto extra = [](const QWidget* widget, const QString& shown, const QString& whole) {
         if (widget->isHidden())
             return 0;
-        const QFontMetrics metrics = widget->fontMetrics();
-        return metrics.horizontalAdvance(whole) - metrics.horizontalAdvance(shown);
+        return qRound(textAdvance(widget->font(), whole)) - qRound(textAdvance(widget->font(), shown));
     };
     full += extra(m_home, m_home->text(), home) + extra(m_save, m_save->text(), save) +
             extra(m_unsaved, m_unsaved->text(), unsaved);

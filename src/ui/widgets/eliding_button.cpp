@@ -1,5 +1,7 @@
 #include "ui/widgets/eliding_button.h"
 
+#include "ui/widgets/widget_helpers.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -12,7 +14,7 @@ ElidingButton::ElidingButton(QWidget* parent) : QPushButton(parent) {
 }
 
 int ElidingButton::chromeWidth() const {
-    return QPushButton::sizeHint().width() - fontMetrics().horizontalAdvance(text());
+    return QPushButton::sizeHint().width() - qRound(textAdvance(font(), text()));
 }
 
 QString ElidingButton::shownText() const {
@@ -23,7 +25,7 @@ QString ElidingButton::shownText() const {
 
 QSize ElidingButton::minimumSizeHint() const {
     const QSize hint = sizeHint();
-    const int least = chromeWidth() + fontMetrics().horizontalAdvance(QStringLiteral("W…"));
+    const int least = chromeWidth() + qRound(textAdvance(font(), QStringLiteral("W…")));
     return {std::min(hint.width(), least), hint.height()};
 }
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/eliding_label.h"
 
+#include "ui/widgets/widget_helpers.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -17,18 +19,22 @@ QRect ElidingLabel::textArea() const {
 }
 
 QString ElidingLabel::shownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, textArea().width());
+    // A text that fits is shown whole, as eliding would leave it.
+    const int room = textArea().width();
+    if (textAdvance(font(), text()) <= room)
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, room);
 }
 
 int ElidingLabel::fullWidth() const {
     const QMargins box = contentsMargins();
-    return fontMetrics().horizontalAdvance(text()) + box.left() + box.right() + 2 * margin() +
-           2 * frameWidth() + 1;
+    return qRound(textAdvance(font(), text())) + box.left() + box.right() + 2 * margin() + 2 * frameWidth() +
+           1;
 }
 
 QSize ElidingLabel::minimumSizeHint() const {
     QSize size = QLabel::minimumSizeHint();
-    size.setWidth(std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("W…")) +
+    size.setWidth(std::min(size.width(), qRound(textAdvance(font(), QStringLiteral("W…"))) +
                                              contentsMargins().left() + contentsMargins().right()));
     return size;
 }

@@ -8,7 +8,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -51,6 +53,20 @@ void retranslateOne(QWidget* widget) {
 
 QString fixedText(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+qreal textAdvance(const QFont& font, const QString& text) {
+    // The whole list of families is part of the key: the same first family
+    // with other fallbacks draws emoji from another font.
+    static QHash<QString, qreal> widths;
+    const QString key = font.key() + QChar(0x1f) + font.families().join(QChar(0x1e)) + QChar(0x1f) + text;
+    if (const auto found = widths.constFind(key); found != widths.constEnd())
+        return *found;
+    if (widths.size() >= 4096)
+        widths.clear();
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
 }
 
 void applyRoles(QWidget* widget, const char* roles) {

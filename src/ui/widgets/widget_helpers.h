@@ -4,6 +4,7 @@
 // roles, setting what they show only when it changes, and the catalogue texts
 // bound to widgets.
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -23,6 +24,11 @@ inline QString qs(const std::string& text) {
 }
 
 QString fixedText(const char* utf8);
+
+// The width of `text` on one line in `font`, as QFontMetricsF gives it,
+// remembered for the process: a text with a colour emoji is otherwise laid
+// out again, its emoji's picture decoded, at every measure.
+qreal textAdvance(const QFont& font, const QString& text);
 
 // Roles. Sets the roles from one space-separated list ("btn btn-small btn-danger").
 void applyRoles(QWidget* widget, const char* roles);
