@@ -9,9 +9,9 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(njobs)"
 
 if [ "$(uname -s)" = Darwin ]; then
-  APP="$ROOT/build/release/src/shell/norel-configurator.app/Contents/MacOS/norel-configurator"
+  APP="$ROOT/build/release/src/app/norel-configurator.app/Contents/MacOS/norel-configurator"
 else
-  APP="$ROOT/build/release/src/shell/norel-configurator"
+  APP="$ROOT/build/release/src/app/norel-configurator"
 fi
 if [ ! -x "$APP" ]; then
   echo "Built the libraries; the app itself is not part of this build yet."
