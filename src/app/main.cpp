@@ -154,7 +154,9 @@ int run(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(norel::product::name));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(norel::product::identifier));
 
-    norel::ui::installTheme(app, norel::ui::ColourEmoji::later);
+    // The editor's rules of the sheet wait for the editor: the welcome
+    // screen is drawn with the sheet's first part alone.
+    norel::ui::installTheme(app, norel::ui::ColourEmoji::later, norel::ui::EditorRules::later);
     NOREL_MARK("theme");
 
     // Host services first, so the interface has them from its first moment.

@@ -3,6 +3,7 @@
 #include "ui/frame/editor_view.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/keyboard.h"
+#include "ui/theme/theme.h"
 #include "ui/welcome/welcome_screen.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/device_operations.h"
@@ -69,6 +70,8 @@ void RootView::sync() {
     auto* stack = static_cast<QStackedLayout*>(layout());
     const bool editor = m_workspace->state().currentView == "editor";
     if (editor && !m_editor) {
+        // The editor's rules of the sheet, if the program left them for now.
+        installEditorRules();
         m_editor = new EditorView(*m_workspace, *m_devices, m_host, this);
         stack->addWidget(m_editor);
     }

@@ -17,8 +17,11 @@ inline constexpr char kIcon128Resource[] = ":/norel/icons/icon-128.png";
 inline constexpr char kIcon256Resource[] = ":/norel/icons/icon-256.png";
 // The alternative text of the logo picture.
 inline constexpr char kLogoAltText[] = "Norel Logo";
-// The style sheet as written, with its design tokens (see style_sheet.h).
+// The style sheet's two parts as written, with their design tokens (see
+// style_sheet.h): what the window needs before a project is open, then the
+// editor's rules.
 inline constexpr char kStyleSheetResource[] = ":/norel/theme.qss";
+inline constexpr char kEditorStyleSheetResource[] = ":/norel/theme-editor.qss";
 
 // Makes the built-in resources available; needed when the UI library is
 // linked statically into a program (the app, the tests). Safe to call again.

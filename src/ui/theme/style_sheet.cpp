@@ -13,37 +13,49 @@ namespace norel::ui {
 
 namespace {
 
-// The sheet as written, with its tokens.
-const QString& sheetSource() {
-    static const QString source = [] {
-        initResources();
-        QFile file(QString::fromLatin1(kStyleSheetResource));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            qWarning("The built-in style sheet %s is missing", kStyleSheetResource);
-            return QString();
-        }
-        return QString::fromUtf8(file.readAll());
-    }();
+QString readSheet(const char* resource) {
+    initResources();
+    QFile file(QString::fromLatin1(resource));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning("The built-in style sheet %s is missing", resource);
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// The two parts as written, with their tokens.
+const QString& startSource() {
+    static const QString source = readSheet(kStyleSheetResource);
     return source;
+}
+
+const QString& sheetSource() {
+    static const QString source = startSource() + QLatin1Char('\n') + readSheet(kEditorStyleSheetResource);
+    return source;
+}
+
+QString withTokenValues(QString text) {
+    // Longest names first, so "bg-card-hover" is not read as "bg-card".
+    std::vector<const DesignToken*> tokens;
+    for (const auto& token : designTokens())
+        tokens.push_back(&token);
+    std::sort(tokens.begin(), tokens.end(), [](const DesignToken* a, const DesignToken* b) {
+        return std::strlen(a->name) > std::strlen(b->name);
+    });
+    for (const DesignToken* token : tokens)
+        text.replace(QLatin1Char('@') + QLatin1String(token->name) + QLatin1Char('@'), sheetValue(*token));
+    return text;
 }
 
 } // namespace
 
 QString styleSheet() {
-    static const QString sheet = [] {
-        QString text = sheetSource();
-        // Longest names first, so "bg-card-hover" is not read as "bg-card".
-        std::vector<const DesignToken*> tokens;
-        for (const auto& token : designTokens())
-            tokens.push_back(&token);
-        std::sort(tokens.begin(), tokens.end(), [](const DesignToken* a, const DesignToken* b) {
-            return std::strlen(a->name) > std::strlen(b->name);
-        });
-        for (const DesignToken* token : tokens)
-            text.replace(QLatin1Char('@') + QLatin1String(token->name) + QLatin1Char('@'),
-                         sheetValue(*token));
-        return text;
-    }();
+    static const QString sheet = withTokenValues(sheetSource());
+    return sheet;
+}
+
+QString startStyleSheet() {
+    static const QString sheet = withTokenValues(startSource());
     return sheet;
 }
 

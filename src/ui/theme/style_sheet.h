@@ -6,10 +6,13 @@
 
 namespace norel::ui {
 
-// The application's whole style sheet: the built-in resources/theme.qss with
-// each design token written there as @name@ replaced by its value. Loaded
-// once, then cached.
+// The application's whole style sheet: the built-in resources/theme.qss and
+// resources/theme-editor.qss, in that order, with each design token written
+// there as @name@ replaced by its value. Loaded once, then cached.
 QString styleSheet();
+// Its first part alone: Qt's own widgets, the welcome screen, the buttons
+// and the dialogs, which is all a window without a project open shows.
+QString startStyleSheet();
 
 // The roles the sheet has a selector for ([role~="card"]), in order of
 // first appearance.

@@ -262,7 +262,7 @@ QStringList monospaceFontFamilies() {
             QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Color Emoji")};
 }
 
-void installTheme(QApplication& app, ColourEmoji colourEmoji) {
+void installTheme(QApplication& app, ColourEmoji colourEmoji, EditorRules editorRules) {
     initResources();
     // Colours and fonts set by the sheet reach child widgets, as in CSS.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
@@ -305,9 +305,16 @@ void installTheme(QApplication& app, ColourEmoji colourEmoji) {
     if (colourEmoji == ColourEmoji::now)
         installColourEmojiFont(app);
 
-    app.setStyleSheet(styleSheet());
+    app.setStyleSheet(editorRules == EditorRules::now ? styleSheet() : startStyleSheet());
     followFocusWithRings(app);
     installKeyboardConventions(app);
+}
+
+void installEditorRules() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || app->styleSheet() != startStyleSheet())
+        return;
+    app->setStyleSheet(styleSheet());
 }
 
 void installColourEmojiFont(QApplication& app) {

@@ -5,7 +5,8 @@
 //   tokens.h      the design tokens (colours and sizes)
 //   animations.h  the toast's entry, shadows
 //   resources.h   the built-in pictures and the welcome logo
-// and, inside the theme, style_sheet.h (resources/theme.qss), proxy_style.h,
+// and, inside the theme, style_sheet.h (resources/theme.qss and
+// resources/theme-editor.qss), proxy_style.h,
 // focus_ring.h and role_table.h. keyboard.h holds the keyboard conventions
 // that the theme installs (Enter, Tab in reading order).
 
@@ -70,9 +71,19 @@ QStringList monospaceFontFamilies();
 // interface font at 14 px, the sheet, the focus rings and the keyboard
 // conventions. Call once after the QApplication exists and before the first
 // window is shown. The colour emoji font (see installColourEmojiFont) comes
-// with it, or is left for the caller to install later.
+// with it, or is left for the caller to install later; so do the editor's
+// rules of the sheet (see installEditorRules).
 enum class ColourEmoji { now, later };
-void installTheme(QApplication& app, ColourEmoji colourEmoji = ColourEmoji::now);
+enum class EditorRules { now, later };
+void installTheme(QApplication& app, ColourEmoji colourEmoji = ColourEmoji::now,
+                  EditorRules editorRules = EditorRules::now);
+
+// Adds the editor's rules to a sheet installed without them: the program
+// parses only the first part before its first paint, and the root view calls
+// this before it makes the editor. Widgets already shown are polished again.
+// Does nothing when the rules are there, or when the application's sheet is
+// not the theme's.
+void installEditorRules();
 
 // Makes every emoji draw in colour, also those the text face has one-colour
 // versions of (familiesWithColourEmoji): about 20 ms, which the program spends

@@ -1,7 +1,11 @@
 #include "support/frame_fixture.h"
+#include "ui/theme/style_sheet.h"
+#include "ui/theme/theme.h"
 #include "workspace/workspace.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -60,6 +64,40 @@ TEST_F(ScreensTest, SavesTheMainScreens) {
     click(QStringLiteral("treeDevice_1_lights"));
     QTest::qWait(50);
     save(root.get(), "editor_error_panel");
+}
+
+// The program parses only the sheet's first part before its first paint and
+// adds the editor's rules when the editor is first made: both screens look
+// exactly as they do with the whole sheet from the start.
+TEST_F(ScreensTest, TheSheetsEditorPartComingLaterChangesNoPixel) {
+    struct WholeSheetAfter {
+        ~WholeSheetAfter() { qApp->setStyleSheet(styleSheet()); }
+    } restore;
+    const QImage welcomeWhole = root->grab().toImage();
+
+    qApp->setStyleSheet(startStyleSheet());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(root->grab().toImage() == welcomeWhole);
+    EXPECT_EQ(qApp->styleSheet(), startStyleSheet());
+
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    EXPECT_EQ(qApp->styleSheet(), styleSheet());
+    click(QStringLiteral("treeZoneRow_1"));
+    click(QStringLiteral("treeDevice_1_lights"));
+    QTest::qWait(50);
+    const QImage editorLater = root->grab().toImage();
+
+    // The same editor, made with the whole sheet from the start.
+    root = std::make_unique<RootView>(*host, scheduler, reporter);
+    root->resize(1200, 800);
+    root->show();
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    click(QStringLiteral("treeZoneRow_1"));
+    click(QStringLiteral("treeDevice_1_lights"));
+    QTest::qWait(50);
+    EXPECT_TRUE(root->grab().toImage() == editorLater);
 }
 
 } // namespace
