@@ -22,6 +22,9 @@ class NorelStyle : public QProxyStyle {
     void polish(QWidget* widget) override;
     void unpolish(QWidget* widget) override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+    // The buttons of dialogs carry no stock icons, as the app's own buttons.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
     // The menu bar's overflow arrow is read from its pictures only when it is
