@@ -8,9 +8,12 @@
 #include "workspace/workspace.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,6 +24,55 @@ namespace {
 constexpr int kLogoSize = 120;
 constexpr int kCornerInset = 20;
 constexpr int kErrorMaxWidth = 640;
+
+// The title's text is filled with the theme's gradient. Qt fills text drawn
+// with a gradient glyph by glyph as outlines, about 1 ms for this title at the
+// first paint; the title is drawn once from the glyph cache instead, the
+// gradient laid over it, and the picture kept until the text, size, font or
+// gradient changes.
+class GradientTitle : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QBrush brush = palette().brush(QPalette::WindowText);
+        if (!brush.gradient()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const qreal ratio = devicePixelRatioF();
+        if (m_picture.isNull() || m_text != text() || m_size != size() || m_ratio != ratio ||
+            m_brush != brush || m_font != font()) {
+            m_text = text();
+            m_size = size();
+            m_ratio = ratio;
+            m_brush = brush;
+            m_font = font();
+            m_picture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            m_picture.setDevicePixelRatio(ratio);
+            m_picture.fill(Qt::transparent);
+            QPainter painter(&m_picture);
+            painter.setFont(font());
+            QPalette white = palette();
+            white.setBrush(QPalette::WindowText, Qt::white);
+            style()->drawItemText(&painter, contentsRect(),
+                                  QStyle::visualAlignment(layoutDirection(), alignment()), white, isEnabled(),
+                                  text(), QPalette::WindowText);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(rect(), brush);
+        }
+        QPainter(this).drawImage(QPoint(0, 0), m_picture);
+    }
+
+  private:
+    QImage m_picture;
+    QString m_text;
+    QSize m_size;
+    qreal m_ratio = 0;
+    QBrush m_brush;
+    QFont m_font;
+};
 
 } // namespace
 
@@ -41,7 +93,9 @@ WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(par
     layout->addWidget(m_logo, 0, Qt::AlignHCenter);
     layout->addSpacing(24);
 
-    m_title = makeLabel(QString(), "welcome-title", this);
+    m_title = new GradientTitle(this);
+    m_title->setTextFormat(Qt::PlainText);
+    applyRoles(m_title, "welcome-title");
     m_title->setObjectName(QStringLiteral("welcomeTitle"));
     bindText(m_title, "welcome.title");
     m_title->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,8 @@
 #include "ui/widgets/pulsing_label.h"
 #include "workspace/workspace.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QTest>
 #include <algorithm>
@@ -41,6 +43,40 @@ TEST_F(HeaderTest, WelcomeScreenShowsItsTextsAndTheOpeningError) {
     click(QStringLiteral("newProjectButton"));
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(shown("welcomeScreen"));
+}
+
+// The title is drawn from a picture of its text with the gradient laid over
+// it: it looks as a label drawing its text with the gradient does, and the
+// picture follows a change of the text.
+TEST_F(HeaderTest, TheWelcomeTitlesGradientLooksAsALabelDrawsIt) {
+    auto* title = find<QLabel>("welcomeTitle");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->palette().brush(QPalette::WindowText).gradient(), nullptr);
+    const auto reference = [title] {
+        QLabel label(title->text());
+        label.setFont(title->font());
+        label.setPalette(title->palette());
+        label.setAlignment(title->alignment());
+        label.setContentsMargins(title->contentsMargins());
+        label.resize(title->size());
+        return label.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto largestDifference = [](const QImage& a, const QImage& b) {
+        int largest = a.size() == b.size() ? 0 : 255;
+        for (int y = 0; y < a.height() && largest < 255; ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        return largest;
+    };
+    QImage shown = title->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_LE(largestDifference(shown, reference()), 8);
+
+    title->setText(QStringLiteral("Norel"));
+    shown = title->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_LE(largestDifference(shown, reference()), 8);
 }
 
 TEST_F(HeaderTest, CreatingAProjectOpensAnEmptyEditor) {
