@@ -14,6 +14,19 @@
 
 namespace norel::testing {
 
+// The seven analytics settings, all present and well formed.
+inline AnalyticsConfig completeAnalyticsSettings() {
+    AnalyticsConfig c;
+    c.apiKey = "AIzaTestTestTestTestTestTestTestTestTes";
+    c.authDomain = "norel-test.firebaseapp.com";
+    c.projectId = "norel-test";
+    c.storageBucket = "norel-test.firebasestorage.app";
+    c.messagingSenderId = "123456789012";
+    c.appId = "1:123456789012:web:0123456789abcdef012345";
+    c.measurementId = "G-TEST123456";
+    return c;
+}
+
 struct RecordedEvent {
     std::string name;
     EventParams params;

@@ -29,15 +29,7 @@ constexpr qint64 minuteMs = 60 * 1000;
 constexpr int waitMs = 10000;
 
 AnalyticsConfig completeSettings() {
-    AnalyticsConfig c;
-    c.apiKey = "AIzaTestTestTestTestTestTestTestTestTes";
-    c.authDomain = "norel-test.firebaseapp.com";
-    c.projectId = "norel-test";
-    c.storageBucket = "norel-test.firebasestorage.app";
-    c.messagingSenderId = "123456789012";
-    c.appId = "1:123456789012:web:0123456789abcdef012345";
-    c.measurementId = "G-TEST123456";
-    return c;
+    return norel::testing::completeAnalyticsSettings();
 }
 
 class Ga4TransportTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // found beside the program, it makes GA4 clients; missing, usage reporting
 // is off and says so once.
 #include "platform/analytics_platform_factory.h"
+#include "support/analytics_fakes.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -12,15 +13,7 @@ namespace norel::shell {
 namespace {
 
 AnalyticsConfig completeSettings() {
-    AnalyticsConfig c;
-    c.apiKey = "AIzaTestTestTestTestTestTestTestTestTes";
-    c.authDomain = "norel-test.firebaseapp.com";
-    c.projectId = "norel-test";
-    c.storageBucket = "norel-test.firebasestorage.app";
-    c.messagingSenderId = "123456789012";
-    c.appId = "1:123456789012:web:0123456789abcdef012345";
-    c.measurementId = "G-TEST123456";
-    return c;
+    return norel::testing::completeAnalyticsSettings();
 }
 
 // The support test's answer, which comes on a later turn of the event loop.
