@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLayout>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
@@ -155,7 +156,11 @@ QStringList rolesOf(const QWidget* widget) {
 }
 
 bool hasKnownRole(const QWidget* widget) {
-    static const QStringList known = styleRoles();
+    // Asked at every polish of a widget with roles: a set, not the list.
+    static const QSet<QString> known = [] {
+        const QStringList roles = styleRoles();
+        return QSet<QString>(roles.cbegin(), roles.cend());
+    }();
     const QStringList roles = rolesOf(widget);
     return std::any_of(roles.begin(), roles.end(), [](const QString& r) { return known.contains(r); });
 }
