@@ -165,6 +165,9 @@ void WelcomeScreen::resizeEvent(QResizeEvent* event) {
 void WelcomeScreen::fitError() {
     // A wrapping label in a centred column would otherwise take its narrowest
     // width; it is as wide as its text, up to 640 px and the screen's width.
+    // Without a text it is hidden and nothing is measured (a font of its own).
+    if (m_error->text().isEmpty())
+        return;
     m_error->ensurePolished();
     const QMargins box = m_error->contentsMargins();
     const int textWidth = m_error->fontMetrics().horizontalAdvance(m_error->text()) + 2;
