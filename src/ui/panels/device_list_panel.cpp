@@ -7,13 +7,16 @@
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unordered_map>
 
 namespace norel::ui {
 
@@ -61,39 +64,50 @@ Json DeviceListPanel::patch(const char* member, Json value) {
     return p;
 }
 
+// Holds a record's place in the list until its card is made: as tall as a
+// made card of the same shape at the same width. It draws nothing.
+class CardPlaceholder : public QWidget {
+  public:
+    CardPlaceholder(const DeviceListPanel& owner, QWidget* parent) : QWidget(parent), m_owner(owner) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void setShape(const std::string& shape) {
+        if (shape == m_shape)
+            return;
+        m_shape = shape;
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_owner.estimatedHeight(m_shape, width); }
+    QSize sizeHint() const override { return {0, heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  private:
+    const DeviceListPanel& m_owner;
+    std::string m_shape;
+};
+
+std::string DeviceListPanel::cardShape(const Json& record, const CardIssues& issues) const {
+    return std::to_string(issues.size()) + (record.is_object() ? "" : "!");
+}
+
 void DeviceListPanel::sync() {
     const LoadedZone* zone = m_context.workspace.state().loadedZones.find(m_context.zoneId);
     if (!zone || !zone->data) {
         // The zone is gone or has no document: nothing here can be edited.
-        resizeCards(0);
+        resizeSlots(0);
         m_emptyCard->hide();
         m_addRow->hide();
         return;
     }
+    m_syncing = true;
     prepareSync();
     const Json& list = memberOf(memberOf(*zone->data, "devices"), m_listKey);
     const std::size_t count = list.is_array() ? list.size() : 0;
-    // A long list is built a few cards per turn of the event loop, so that
-    // the window keeps answering while a zone of hundreds of devices opens.
-    // While a turn is scheduled, a redraw (a keystroke meanwhile) only
-    // updates the cards already built and leaves the building to that turn.
-    // The first turn makes only what fills a window, so that the panel shows
-    // at once.
-    if (!m_moreCardsScheduled)
-        resizeCards(std::min(count, m_cards.size() + (m_cards.empty() ? cardsFirstTurn : cardsPerTurn)));
-    else if (count < m_cards.size())
-        resizeCards(count);
-    if (m_cards.size() < count && !m_moreCardsScheduled) {
-        m_moreCardsScheduled = true;
-        if (m_cards.size() <= cardsFirstTurn) {
-            // The first cards are painted before the next turn; should no
-            // paint come (a hidden window), the building goes on anyway.
-            m_nextTurnAfterPaint = true;
-            QTimer::singleShot(nextTurnWithoutPaintMs, this, [this] { askNextTurnAfterPaint(); });
-        } else {
-            QCoreApplication::postEvent(this, new QEvent(moreCardsEvent()));
-        }
-    }
+    resizeSlots(count);
     if (m_pending && *m_pending >= count)
         m_pending.reset();
 
@@ -101,31 +115,222 @@ void DeviceListPanel::sync() {
     const std::vector<CardIssues> issues = matchIssues(zone->errors ? *zone->errors : noIssues, list);
     const Language language = TextCatalogue::instance().language();
     if (m_drawnLanguage != language) {
-        m_drawnFrom.assign(m_drawnFrom.size(), std::nullopt);
+        for (Slot& slot : m_slots)
+            slot.drawn.reset();
         m_drawnLanguage = language;
     }
-    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i)
+        m_slots[i].shape = cardShape(list[i], issues[i]);
+
+    const QRect view = m_inTurn || m_viewMoved ? shownView() : QRect();
+    struct Made {
+        std::size_t index;
+        int placeholderBottom;
+        int placeholderHeight;
+    };
+    std::vector<Made> made;
+    for (std::size_t i : cardsToMake(view)) {
+        const QRect placeholder = placeOf(m_slots[i].placeholder);
+        made.push_back({i, placeholder.bottom(), placeholder.height()});
+        makeCard(i);
+    }
+
+    std::vector<const DeviceCard*> drawnNow;
+    for (std::size_t i = 0; i < count; ++i) {
+        Slot& slot = m_slots[i];
+        if (!slot.card) {
+            slot.placeholder->setShape(slot.shape);
+            continue;
+        }
         if (!drawnFrom(i, list[i], issues[i])) {
-            syncCard(m_cards[i], i, list[i], issues[i]);
+            syncCard(slot.card, i, list[i], issues[i]);
             DrawnFrom drawn{list[i], {}};
             drawn.issues.reserve(issues[i].size());
             for (const ValidationIssue* issue : issues[i])
                 drawn.issues.push_back(*issue);
-            m_drawnFrom[i] = std::move(drawn);
+            slot.drawn = std::move(drawn);
+            drawnNow.push_back(slot.card);
         }
-        m_cards[i]->setConfirmOpen(m_pending == i);
+        slot.card->setConfirmOpen(m_pending == i);
     }
+    // Shown once drawn (a hidden card is drawn without laying anything
+    // out), and now rather than when the event loop comes round: laid out
+    // before the next paint, never painted as an empty frame.
+    // Showing a card makes Qt lay out the whole list there and then: the
+    // list is laid out once for all the cards shown here instead.
+    if (!made.empty()) {
+        std::vector<QLayout*> held;
+        for (const Made& one : made) {
+            QLayout* layout = m_groups[groupOf(one.index)]->layout();
+            if (layout->isEnabled()) {
+                layout->setEnabled(false);
+                held.push_back(layout);
+            }
+            m_slots[one.index].card->show();
+        }
+        for (QLayout* layout : held) {
+            layout->setEnabled(true);
+            layout->invalidate();
+        }
+    }
+
+    // When a card they are measured by is another or was drawn again (its
+    // height may have changed), the placeholders measure theirs again.
+    const auto likesBefore = m_cardsLike;
+    findCardsLike();
+    bool remeasure = likesBefore != m_cardsLike;
+    for (const auto& [shape, like] : m_cardsLike)
+        remeasure = remeasure || std::find(drawnNow.begin(), drawnNow.end(), like) != drawnNow.end();
+    if (remeasure)
+        for (Slot& slot : m_slots)
+            if (slot.placeholder)
+                slot.placeholder->updateGeometry();
+
+    // Cards made above the view push what is in view down by what their
+    // placeholders guessed wrong: the view follows, so nothing in it moves.
+    int pushedDown = 0;
+    if (view.isValid())
+        for (const Made& one : made)
+            if (one.placeholderBottom < view.top())
+                pushedDown += heightOf(m_slots[one.index].card, m_cardsBox->width()) - one.placeholderHeight;
+
     m_emptyCard->setVisible(count == 0);
     m_addRow->setVisible(true);
-    if (m_revealFrom && count > *m_revealFrom && m_cards.size() > *m_revealFrom) {
-        scrollIntoView(m_cards[*m_revealFrom]);
+    if (m_revealFrom && count > *m_revealFrom && m_slots[*m_revealFrom].card) {
+        scrollIntoView(m_slots[*m_revealFrom].card);
         m_revealFrom.reset();
     }
     m_count = count;
+    if (m_made < count)
+        scheduleTurn();
+    m_syncing = false;
+    m_viewMoved = false;
+    if (pushedDown != 0 && m_view) {
+        // Laid out now, so that the view moves with the cards in one paint.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QScrollBar* bar = m_view->verticalScrollBar();
+        bar->setValue(bar->value() + pushedDown);
+    }
+}
+
+std::vector<std::size_t> DeviceListPanel::cardsToMake(const QRect& view) {
+    std::vector<std::size_t> make;
+    const auto want = [this, &make](std::size_t index) {
+        if (index < m_slots.size() && !m_slots[index].card)
+            make.push_back(index);
+    };
+    // The first turn makes only what fills a window, so that the panel shows at once.
+    if (m_made == 0)
+        for (std::size_t i = 0; i < std::min(m_slots.size(), cardsFirstTurn); ++i)
+            want(i);
+    for (std::size_t index : m_requested)
+        want(index);
+    m_requested.clear();
+    if (m_revealFrom)
+        want(*m_revealFrom);
+    if (view.isValid())
+        for (std::size_t i : placeholdersNear(view))
+            want(i);
+    if (m_inTurn) {
+        std::size_t more = cardsPerTurn;
+        for (std::size_t i = 0; i < m_slots.size() && more > 0; ++i)
+            if (!m_slots[i].card) {
+                want(i);
+                --more;
+            }
+    }
+    std::sort(make.begin(), make.end());
+    make.erase(std::unique(make.begin(), make.end()), make.end());
+    return make;
+}
+
+QRect DeviceListPanel::shownView() const {
+    if (!m_cardsBox->isVisible())
+        return {};
+    // Where the layout will put every place before the next paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget* frame = m_view ? m_view->viewport() : window();
+    return {m_cardsBox->mapFrom(frame, QPoint(0, 0)), frame->size()};
+}
+
+std::vector<std::size_t> DeviceListPanel::placeholdersNear(const QRect& view) const {
+    // A view's height above and below it, so that a card is made before it shows.
+    const QRect near = view.adjusted(0, -view.height(), 0, view.height());
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+        if (const CardPlaceholder* placeholder = m_slots[i].placeholder) {
+            const QRect at = placeOf(placeholder);
+            if (at.top() <= near.bottom() && at.bottom() >= near.top())
+                found.push_back(i);
+        }
+    return found;
+}
+
+void DeviceListPanel::followView() {
+    if (m_syncing) {
+        m_viewMoved = true;
+        return;
+    }
+    if (allCardsMade() || !m_cardsBox->isVisible())
+        return;
+    QWidget* frame = m_view ? m_view->viewport() : window();
+    if (!placeholdersNear({m_cardsBox->mapFrom(frame, QPoint(0, 0)), frame->size()}).empty())
+        makeCardsNearView();
+}
+
+void DeviceListPanel::makeCardsNearView() {
+    m_viewMoved = true;
+    sync();
+}
+
+void DeviceListPanel::makeCard(std::size_t index) {
+    Slot& slot = m_slots[index];
+    CardPlaceholder* placeholder = slot.placeholder;
+    m_makingIn = m_groups[groupOf(index)];
+    DeviceCard* card = createCard(index);
+    card->setObjectName(QStringLiteral("card%1").arg(index));
+    if (DeleteControl* control = card->deleteControl()) {
+        connect(control, &DeleteControl::requested, this, [this, index] { setPending(index); });
+        connect(control, &DeleteControl::confirmed, this, [this, index] {
+            setPending(std::nullopt);
+            deleteDevice(index);
+        });
+        connect(control, &DeleteControl::cancelled, this, [this] { setPending(std::nullopt); });
+    }
+    delete m_groups[groupOf(index)]->layout()->replaceWidget(placeholder, card);
+    slot.card = card;
+    slot.placeholder = nullptr;
+    slot.drawn.reset();
+    ++m_made;
+    placeholder->hide();
+    placeholder->deleteLater();
+}
+
+int DeviceListPanel::heightOf(const QWidget* widget, int width) {
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+}
+
+void DeviceListPanel::findCardsLike() {
+    std::unordered_map<std::string, const DeviceCard*> likes;
+    const DeviceCard* any = nullptr;
+    for (const Slot& slot : m_slots)
+        if (slot.card) {
+            likes.try_emplace(slot.shape, slot.card);
+            if (!any)
+                any = slot.card;
+        }
+    m_cardsLike = std::move(likes);
+    m_anyCard = any;
+}
+
+int DeviceListPanel::estimatedHeight(const std::string& shape, int width) const {
+    const auto found = m_cardsLike.find(shape);
+    const DeviceCard* like = found != m_cardsLike.end() ? found->second : m_anyCard;
+    return like ? heightOf(like, width) : 0;
 }
 
 bool DeviceListPanel::drawnFrom(std::size_t index, const Json& record, const CardIssues& issues) const {
-    const std::optional<DrawnFrom>& drawn = m_drawnFrom[index];
+    const std::optional<DrawnFrom>& drawn = m_slots[index].drawn;
     if (!drawn || drawn->record != record || drawn->issues.size() != issues.size())
         return false;
     for (std::size_t i = 0; i < issues.size(); ++i)
@@ -137,6 +342,20 @@ bool DeviceListPanel::drawnFrom(std::size_t index, const Json& record, const Car
 QEvent::Type DeviceListPanel::moreCardsEvent() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
+}
+
+void DeviceListPanel::scheduleTurn() {
+    if (m_moreCardsScheduled)
+        return;
+    m_moreCardsScheduled = true;
+    if (m_made <= cardsFirstTurn) {
+        // The first cards are painted before the next turn; should no
+        // paint come (a hidden window), the making goes on anyway.
+        m_nextTurnAfterPaint = true;
+        QTimer::singleShot(nextTurnWithoutPaintMs, this, [this] { askNextTurnAfterPaint(); });
+    } else {
+        QCoreApplication::postEvent(this, new QEvent(moreCardsEvent()));
+    }
 }
 
 void DeviceListPanel::askNextTurnAfterPaint() {
@@ -151,81 +370,98 @@ void DeviceListPanel::paintEvent(QPaintEvent* event) {
     askNextTurnAfterPaint();
 }
 
+void DeviceListPanel::showEvent(QShowEvent* event) {
+    ContentPanel::showEvent(event);
+    QAbstractScrollArea* view = nullptr;
+    for (QWidget* w = parentWidget(); w && !view; w = w->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->viewport()->isAncestorOf(this))
+            view = area;
+    if (view == m_view)
+        return;
+    if (m_view)
+        m_view->verticalScrollBar()->disconnect(this);
+    m_view = view;
+    if (m_view) {
+        // The cards coming into view are made before they are painted.
+        connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followView(); });
+        connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { followView(); });
+    }
+}
+
 bool DeviceListPanel::event(QEvent* event) {
     if (event->type() == moreCardsEvent()) {
         m_moreCardsScheduled = false;
+        m_inTurn = true;
         sync();
+        m_inTurn = false;
         return true;
     }
     return ContentPanel::event(event);
 }
 
-// Group 0 holds the first turn's cards, each later group one turn's.
-std::size_t DeviceListPanel::groupOf(std::size_t index) {
-    return index < cardsFirstTurn ? 0 : 1 + (index - cardsFirstTurn) / cardsPerTurn;
-}
-
-bool DeviceListPanel::startsGroup(std::size_t index) {
-    return index == 0 || (index >= cardsFirstTurn && (index - cardsFirstTurn) % cardsPerTurn == 0);
-}
-
-void DeviceListPanel::resizeCards(std::size_t count) {
-    if (m_cards.size() > count) {
+void DeviceListPanel::resizeSlots(std::size_t count) {
+    if (m_slots.size() > count) {
         dropCardsFrom(count);
-        while (m_cards.size() > count) {
-            DeviceCard* card = m_cards.back();
-            m_cards.pop_back();
-            // The card may be the one whose Yes button is being pressed right
-            // now: hide it at once and free it once the event is over.
-            const std::size_t index = m_cards.size();
-            QWidget* group = m_groups[groupOf(index)];
-            // Focus in it goes to the delete button above, never to the next field.
-            DeleteControl* above = m_cards.empty() ? nullptr : m_cards.back()->deleteControl();
-            moveFocusBeforeRemoval(card, above ? above->deleteButton() : nullptr);
-            retire(card);
-            if (startsGroup(index)) {
-                retire(group);
+        while (m_slots.size() > count) {
+            Slot slot = std::move(m_slots.back());
+            m_slots.pop_back();
+            if (slot.card) {
+                --m_made;
+                // Focus in it goes to the delete button above, never to the next field.
+                const DeviceCard* above = m_slots.empty() ? nullptr : m_slots.back().card;
+                DeleteControl* control = above ? above->deleteControl() : nullptr;
+                moveFocusBeforeRemoval(slot.card, control ? control->deleteButton() : nullptr);
+                // The card may be the one whose Yes button is being pressed right
+                // now: hide it at once and free it once the event is over.
+                retire(slot.card);
+            }
+            retire(slot.placeholder);
+            if (m_slots.size() % slotsPerGroup == 0) {
+                retire(m_groups.back());
                 m_groups.pop_back();
             }
         }
+        findCardsLike();
     }
-    while (m_cards.size() < count) {
-        const std::size_t index = m_cards.size();
+    while (m_slots.size() < count) {
+        const std::size_t index = m_slots.size();
         if (groupOf(index) >= m_groups.size()) {
-            // Cards come in groups, one per turn of building: a group is shown
-            // (and laid out) once with all its cards, where cards shown one by
-            // one would each lay out every card before them again.
+            // Places come in groups: a card that changes size lays out its
+            // group and the list of groups, never the whole list of cards.
             auto* group = new QWidget(m_cardsBox);
             auto* groupLayout = new QVBoxLayout(group);
             groupLayout->setContentsMargins(0, 0, 0, 0);
             groupLayout->setSpacing(0);
             m_cardsLayout->addWidget(group);
+            group->show();
             m_groups.push_back(group);
         }
-        DeviceCard* card = createCard(index);
-        card->setObjectName(QStringLiteral("card%1").arg(index));
-        if (DeleteControl* control = card->deleteControl()) {
-            connect(control, &DeleteControl::requested, this, [this, index] { setPending(index); });
-            connect(control, &DeleteControl::confirmed, this, [this, index] {
-                setPending(std::nullopt);
-                deleteDevice(index);
-            });
-            connect(control, &DeleteControl::cancelled, this, [this] { setPending(std::nullopt); });
-        }
-        m_groups.back()->layout()->addWidget(card);
-        m_cards.push_back(card);
-        m_drawnFrom.emplace_back();
+        Slot slot;
+        slot.placeholder = new CardPlaceholder(*this, m_groups.back());
+        m_groups.back()->layout()->addWidget(slot.placeholder);
+        slot.placeholder->show();
+        m_slots.push_back(std::move(slot));
     }
+}
+
+std::size_t DeviceListPanel::groupOf(std::size_t index) {
+    return index / slotsPerGroup;
+}
+
+QRect DeviceListPanel::placeOf(const QWidget* widget) const {
+    return {widget->mapTo(m_cardsBox, QPoint(0, 0)), widget->size()};
 }
 
 void DeviceListPanel::setPending(std::optional<std::size_t> index) {
     if (m_pending == index)
         return;
-    if (m_pending && *m_pending < m_cards.size())
-        m_cards[*m_pending]->setConfirmOpen(false);
+    if (m_pending && *m_pending < m_slots.size())
+        if (DeviceCard* card = m_slots[*m_pending].card)
+            card->setConfirmOpen(false);
     m_pending = index;
-    if (m_pending && *m_pending < m_cards.size())
-        m_cards[*m_pending]->setConfirmOpen(true);
+    if (m_pending && *m_pending < m_slots.size())
+        if (DeviceCard* card = m_slots[*m_pending].card)
+            card->setConfirmOpen(true);
 }
 
 } // namespace norel::ui

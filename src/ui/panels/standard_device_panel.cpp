@@ -135,6 +135,12 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
     card->setIssues(issues);
 }
 
+std::string StandardDevicePanel::cardShape(const Json& record, const CardIssues& issues) const {
+    // A colour light shows its colour joins too.
+    const bool rgb = m_traits.lights && isSet(memberOf(record, key::isRgb));
+    return DeviceListPanel::cardShape(record, issues) + (rgb ? "rgb" : "");
+}
+
 void StandardDevicePanel::deleteDevice(std::size_t index) {
     emit deviceDeleted(zoneId(), index);
 }

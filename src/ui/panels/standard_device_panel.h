@@ -61,6 +61,7 @@ class StandardDevicePanel : public DeviceListPanel {
     std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const override;
     void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues) override;
     void deleteDevice(std::size_t index) override;
+    std::string cardShape(const Json& record, const CardIssues& issues) const override;
 
   private:
     DevicePanelTraits m_traits;

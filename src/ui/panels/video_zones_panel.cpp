@@ -320,8 +320,9 @@ void VideoZonesPanel::applySections(DeviceCard* base) {
 void VideoZonesPanel::toggleSection(const std::string& name) {
     if (!m_expanded.erase(name))
         m_expanded.insert(name);
-    for (std::size_t i = 0; i < cardCount(); ++i)
-        applySections(card(i));
+    for (std::size_t i = 0; i < slotCount(); ++i)
+        if (DeviceCard* made = card(i))
+            applySections(made);
 }
 
 void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
@@ -412,15 +413,22 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
 
 void VideoZonesPanel::setPendingSource(std::optional<SourceRef> source) {
     auto setOpen = [this](const std::optional<SourceRef>& ref, bool open) {
-        if (!ref || ref->first >= cardCount())
+        if (!ref || ref->first >= slotCount())
             return;
         auto* card = static_cast<VideoCard*>(this->card(ref->first));
-        if (ref->second < card->sources.size())
+        if (card && ref->second < card->sources.size())
             card->sources[ref->second]->control->setConfirmOpen(open);
     };
     setOpen(m_pendingSource, false);
     m_pendingSource = source;
     setOpen(m_pendingSource, true);
+}
+
+std::string VideoZonesPanel::cardShape(const Json& record, const CardIssues& issues) const {
+    // Each source is a row of the sources section.
+    const Json& sources = memberOf(record, key::sources);
+    return DeviceListPanel::cardShape(record, issues) + "/" +
+           std::to_string(sources.is_array() ? sources.size() : 0);
 }
 
 void VideoZonesPanel::deleteDevice(std::size_t index) {

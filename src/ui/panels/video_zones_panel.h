@@ -28,6 +28,7 @@ class VideoZonesPanel : public DeviceListPanel {
     std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const override;
     void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues) override;
     void deleteDevice(std::size_t index) override;
+    std::string cardShape(const Json& record, const CardIssues& issues) const override;
 
   private:
     using SourceRef = std::pair<std::size_t, std::size_t>; // video zone, source
