@@ -80,10 +80,20 @@ class CardPlaceholder : public QWidget {
         m_shape = shape;
         updateGeometry();
     }
+    // As a made card of its shape says of itself.
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return m_owner.estimatedHeight(m_shape, width); }
-    QSize sizeHint() const override { return {0, heightForWidth(width())}; }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    int heightForWidth(int width) const override {
+        const QWidget* like = m_owner.cardLike(m_shape);
+        return like ? DeviceListPanel::heightOf(like, width) : 0;
+    }
+    QSize sizeHint() const override {
+        const QWidget* like = m_owner.cardLike(m_shape);
+        return like ? like->sizeHint() : QSize();
+    }
+    QSize minimumSizeHint() const override {
+        const QWidget* like = m_owner.cardLike(m_shape);
+        return like ? like->minimumSizeHint() : QSize();
+    }
 
   private:
     const DeviceListPanel& m_owner;
@@ -123,17 +133,12 @@ void DeviceListPanel::sync() {
         m_slots[i].shape = cardShape(list[i], issues[i]);
 
     const QRect view = m_inTurn || m_viewMoved ? shownView() : QRect();
-    struct Made {
-        std::size_t index;
-        int placeholderBottom;
-        int placeholderHeight;
-    };
-    std::vector<Made> made;
-    for (std::size_t i : cardsToMake(view)) {
-        const QRect placeholder = placeOf(m_slots[i].placeholder);
-        made.push_back({i, placeholder.bottom(), placeholder.height()});
+    // What the view shows at its top stays where it is, whatever is made or
+    // measured again above it.
+    const std::optional<Anchor> anchor = anchorAtViewTop();
+    std::vector<std::size_t> made = cardsToMake(view);
+    for (std::size_t i : made)
         makeCard(i);
-    }
 
     std::vector<const DeviceCard*> drawnNow;
     for (std::size_t i = 0; i < count; ++i) {
@@ -156,23 +161,8 @@ void DeviceListPanel::sync() {
     // Shown once drawn (a hidden card is drawn without laying anything
     // out), and now rather than when the event loop comes round: laid out
     // before the next paint, never painted as an empty frame.
-    // Showing a card makes Qt lay out the whole list there and then: the
-    // list is laid out once for all the cards shown here instead.
-    if (!made.empty()) {
-        std::vector<QLayout*> held;
-        for (const Made& one : made) {
-            QLayout* layout = m_groups[groupOf(one.index)]->layout();
-            if (layout->isEnabled()) {
-                layout->setEnabled(false);
-                held.push_back(layout);
-            }
-            m_slots[one.index].card->show();
-        }
-        for (QLayout* layout : held) {
-            layout->setEnabled(true);
-            layout->invalidate();
-        }
-    }
+    for (std::size_t i : made)
+        m_slots[i].card->show();
 
     // When a card they are measured by is another or was drawn again (its
     // height may have changed), the placeholders measure theirs again.
@@ -186,14 +176,6 @@ void DeviceListPanel::sync() {
             if (slot.placeholder)
                 slot.placeholder->updateGeometry();
 
-    // Cards made above the view push what is in view down by what their
-    // placeholders guessed wrong: the view follows, so nothing in it moves.
-    int pushedDown = 0;
-    if (view.isValid())
-        for (const Made& one : made)
-            if (one.placeholderBottom < view.top())
-                pushedDown += heightOf(m_slots[one.index].card, m_cardsBox->width()) - one.placeholderHeight;
-
     m_emptyCard->setVisible(count == 0);
     m_addRow->setVisible(true);
     if (m_revealFrom && count > *m_revealFrom && m_slots[*m_revealFrom].card) {
@@ -205,11 +187,35 @@ void DeviceListPanel::sync() {
         scheduleTurn();
     m_syncing = false;
     m_viewMoved = false;
-    if (pushedDown != 0 && m_view) {
-        // Laid out now, so that the view moves with the cards in one paint.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (anchor && (!made.empty() || remeasure))
+        keepInView(*anchor);
+}
+
+std::optional<DeviceListPanel::Anchor> DeviceListPanel::anchorAtViewTop() const {
+    if (!m_view || !m_cardsBox->isVisible() || m_view->verticalScrollBar()->value() == 0)
+        return std::nullopt;
+    const int top = m_cardsBox->mapFrom(m_view->viewport(), QPoint(0, 0)).y();
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        const QWidget* place =
+            m_slots[i].card ? static_cast<QWidget*>(m_slots[i].card) : m_slots[i].placeholder;
+        const QRect at = placeOf(place);
+        if (at.top() <= top && at.bottom() >= top)
+            return Anchor{i, at.top()};
+    }
+    return std::nullopt;
+}
+
+void DeviceListPanel::keepInView(const Anchor& anchor) {
+    if (anchor.index >= m_slots.size() || !m_view)
+        return;
+    // Laid out now, so that the view moves with the cards in one paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const Slot& slot = m_slots[anchor.index];
+    const QWidget* place = slot.card ? static_cast<QWidget*>(slot.card) : slot.placeholder;
+    const int moved = placeOf(place).top() - anchor.top;
+    if (moved != 0) {
         QScrollBar* bar = m_view->verticalScrollBar();
-        bar->setValue(bar->value() + pushedDown);
+        bar->setValue(bar->value() + moved);
     }
 }
 
@@ -323,10 +329,9 @@ void DeviceListPanel::findCardsLike() {
     m_anyCard = any;
 }
 
-int DeviceListPanel::estimatedHeight(const std::string& shape, int width) const {
+const DeviceCard* DeviceListPanel::cardLike(const std::string& shape) const {
     const auto found = m_cardsLike.find(shape);
-    const DeviceCard* like = found != m_cardsLike.end() ? found->second : m_anyCard;
-    return like ? heightOf(like, width) : 0;
+    return found != m_cardsLike.end() ? found->second : m_anyCard;
 }
 
 bool DeviceListPanel::drawnFrom(std::size_t index, const Json& record, const CardIssues& issues) const {

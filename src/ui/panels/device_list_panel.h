@@ -42,6 +42,8 @@ class DeviceListPanel : public ContentPanel {
 
     // Cards made so far; the rest of a long list is made over a few turns of the event loop.
     std::size_t cardCount() const { return m_made; }
+    // The list's length as last drawn: the made cards and the places of the others.
+    std::size_t slotCount() const { return m_slots.size(); }
     // Whether the list's every record has its card made.
     bool allCardsMade() const { return m_made == m_slots.size(); }
     std::optional<std::size_t> pendingDeletion() const { return m_pending; }
@@ -81,8 +83,6 @@ class DeviceListPanel : public ContentPanel {
     HostServices& host() const { return m_context.host; }
     // The card of a record, or null while it is not made.
     DeviceCard* card(std::size_t index) const { return m_slots[index].card; }
-    // The list's length as last drawn: made cards and placeholders.
-    std::size_t slotCount() const { return m_slots.size(); }
     // The parent of the card being made: createCard makes it inside.
     QWidget* cardParent() const { return m_makingIn; }
 
@@ -105,7 +105,16 @@ class DeviceListPanel : public ContentPanel {
         std::string shape;
     };
 
+    // A record's place at the view's top: its index and its top then.
+    struct Anchor {
+        std::size_t index;
+        int top;
+    };
+
     void resizeSlots(std::size_t count);
+    std::optional<Anchor> anchorAtViewTop() const;
+    // Scrolls by as much as the anchor's place moved.
+    void keepInView(const Anchor& anchor);
     // Which records have their card made in this sync, in the list's order;
     // `view` is where the view is, or empty to leave it out.
     std::vector<std::size_t> cardsToMake(const QRect& view);
@@ -124,8 +133,8 @@ class DeviceListPanel : public ContentPanel {
     QRect placeOf(const QWidget* widget) const;
     // Notes a made card of each shape, for the placeholders of that shape.
     void findCardsLike();
-    // As tall as a made card of that shape, or any made card.
-    int estimatedHeight(const std::string& shape, int width) const;
+    // A made card of that shape, or any made card, or null.
+    const DeviceCard* cardLike(const std::string& shape) const;
     // Asks for the next turn of cards.
     static QEvent::Type moreCardsEvent();
     void scheduleTurn();
