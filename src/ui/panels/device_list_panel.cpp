@@ -28,6 +28,18 @@ DeviceListPanel::DeviceListPanel(const PanelContext& context, const char* object
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // A turn of making comes once the window system's events are handled:
+    // typing, scrolling and dragging go first.
+    m_turnTimer = new QTimer(this);
+    m_turnTimer->setSingleShot(true);
+    m_turnTimer->setInterval(0);
+    connect(m_turnTimer, &QTimer::timeout, this, [this] {
+        m_moreCardsScheduled = false;
+        m_inTurn = true;
+        sync();
+        m_inTurn = false;
+    });
+
     m_cardsBox = new QWidget(this);
     m_cardsLayout = new QVBoxLayout(m_cardsBox);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
@@ -344,11 +356,6 @@ bool DeviceListPanel::drawnFrom(std::size_t index, const Json& record, const Car
     return true;
 }
 
-QEvent::Type DeviceListPanel::moreCardsEvent() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
 void DeviceListPanel::scheduleTurn() {
     if (m_moreCardsScheduled)
         return;
@@ -359,7 +366,7 @@ void DeviceListPanel::scheduleTurn() {
         m_nextTurnAfterPaint = true;
         QTimer::singleShot(nextTurnWithoutPaintMs, this, [this] { askNextTurnAfterPaint(); });
     } else {
-        QCoreApplication::postEvent(this, new QEvent(moreCardsEvent()));
+        m_turnTimer->start();
     }
 }
 
@@ -367,7 +374,7 @@ void DeviceListPanel::askNextTurnAfterPaint() {
     if (!m_nextTurnAfterPaint)
         return;
     m_nextTurnAfterPaint = false;
-    QCoreApplication::postEvent(this, new QEvent(moreCardsEvent()));
+    m_turnTimer->start();
 }
 
 void DeviceListPanel::paintEvent(QPaintEvent* event) {
@@ -391,17 +398,6 @@ void DeviceListPanel::showEvent(QShowEvent* event) {
         connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followView(); });
         connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { followView(); });
     }
-}
-
-bool DeviceListPanel::event(QEvent* event) {
-    if (event->type() == moreCardsEvent()) {
-        m_moreCardsScheduled = false;
-        m_inTurn = true;
-        sync();
-        m_inTurn = false;
-        return true;
-    }
-    return ContentPanel::event(event);
 }
 
 void DeviceListPanel::resizeSlots(std::size_t count) {

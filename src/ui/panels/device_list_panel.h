@@ -16,6 +16,7 @@ class QAbstractScrollArea;
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace norel::ui {
@@ -53,7 +54,6 @@ class DeviceListPanel : public ContentPanel {
     QPushButton* addAddButton(const char* textKey, const char* objectName);
 
   protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -135,8 +135,6 @@ class DeviceListPanel : public ContentPanel {
     void findCardsLike();
     // A made card of that shape, or any made card, or null.
     const DeviceCard* cardLike(const std::string& shape) const;
-    // Asks for the next turn of cards.
-    static QEvent::Type moreCardsEvent();
     void scheduleTurn();
     void askNextTurnAfterPaint();
     bool drawnFrom(std::size_t index, const Json& record, const CardIssues& issues) const;
@@ -161,6 +159,7 @@ class DeviceListPanel : public ContentPanel {
     std::optional<std::size_t> m_revealFrom; // an add button was pressed: the new card comes into view
     std::vector<std::size_t> m_requested;    // cards that must be made at the next sync
     QAbstractScrollArea* m_view = nullptr;   // the scrolling area the panel is shown in
+    QTimer* m_turnTimer;
     bool m_moreCardsScheduled = false;
     bool m_nextTurnAfterPaint = false;
     bool m_inTurn = false; // this sync makes the next turn's cards
