@@ -8,6 +8,7 @@
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
 #include "ui/frame/root_view.h"
+#include "ui/panels/device_list_panel.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -73,9 +76,17 @@ struct Window {
     }
 
     QWidget* card(int index) const { return root->findChild<QWidget*>(QStringLiteral("card%1").arg(index)); }
+    ui::DeviceListPanel* panel() const {
+        return root->findChild<ui::DeviceListPanel*>(QStringLiteral("lightsPanel"));
+    }
+    QScrollBar* bar() const {
+        auto* area = root->findChild<QScrollArea*>(QStringLiteral("mainContent"));
+        return area ? area->verticalScrollBar() : nullptr;
+    }
     void selectLights() { workspace().selectItem(Selection{SelectionType::lights, ZoneId{1}}); }
+    // Until every card is made (the last ones in turns while the window is idle).
     void waitForAllCards(int count) {
-        waitFor([this, count] { return card(count - 1) != nullptr; });
+        waitFor([this, count] { return card(count - 1) != nullptr && panel() && panel()->allCardsMade(); });
         QCoreApplication::processEvents();
     }
 
@@ -104,21 +115,28 @@ void BM_WindowIssueKeystroke(benchmark::State& state) {
     oneLetterKeystrokes(state, card ? card->findChild<QLineEdit*>(QStringLiteral("name")) : nullptr);
 }
 
-// Selecting the lights from the zone's panel: until the first card is
-// painted (`whole` false), or until every card is there and painted.
-void openLights(benchmark::State& state, bool whole) {
+// Notes the moment the watched widget is first painted.
+struct FirstPaint : QObject {
+    QElapsedTimer* clock = nullptr;
+    qint64 at = -1;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && at < 0)
+            at = clock->nsecsElapsed();
+        return false;
+    }
+};
+
+enum class Until {
+    firstCardPainted, // card 0 painted
+    listWhole,        // every light has its card or its place, as tall as its card, and card 0 is painted
+    everyCardMade,    // every card made, the last ones while the window was idle
+    endPainted,       // then the view jumped to the end: the last card painted
+};
+
+// Selecting the lights from the zone's panel, timed until `until`.
+void openLights(benchmark::State& state, Until until) {
     const int count = int(state.range(0));
     Window window(count);
-    // Notes the moment the watched card is first painted.
-    struct FirstPaint : QObject {
-        QElapsedTimer* clock = nullptr;
-        qint64 at = -1;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint && at < 0)
-                at = clock->nsecsElapsed();
-            return false;
-        }
-    };
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -128,12 +146,35 @@ void openLights(benchmark::State& state, bool whole) {
         QWidget* first = window.card(0);
         if (first)
             first->installEventFilter(&painted);
-        if (whole) {
+        Window::waitFor([&painted] { return painted.at >= 0; });
+        switch (until) {
+        case Until::firstCardPainted:
+            state.SetIterationTime(double(painted.at) / 1e9);
+            break;
+        case Until::listWhole:
+            Window::waitFor([&window, count] { return window.panel()->slotCount() == std::size_t(count); });
+            // Checked once card 0 is painted: a figure no lower than either moment.
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            break;
+        case Until::everyCardMade:
             window.waitForAllCards(count);
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        } else {
-            Window::waitFor([&painted] { return painted.at >= 0; });
-            state.SetIterationTime(double(painted.at) / 1e9);
+            break;
+        case Until::endPainted: {
+            FirstPaint last;
+            QElapsedTimer jump;
+            jump.start();
+            last.clock = &jump;
+            window.bar()->setValue(window.bar()->maximum());
+            QWidget* end = window.card(count - 1);
+            if (end)
+                end->installEventFilter(&last);
+            Window::waitFor([&last] { return last.at >= 0; });
+            state.SetIterationTime(double(last.at) / 1e9);
+            if (end)
+                end->removeEventFilter(&last);
+            break;
+        }
         }
         if (first)
             first->removeEventFilter(&painted);
@@ -144,10 +185,18 @@ void openLights(benchmark::State& state, bool whole) {
     }
 }
 void BM_WindowOpenLightsFirstCards(benchmark::State& state) {
-    openLights(state, false);
+    openLights(state, Until::firstCardPainted);
 }
+// The list whole: any card scrolled to is made before it is painted.
 void BM_WindowOpenLightsAllCards(benchmark::State& state) {
-    openLights(state, true);
+    openLights(state, Until::listWhole);
+}
+void BM_WindowOpenLightsEveryCardMade(benchmark::State& state) {
+    openLights(state, Until::everyCardMade);
+}
+// Opened, then at once to the list's end: the wait for its last card.
+void BM_WindowOpenLightsJumpToTheEnd(benchmark::State& state) {
+    openLights(state, Until::endPainted);
 }
 
 // A window left alone with unsaved changes (the pulsing indicator) and the
@@ -181,6 +230,8 @@ void BM_WindowIdleWithUnsavedChanges(benchmark::State& state) {
 BENCHMARK(BM_WindowIssueKeystroke)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpenLightsFirstCards)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpenLightsAllCards)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpenLightsEveryCardMade)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpenLightsJumpToTheEnd)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowIdleWithUnsavedChanges)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -199,7 +199,8 @@ void DeviceListPanel::sync() {
         scheduleTurn();
     m_syncing = false;
     m_viewMoved = false;
-    if (anchor && (!made.empty() || remeasure))
+    // (Only places can move without a card above the view being edited.)
+    if (anchor && (!made.empty() || (remeasure && m_made < count)))
         keepInView(*anchor);
 }
 
