@@ -8,6 +8,7 @@
 #include "workspace/workspace.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -173,8 +174,25 @@ void DeviceListPanel::sync() {
     // Shown once drawn (a hidden card is drawn without laying anything
     // out), and now rather than when the event loop comes round: laid out
     // before the next paint, never painted as an empty frame.
-    for (std::size_t i : made)
-        m_slots[i].card->show();
+    {
+        // Showing a card in a shown group makes Qt lay out the group and
+        // every box around it there and then; in a hidden group it costs
+        // nothing, and the group is laid out once when it shows again (in
+        // the same turn: nothing is painted between). A group holding the
+        // focus stays shown.
+        std::vector<QWidget*> hidden;
+        QWidget* focus = QApplication::focusWidget();
+        for (std::size_t i : made) {
+            QWidget* group = m_groups[groupOf(i)];
+            if (group->isVisible() && !(focus && group->isAncestorOf(focus))) {
+                group->hide();
+                hidden.push_back(group);
+            }
+            m_slots[i].card->show();
+        }
+        for (QWidget* group : hidden)
+            group->show();
+    }
 
     // When a card they are measured by is another or was drawn again (its
     // height may have changed), the placeholders measure theirs again.
@@ -317,6 +335,8 @@ void DeviceListPanel::makeCard(std::size_t index) {
         connect(control, &DeleteControl::cancelled, this, [this] { setPending(std::nullopt); });
     }
     delete m_groups[groupOf(index)]->layout()->replaceWidget(placeholder, card);
+    // Laid out in its place from the start: once, at its width.
+    card->setGeometry(placeholder->geometry());
     slot.card = card;
     slot.placeholder = nullptr;
     slot.drawn.reset();
