@@ -1,5 +1,6 @@
 #include "ui/panels/device_list_panel.h"
 
+#include "ui/theme/keyboard.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/flow_layout.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -81,10 +83,12 @@ Json DeviceListPanel::patch(const char* member, Json value) {
 // made card of the same shape at the same width. It draws nothing.
 class CardPlaceholder : public QWidget {
   public:
-    CardPlaceholder(const DeviceListPanel& owner, QWidget* parent) : QWidget(parent), m_owner(owner) {
+    CardPlaceholder(DeviceListPanel& owner, QWidget* parent) : QWidget(parent), m_owner(owner) {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        // A stop of the Tab order: the card is made when Tab comes to it.
+        setFocusPolicy(Qt::TabFocus);
     }
 
     void setShape(const std::string& shape) {
@@ -108,8 +112,14 @@ class CardPlaceholder : public QWidget {
         return like ? like->minimumSizeHint() : QSize();
     }
 
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const bool backward = event->reason() == Qt::BacktabFocusReason;
+        m_owner.focusCardAt(this, backward);
+    }
+
   private:
-    const DeviceListPanel& m_owner;
+    DeviceListPanel& m_owner;
     std::string m_shape;
 };
 
@@ -202,9 +212,7 @@ void DeviceListPanel::sync() {
     for (const auto& [shape, like] : m_cardsLike)
         remeasure = remeasure || std::find(drawnNow.begin(), drawnNow.end(), like) != drawnNow.end();
     if (remeasure)
-        for (Slot& slot : m_slots)
-            if (slot.placeholder)
-                slot.placeholder->updateGeometry();
+        measurePlacesAgain();
 
     m_emptyCard->setVisible(count == 0);
     m_addRow->setVisible(true);
@@ -220,6 +228,31 @@ void DeviceListPanel::sync() {
     // (Only places can move without a card above the view being edited.)
     if (anchor && (!made.empty() || (remeasure && m_made < count)))
         keepInView(*anchor);
+}
+
+void DeviceListPanel::focusCardAt(CardPlaceholder* placeholder, bool backward) {
+    std::size_t index = 0;
+    while (index < m_slots.size() && m_slots[index].placeholder != placeholder)
+        ++index;
+    if (index == m_slots.size())
+        return;
+    // Out of the placeholder first: hiding a focused widget would hand the
+    // focus on to whatever comes next.
+    placeholder->clearFocus();
+    m_requested.push_back(index);
+    sync();
+    if (index >= m_slots.size() || !m_slots[index].card)
+        return;
+    const QList<QWidget*> stops = readingOrderTabStops(m_slots[index].card);
+    if (!stops.isEmpty())
+        (backward ? stops.back() : stops.front())
+            ->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+void DeviceListPanel::measurePlacesAgain() {
+    for (Slot& slot : m_slots)
+        if (slot.placeholder)
+            slot.placeholder->updateGeometry();
 }
 
 std::optional<DeviceListPanel::Anchor> DeviceListPanel::anchorAtViewTop() const {

@@ -83,6 +83,9 @@ class DeviceListPanel : public ContentPanel {
     HostServices& host() const { return m_context.host; }
     // The card of a record, or null while it is not made.
     DeviceCard* card(std::size_t index) const { return m_slots[index].card; }
+    // The made cards changed height outside a sync: the places of the
+    // others are measured again.
+    void measurePlacesAgain();
     // The parent of the card being made: createCard makes it inside.
     QWidget* cardParent() const { return m_makingIn; }
 
@@ -112,6 +115,9 @@ class DeviceListPanel : public ContentPanel {
     };
 
     void resizeSlots(std::size_t count);
+    // Tab came to a placeholder: its card is made and takes the focus, at its
+    // first stop (or its last, going back).
+    void focusCardAt(CardPlaceholder* placeholder, bool backward);
     std::optional<Anchor> anchorAtViewTop() const;
     // Scrolls by as much as the anchor's place moved.
     void keepInView(const Anchor& anchor);

@@ -323,6 +323,7 @@ void VideoZonesPanel::toggleSection(const std::string& name) {
     for (std::size_t i = 0; i < slotCount(); ++i)
         if (DeviceCard* made = card(i))
             applySections(made);
+    measurePlacesAgain();
 }
 
 void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,

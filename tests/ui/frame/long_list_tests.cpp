@@ -6,7 +6,9 @@
 #include "ui/panels/device_list_panel.h"
 #include "workspace/workspace.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <functional>
@@ -128,6 +130,35 @@ TEST_F(LongListTest, WhatTheViewShowsStaysInPlaceWhileTheCardsAboveItAreMade) {
     // The places were measured again: the cards lie one under the other.
     EXPECT_EQ(card(100)->mapTo(panel, QPoint(0, 0)).y(),
               card(4)->mapTo(panel, QPoint(0, 0)).y() + 96 * card(4)->height());
+}
+
+// Tab and Shift+Tab come to the card of a place not made yet as to any other:
+// it is made and takes the focus at its first field, or its last going back.
+TEST_F(LongListTest, TabReachesTheCardsNotMadeYetInReadingOrder) {
+    ASSERT_NO_FATAL_FAILURE(openLights(120, [](int) { return 1; }));
+    ASSERT_EQ(card(119), nullptr);
+    QWidget* add = find(QStringLiteral("addButton"));
+    ASSERT_NE(add, nullptr);
+    add->setFocus(Qt::TabFocusReason);
+    driver::press(Qt::Key_Tab, root.get(), Qt::ShiftModifier);
+    ASSERT_NE(card(119), nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(card(119)->isAncestorOf(focus));
+    EXPECT_EQ(focus->parentWidget()->objectName(), QStringLiteral("intensity")); // the card's last field
+
+    // Forward from the last card made at the top: the next card's first stop,
+    // its delete button.
+    int last = 0;
+    while (card(last + 1))
+        ++last;
+    ASSERT_LT(last, 100);
+    auto* intensity = card(last)->findChild<QWidget*>(QStringLiteral("intensity"))->findChild<QLineEdit*>();
+    intensity->setFocus(Qt::TabFocusReason);
+    driver::press(Qt::Key_Tab, root.get());
+    ASSERT_NE(card(last + 1), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(),
+              card(last + 1)->findChild<QWidget*>(QStringLiteral("deleteButton")));
 }
 
 } // namespace
