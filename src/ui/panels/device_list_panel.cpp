@@ -183,13 +183,12 @@ void DeviceListPanel::sync() {
     }
     // Shown once drawn (a hidden card is drawn without laying anything
     // out), and now rather than when the event loop comes round: laid out
-    // before the next paint, never painted as an empty frame.
+    // before the next paint, never painted as an empty frame. Showing a card
+    // in a shown group makes Qt lay out the group and every box around it
+    // there and then; in a hidden group it costs nothing, and the group is
+    // laid out once when it shows again (in the same turn: nothing is painted
+    // between). A group holding the focus stays shown.
     {
-        // Showing a card in a shown group makes Qt lay out the group and
-        // every box around it there and then; in a hidden group it costs
-        // nothing, and the group is laid out once when it shows again (in
-        // the same turn: nothing is painted between). A group holding the
-        // focus stays shown.
         std::vector<QWidget*> hidden;
         QWidget* focus = QApplication::focusWidget();
         for (std::size_t i : made) {
@@ -216,10 +215,6 @@ void DeviceListPanel::sync() {
 
     m_emptyCard->setVisible(count == 0);
     m_addRow->setVisible(true);
-    if (m_revealFrom && count > *m_revealFrom && m_slots[*m_revealFrom].card) {
-        scrollIntoView(m_slots[*m_revealFrom].card);
-        m_revealFrom.reset();
-    }
     m_count = count;
     if (m_made < count)
         scheduleTurn();
@@ -228,6 +223,11 @@ void DeviceListPanel::sync() {
     // (Only places can move without a card above the view being edited.)
     if (anchor && (!made.empty() || (remeasure && m_made < count)))
         keepInView(*anchor);
+    // A card just added comes into view, wherever the view was.
+    if (m_revealFrom && count > *m_revealFrom && m_slots[*m_revealFrom].card) {
+        scrollIntoView(m_slots[*m_revealFrom].card);
+        m_revealFrom.reset();
+    }
 }
 
 void DeviceListPanel::focusCardAt(CardPlaceholder* placeholder, bool backward) {

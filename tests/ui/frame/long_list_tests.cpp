@@ -132,6 +132,20 @@ TEST_F(LongListTest, WhatTheViewShowsStaysInPlaceWhileTheCardsAboveItAreMade) {
               card(4)->mapTo(panel, QPoint(0, 0)).y() + 96 * card(4)->height());
 }
 
+// A light added from the button under a long list, while the view is in its
+// middle, comes into view made.
+TEST_F(LongListTest, ALightAddedUnderALongListComesIntoView) {
+    ASSERT_NO_FATAL_FAILURE(openLights(120, [](int) { return 1; }));
+    bar()->setValue(bar()->maximum() / 2);
+    QCoreApplication::processEvents();
+    click(QStringLiteral("addButton"));
+    QCoreApplication::processEvents();
+    ASSERT_NE(card(120), nullptr);
+    const std::vector<int> shown = cardsInView();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 120);
+}
+
 // Tab and Shift+Tab come to the card of a place not made yet as to any other:
 // it is made and takes the focus at its first field, or its last going back.
 TEST_F(LongListTest, TabReachesTheCardsNotMadeYetInReadingOrder) {
