@@ -62,6 +62,14 @@ DeviceListPanel::DeviceListPanel(const PanelContext& context, const char* object
     layout->addStretch(1);
 }
 
+DeviceListPanel::~DeviceListPanel() {
+    // The placeholders ask the panel for a card like theirs until they are
+    // gone: they go first, and find none.
+    m_cardsLike.clear();
+    m_anyCard = nullptr;
+    delete m_cardsBox;
+}
+
 QPushButton* DeviceListPanel::addAddButton(const char* textKey, const char* objectName) {
     QPushButton* button = makeButton({}, "btn btn-secondary", m_addRow);
     button->setObjectName(QString::fromLatin1(objectName));

@@ -39,6 +39,7 @@ class CardPlaceholder;
 // keeps answering while a zone of hundreds of devices opens.
 class DeviceListPanel : public ContentPanel {
   public:
+    ~DeviceListPanel() override;
     void sync() override;
 
     // Cards made so far; the rest of a long list is made over a few turns of the event loop.
