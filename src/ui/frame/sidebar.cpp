@@ -26,7 +26,8 @@ Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_work
     header->setObjectName(QStringLiteral("sidebarHeader"));
     setRoles(header, {QStringLiteral("sidebar-header")});
     auto* headerLayout = new QHBoxLayout(header);
-    m_title = makeLabel(QString::fromUtf8(text::appTitle), "sidebar-title", header);
+    // At the sidebar's narrowest the title gives way to the counts: a number is never cut.
+    m_title = makeElidingLabel(QString::fromUtf8(text::appTitle), "sidebar-title", header);
     m_title->setObjectName(QStringLiteral("sidebarTitle"));
     headerLayout->addWidget(m_title, 1);
 
@@ -74,16 +75,24 @@ void Sidebar::keepHeaderHeight() {
     m_headerHeightKept = true;
 }
 
+void Sidebar::setCount(QLabel* badge, int count) {
+    const QString text = QString::number(count);
+    if (badge->text() != text) {
+        badge->setText(text);
+        // Never narrower than its number (the theme's minimum is a dot's).
+        badge->setMinimumWidth(badge->sizeHint().width());
+    }
+    setVisibleIfDifferent(badge, count > 0);
+}
+
 void Sidebar::sync() {
     if (!m_headerHeightKept)
         keepHeaderHeight();
     const WorkspaceState& state = m_workspace.state();
     const bool hasIssues = !state.allErrors.empty();
     setVisibleIfDifferent(m_badgeButton, hasIssues);
-    setTextIfDifferent(m_errorCount, QString::number(state.totalErrors.errors));
-    setVisibleIfDifferent(m_errorCount, state.totalErrors.errors > 0);
-    setTextIfDifferent(m_warningCount, QString::number(state.totalErrors.warnings));
-    setVisibleIfDifferent(m_warningCount, state.totalErrors.warnings > 0);
+    setCount(m_errorCount, state.totalErrors.errors);
+    setCount(m_warningCount, state.totalErrors.warnings);
     m_tree->sync();
 }
 

@@ -25,6 +25,8 @@ class Sidebar : public QFrame {
 
   private:
     void keepHeaderHeight();
+    // A count badge: its number, shown when it is not 0.
+    static void setCount(QLabel* badge, int count);
 
     Workspace& m_workspace;
     QWidget* m_header;

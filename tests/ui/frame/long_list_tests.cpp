@@ -146,6 +146,25 @@ TEST_F(LongListTest, ALightAddedUnderALongListComesIntoView) {
     EXPECT_EQ(shown.back(), 120);
 }
 
+// Hundreds of issues with the sidebar at its narrowest (as a 640-px wide
+// window gives it): the counts keep their whole numbers, the title gives way.
+TEST_F(LongListTest, TheSidebarsCountsAreNeverCutAtItsNarrowest) {
+    ASSERT_NO_FATAL_FAILURE(openLights(120, [](int i) { return i < 2 ? 2 : 1; }));
+    QWidget* sidebar = find(QStringLiteral("sidebar"));
+    ASSERT_NE(sidebar, nullptr);
+    sidebar->setFixedWidth(200);
+    QCoreApplication::processEvents();
+    for (const char* name : {"errorBadgeCount", "warningBadgeCount"}) {
+        auto* badge = find<QLabel>(QString::fromLatin1(name));
+        ASSERT_NE(badge, nullptr);
+        ASSERT_TRUE(badge->isVisible()) << name;
+        EXPECT_GE(badge->width(), badge->sizeHint().width()) << name << " " << badge->text().toStdString();
+    }
+    QWidget* title = find(QStringLiteral("sidebarTitle"));
+    QWidget* badges = find(QStringLiteral("errorBadgeButton"));
+    EXPECT_LE(title->geometry().right(), badges->geometry().left());
+}
+
 // Tab and Shift+Tab come to the card of a place not made yet as to any other:
 // it is made and takes the focus at its first field, or its last going back.
 TEST_F(LongListTest, TabReachesTheCardsNotMadeYetInReadingOrder) {
