@@ -172,8 +172,11 @@ void BM_HostRoundTrip(benchmark::State& state) {
     });
     const std::string path = dir.file("zones.config.json");
     for (auto _ : state) {
-        state.SetIterationTime(secondsUntilDone(
-            [&](std::function<void()> done) { host.fileExists(path, [done](Result<bool>) { done(); }); }));
+        state.SetIterationTime(secondsUntilDone([&](std::function<void()> done) {
+            runFiles(
+                host, [path](FileSystem& files) { return files.exists(path); },
+                [done](Result<bool>) { done(); });
+        }));
     }
 }
 BENCHMARK(BM_HostRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);

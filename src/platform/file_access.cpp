@@ -1,7 +1,6 @@
 #include "platform/file_access.h"
 
 #include "model/document_text.h"
-#include "ports/host_services.h"
 
 #include <algorithm>
 #include <array>
@@ -278,14 +277,14 @@ Result<Unit> removeAt(const std::string& path) {
 
 } // namespace
 
-Result<bool> FileAccess::exists(const std::string& path) const {
+Result<bool> FileAccess::exists(const std::string& path) {
     const Result<std::string> entry = m_granted.check(path);
     if (!entry.ok())
         return Result<bool>::failure(entry.error());
     return existsAt(path, entry.value());
 }
 
-Result<std::optional<FileIdentity>> FileAccess::identity(const std::string& path) const {
+Result<std::optional<FileIdentity>> FileAccess::identity(const std::string& path) {
     using Answer = Result<std::optional<FileIdentity>>;
     const Result<std::string> entry = m_granted.check(path);
     if (!entry.ok())
@@ -299,7 +298,7 @@ Result<std::optional<FileIdentity>> FileAccess::identity(const std::string& path
     return osFailure<std::optional<FileIdentity>>(kMetadataFailed, path, errno);
 }
 
-std::vector<std::optional<FileStamp>> FileAccess::stamps(const std::vector<std::string>& paths) const {
+std::vector<std::optional<FileStamp>> FileAccess::stamps(const std::vector<std::string>& paths) {
     std::vector<std::optional<FileStamp>> found;
     found.reserve(paths.size());
     for (const std::string& path : paths)
@@ -327,14 +326,14 @@ std::optional<FileStamp> FileAccess::stampOf(const std::string& path) const {
                      nowNs - modifiedNs >= kStampSettledNs};
 }
 
-Result<std::string> FileAccess::readText(const std::string& path) const {
+Result<std::string> FileAccess::readText(const std::string& path) {
     const Result<std::string> entry = m_granted.check(path);
     if (!entry.ok())
         return entry;
     return readAll(path, entry.value());
 }
 
-Result<Unit> FileAccess::writeText(const std::string& path, std::string_view text) const {
+Result<Unit> FileAccess::writeText(const std::string& path, std::string_view text) {
     const Result<std::string> entry = m_granted.check(path);
     if (!entry.ok())
         return Result<Unit>::failure(entry.error());
@@ -365,7 +364,7 @@ Result<Unit> syncPrepared(const std::vector<PreparedFile>& prepared, std::size_t
     return Result<Unit>::success(Unit{});
 }
 
-Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) const {
+Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) {
     std::vector<PreparedFile> prepared;
     prepared.reserve(files.size());
     std::vector<std::string> folders;
@@ -407,7 +406,7 @@ Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) const {
     return replacePrepared();
 }
 
-Result<Unit> FileAccess::remove(const std::string& path) const {
+Result<Unit> FileAccess::remove(const std::string& path) {
     const Result<std::string> entry = m_granted.check(path);
     if (!entry.ok())
         return Result<Unit>::failure(entry.error());
@@ -415,7 +414,7 @@ Result<Unit> FileAccess::remove(const std::string& path) const {
     return removeAt(path);
 }
 
-Result<Unit> FileAccess::rename(const std::string& from, const std::string& to) const {
+Result<Unit> FileAccess::rename(const std::string& from, const std::string& to) {
     for (const std::string* path : {&from, &to}) {
         const Result<std::string> entry = m_granted.check(*path);
         if (!entry.ok())
@@ -431,12 +430,12 @@ Result<Unit> FileAccess::rename(const std::string& from, const std::string& to) 
     return Result<Unit>::success(Unit{});
 }
 
-Result<Unit> FileAccess::removeSaveLeftovers(const std::string& folder) const {
+void FileAccess::removeSaveLeftovers(const std::string& folder) {
     if (!m_granted.check(folder).ok())
-        return Result<Unit>::success(Unit{});
+        return;
     DIR* listing = ::opendir(folder.c_str());
     if (!listing)
-        return Result<Unit>::success(Unit{});
+        return;
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(listing))
         if (isSaveTemporaryName(entry->d_name))
@@ -449,7 +448,6 @@ Result<Unit> FileAccess::removeSaveLeftovers(const std::string& folder) const {
         if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             ::unlink(path.c_str());
     }
-    return Result<Unit>::success(Unit{});
 }
 
 } // namespace norel::shell

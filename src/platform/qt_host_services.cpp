@@ -64,16 +64,14 @@ QtHostServices::~QtHostServices() {
     m_worker.waitForDone();
 }
 
-template <typename T>
-void QtHostServices::runOffThread(std::function<Result<T>()> work, std::function<void(Result<T>)> done) {
+void QtHostServices::runFileJob(std::function<void(FileSystem&)> job, std::function<void()> done) {
     QPointer<QObject> context(&m_context);
-    m_worker.start([context, work = std::move(work), done = std::move(done)] {
-        Result<T> result = work();
+    m_worker.start([this, context, job = std::move(job), done = std::move(done)] {
+        job(m_files);
         // The context outlives every job (the pool is emptied first), but the
         // pointer keeps this honest if that ever changes.
         if (context)
-            QMetaObject::invokeMethod(
-                context.data(), [done, result] { done(result); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(context.data(), done, Qt::QueuedConnection);
     });
 }
 
@@ -94,51 +92,6 @@ void QtHostServices::chooseFolder(const std::string& title,
             done(Result<std::optional<std::string>>::success(folder));
         },
         Qt::QueuedConnection);
-}
-
-void QtHostServices::fileExists(const std::string& path, std::function<void(Result<bool>)> done) {
-    runOffThread<bool>([this, path] { return m_files.exists(path); }, std::move(done));
-}
-
-void QtHostServices::fileIdentity(const std::string& path,
-                                  std::function<void(Result<std::optional<FileIdentity>>)> done) {
-    runOffThread<std::optional<FileIdentity>>([this, path] { return m_files.identity(path); },
-                                              std::move(done));
-}
-
-void QtHostServices::fileStamps(std::vector<std::string> paths,
-                                std::function<void(Result<std::vector<std::optional<FileStamp>>>)> done) {
-    using Stamps = std::vector<std::optional<FileStamp>>;
-    runOffThread<Stamps>(
-        [this, paths = std::move(paths)] { return Result<Stamps>::success(m_files.stamps(paths)); },
-        std::move(done));
-}
-
-void QtHostServices::readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) {
-    runOffThread<std::string>([this, path] { return m_files.readText(path); }, std::move(done));
-}
-
-void QtHostServices::writeTextFile(const std::string& path, const std::string& text,
-                                   std::function<void(Result<Unit>)> done) {
-    runOffThread<Unit>([this, path, text] { return m_files.writeText(path, text); }, std::move(done));
-}
-
-void QtHostServices::writeTextFiles(std::vector<FileText> files, std::function<void(Result<Unit>)> done) {
-    runOffThread<Unit>([this, files = std::move(files)] { return m_files.writeTexts(files); },
-                       std::move(done));
-}
-
-void QtHostServices::removeFile(const std::string& path, std::function<void(Result<Unit>)> done) {
-    runOffThread<Unit>([this, path] { return m_files.remove(path); }, std::move(done));
-}
-
-void QtHostServices::renameFile(const std::string& from, const std::string& to,
-                                std::function<void(Result<Unit>)> done) {
-    runOffThread<Unit>([this, from, to] { return m_files.rename(from, to); }, std::move(done));
-}
-
-void QtHostServices::removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) {
-    runOffThread<Unit>([this, folder] { return m_files.removeSaveLeftovers(folder); }, std::move(done));
 }
 
 void QtHostServices::watchFiles(const std::string& folder, const std::vector<std::string>& files,

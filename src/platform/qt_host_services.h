@@ -33,8 +33,8 @@ QString chooserStartFolder(const std::optional<QString>& lastProject);
 // True for the schemes that may leave the application: http, https, mailto, tel.
 bool isAllowedExternalAddress(const QUrl& address);
 
-// The host services of the desktop app. File work runs in order on one worker
-// thread; every result is delivered later on the thread that created this
+// The host services of the desktop app. File jobs run in order on one worker
+// thread; every answer is delivered later on the thread that created this
 // object (the UI thread), never before the request returns.
 class QtHostServices final : public HostServices {
   public:
@@ -49,27 +49,12 @@ class QtHostServices final : public HostServices {
 
     void chooseFolder(const std::string& title,
                       std::function<void(Result<std::optional<std::string>>)> done) override;
-    void fileExists(const std::string& path, std::function<void(Result<bool>)> done) override;
-    void fileIdentity(const std::string& path,
-                      std::function<void(Result<std::optional<FileIdentity>>)> done) override;
-    void fileStamps(std::vector<std::string> paths,
-                    std::function<void(Result<std::vector<std::optional<FileStamp>>>)> done) override;
-    void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
-    void writeTextFile(const std::string& path, const std::string& text,
-                       std::function<void(Result<Unit>)> done) override;
-    void writeTextFiles(std::vector<FileText> files, std::function<void(Result<Unit>)> done) override;
-    void removeFile(const std::string& path, std::function<void(Result<Unit>)> done) override;
-    void renameFile(const std::string& from, const std::string& to,
-                    std::function<void(Result<Unit>)> done) override;
-    void removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) override;
+    void runFileJob(std::function<void(FileSystem&)> job, std::function<void()> done) override;
     void watchFiles(const std::string& folder, const std::vector<std::string>& files,
                     std::function<void()> changed) override;
     void openExternal(const std::string& address) override;
 
   private:
-    template <typename T>
-    void runOffThread(std::function<Result<T>()> work, std::function<void(Result<T>)> done);
-
     FolderChooser m_chooser;
     ExternalOpener m_opener;
     GrantedFolders m_granted;

@@ -1,73 +1,22 @@
 #pragma once
 
 #include "model/result.h"
+#include "ports/file_system.h"
 
-#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace norel {
 
-// The largest file the host reads or writes. A project file is a few
-// kilobytes; anything this large is not one, and reading it whole would only
-// exhaust memory. A text over the limit is refused before anything is written,
-// so that nothing is saved that could not be opened again.
-inline constexpr std::int64_t kMaxTextFileBytes = std::int64_t{64} * 1024 * 1024;
-inline constexpr std::string_view kFileTooLargeReason = "file too large (the limit is 64 MiB)";
-// The host's error texts: form + path + " with error: " + reason.
-inline constexpr std::string_view kWriteFailedForm = "failed to write bytes to file at path: ";
-inline constexpr std::string_view kErrorJoin = " with error: ";
-
-inline bool fitsTextFileLimit(std::string_view text) {
-    return static_cast<std::int64_t>(text.size()) <= kMaxTextFileBytes;
-}
-// The write failure of a text over the limit, as the host reports it.
-inline std::string tooLargeToWriteError(const std::string& path) {
-    return std::string(kWriteFailedForm) + path + std::string(kErrorJoin) + std::string(kFileTooLargeReason);
-}
-
-// What tells one file from another however it is reached (another letter case
-// on a disk that ignores case, a symbolic or a hard link): its device and
-// its number there.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-// How long after its last change a file's time can be trusted: a disk keeps
-// times in steps (two seconds on the coarsest), and a change within the same
-// step as the stamp would leave the time as it was.
-inline constexpr std::int64_t kStampSettledNs = std::int64_t{2} * 1000 * 1000 * 1000;
-
-// The quick test of whether a file changed: its size and the time of its last
-// change, in nanoseconds since the epoch. Equal settled stamps are taken as
-// the same content; otherwise the caller looks at the content itself.
-struct FileStamp {
-    std::int64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    // The last change lay at least kStampSettledNs before the stamp was
-    // taken: a later change cannot share its time.
-    bool settled = false;
-    bool operator==(const FileStamp& other) const {
-        return size == other.size && modifiedNs == other.modifiedNs;
-    }
-};
-
-// One file's new text, for a batch write.
-struct FileText {
-    std::string path;
-    std::string text;
-};
-
 // The host services: the only way the core reaches the file system, the
-// folder chooser and the system browser. Each request completes later with a
-// result or one error text. `done` is called exactly once, on the UI thread;
-// an implementation may call it before the request returns (test fakes do),
-// so callers must not rely on either order.
+// folder chooser and the system browser. Each request completes later; its
+// `done` is called exactly once, on the UI thread. An implementation may call
+// it before the request returns (test fakes do), so callers must not rely on
+// either order.
 class HostServices {
   public:
     virtual ~HostServices() = default;
@@ -76,35 +25,11 @@ class HostServices {
     // nullopt when the user cancels. A confirmed choice grants the folder.
     virtual void chooseFolder(const std::string& title,
                               std::function<void(Result<std::optional<std::string>>)> done) = 0;
-    virtual void fileExists(const std::string& path, std::function<void(Result<bool>)> done) = 0;
-    // The identity of the file that the path reaches, links followed; nullopt
-    // when nothing is there.
-    virtual void fileIdentity(const std::string& path,
-                              std::function<void(Result<std::optional<FileIdentity>>)> done) = 0;
-    // The stamps of the files that the paths reach, links followed, in the
-    // same order; nullopt for a path where nothing can be found. Never fails.
-    virtual void fileStamps(std::vector<std::string> paths,
-                            std::function<void(Result<std::vector<std::optional<FileStamp>>>)> done) = 0;
-    virtual void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) = 0;
-    // Replaces the whole file; a failure never leaves a half-written file. A
-    // text over kMaxTextFileBytes fails with tooLargeToWriteError(path).
-    virtual void writeTextFile(const std::string& path, const std::string& text,
-                               std::function<void(Result<Unit>)> done) = 0;
-    // Replaces several whole files as one batch: every new text is first put
-    // on disk beside its target, then each replaces its target in the given
-    // order, and the folder is synced once. A failure stops at that file,
-    // with the error writeTextFile would give: the files before it have their
-    // new text, it and the ones after it their old one.
-    virtual void writeTextFiles(std::vector<FileText> files, std::function<void(Result<Unit>)> done) = 0;
-    virtual void removeFile(const std::string& path, std::function<void(Result<Unit>)> done) = 0;
-    // Moves a file within the granted folders in one step (also a change of
-    // letter case only). Replaces an existing target: callers check first.
-    virtual void renameFile(const std::string& from, const std::string& to,
-                            std::function<void(Result<Unit>)> done) = 0;
-    // Removes what interrupted saves left in the folder: the hidden
-    // temporary files of this editor's own naming, nothing else. Entries that
-    // cannot be removed are left alone; the answer never fails.
-    virtual void removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) = 0;
+    // Runs `job` off the UI thread with the host's file system, jobs one
+    // after the other in the order they were asked for, then `done` on the
+    // UI thread. The job must touch nothing but what it holds: the UI thread
+    // goes on meanwhile.
+    virtual void runFileJob(std::function<void(FileSystem&)> job, std::function<void()> done) = 0;
     // Watches the folder's listing and the given files in it (the ones that
     // exist) until the next call: `changed` is called on the UI thread, never
     // before this returns, some time after something changed there, once for
@@ -117,5 +42,14 @@ class HostServices {
     // are let through. Nothing is reported back.
     virtual void openExternal(const std::string& address) = 0;
 };
+
+// Runs `work` as a file job and hands its result to `then` on the UI thread.
+template <typename Work, typename Then> void runFiles(HostServices& host, Work work, Then then) {
+    using T = decltype(work(std::declval<FileSystem&>()));
+    auto result = std::make_shared<std::optional<T>>();
+    host.runFileJob(
+        [result, work = std::move(work)](FileSystem& files) mutable { result->emplace(work(files)); },
+        [result, then = std::move(then)]() mutable { then(std::move(**result)); });
+}
 
 } // namespace norel

@@ -164,46 +164,28 @@ Json* videoZoneAt(Json& devices, std::size_t index) {
 
 LoadedZones applyDeviceChange(const LoadedZones& zones, ZoneId zoneId,
                               const std::function<Json(const Json& devices)>& change) {
-    LoadedZones result = zones;
-    LoadedZones::Entry* target = registry::findLoaded(result, zoneId);
-    if (!target || !target->second || !target->second->data)
-        return result;
-    const LoadedZone& zone = *target->second;
-    const Json& document = *zone.data;
-    if (!document.is_object())
-        return result;
+    return registry::reviseZone(zones, zoneId, [&](const Json& document) -> std::optional<Json> {
+        if (!document.is_object())
+            return std::nullopt;
+        static const Json noDevices = Json::object();
+        const auto devicesIt = document.find(key::devices);
+        const bool hasDevices = devicesIt != document.end();
+        if (hasDevices && !devicesIt->is_object() && !isNothing(*devicesIt))
+            return std::nullopt;
+        Json devices = change(hasDevices && devicesIt->is_object() ? *devicesIt : noDevices);
 
-    static const Json noDevices = Json::object();
-    const auto devicesIt = document.find(key::devices);
-    const bool hasDevices = devicesIt != document.end();
-    if (hasDevices && !devicesIt->is_object() && !isNothing(*devicesIt))
-        return result;
-    Json devices = change(hasDevices && devicesIt->is_object() ? *devicesIt : noDevices);
-
-    // Only `devices` is new; the other members are copied as they stand.
-    Json updated = Json::object();
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it.key() == key::devices)
+        // Only `devices` is new; the other members are copied as they stand.
+        Json updated = Json::object();
+        for (auto it = document.begin(); it != document.end(); ++it) {
+            if (it.key() == key::devices)
+                updated[key::devices] = std::move(devices);
+            else
+                updated[it.key()] = it.value();
+        }
+        if (!hasDevices)
             updated[key::devices] = std::move(devices);
-        else
-            updated[it.key()] = it.value();
-    }
-    if (!hasDevices)
-        updated[key::devices] = std::move(devices);
-
-    const std::string* filename = registry::entryFilename(zone.config);
-    auto issues =
-        validateZone(registry::entryName(zone.config), filename ? *filename : std::string(), updated);
-    // A change that validation could not walk would be written as a file that
-    // does not load again; the zone stays as it was.
-    if (!issues)
-        return result;
-
-    auto changed = std::make_shared<LoadedZone>(zone);
-    changed->data = std::make_shared<const Json>(std::move(updated));
-    changed->errors = std::make_shared<const IssueList>(std::move(*issues));
-    target->second = std::move(changed);
-    return result;
+        return updated;
+    });
 }
 
 DeviceOperations::DeviceOperations(Workspace& workspace, EventReporter& reporter)

@@ -116,13 +116,41 @@ LoadedZonePtr makeUnloadedZone(const Json& entry, EntryKey key, std::string why)
 }
 
 LoadedZonePtr makeLoadedZone(const Json& entry, EntryKey key, Json document, IssueList issues) {
+    return makeLoadedZone(entry, key, std::make_shared<const Json>(std::move(document)), std::move(issues));
+}
+
+LoadedZonePtr makeLoadedZone(const Json& entry, EntryKey key, std::shared_ptr<const Json> document,
+                             IssueList issues) {
     auto zone = std::make_shared<LoadedZone>();
     zone->config = entry;
     zone->entryKey = key;
-    zone->data = std::make_shared<const Json>(std::move(document));
+    zone->data = std::move(document);
     zone->errors = issues.empty() ? emptyIssues() : std::make_shared<const IssueList>(std::move(issues));
     zone->isLoaded = true;
     return zone;
+}
+
+LoadedZones reviseZone(const LoadedZones& zones, ZoneId zoneId,
+                       const std::function<std::optional<Json>(const Json& document)>& change) {
+    LoadedZones result = zones;
+    LoadedZones::Entry* target = findLoaded(result, zoneId);
+    if (!target || !target->second || !target->second->data)
+        return result;
+    const LoadedZone& zone = *target->second;
+    std::optional<Json> revised = change(*zone.data);
+    if (!revised)
+        return result;
+    const std::string* filename = entryFilename(zone.config);
+    auto issues = validateZone(entryName(zone.config), filename ? *filename : std::string(), *revised);
+    // A document that validation could not walk would be written as a file
+    // that does not load again: the zone stays as it was.
+    if (!issues)
+        return result;
+    auto changed = std::make_shared<LoadedZone>(zone);
+    changed->data = std::make_shared<const Json>(std::move(*revised));
+    changed->errors = issues->empty() ? emptyIssues() : std::make_shared<const IssueList>(std::move(*issues));
+    target->second = std::move(changed);
+    return result;
 }
 
 LoadedZones::Entry* findLoaded(LoadedZones& zones, ZoneId id) {

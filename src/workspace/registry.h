@@ -5,6 +5,7 @@
 #include "workspace/workspace_state.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,14 @@ const std::shared_ptr<const IssueList>& emptyIssues();
 // A zone that is not loaded, and why.
 LoadedZonePtr makeUnloadedZone(const Json& entry, EntryKey key, std::string why);
 LoadedZonePtr makeLoadedZone(const Json& entry, EntryKey key, Json document, IssueList issues);
+LoadedZonePtr makeLoadedZone(const Json& entry, EntryKey key, std::shared_ptr<const Json> document,
+                             IssueList issues);
+// The one way a zone's document is revised: a copy of `zones` in which the
+// zone of that id holds what change(its document) gives, revalidated. A zone
+// that is absent or has no document stays as it is; so does one for which
+// `change` gives nothing, or whose new document validation cannot walk.
+LoadedZones reviseZone(const LoadedZones& zones, ZoneId zoneId,
+                       const std::function<std::optional<Json>(const Json& document)>& change);
 // The entry of that id in `zones`, to be replaced; null when there is none.
 LoadedZones::Entry* findLoaded(LoadedZones& zones, ZoneId id);
 // The loaded zone of the entry of that key; null when it has none.

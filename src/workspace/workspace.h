@@ -38,16 +38,18 @@ class Workspace {
     void createProject(std::function<void()> done = {});
     void saveProject(std::function<void()> done = {});
     void addZone(const std::string& name, const std::string& icon, std::function<void()> done = {});
-    // The entry that `zoneId` names is the first entry of that id, found when
-    // the operation starts; the ...Entry forms name an entry by its key
-    // (WorkspaceState::entryKeys), which stays with it whatever its id or place.
-    void deleteZone(ZoneId zoneId, std::function<void()> done = {});
+    // Registry entries are named by their key (WorkspaceState::entryKeys),
+    // which stays with the entry whatever its id or place: two entries of
+    // one id are still two entries. The views use these.
     void deleteZoneEntry(EntryKey entryKey, std::function<void()> done = {});
     // field is "id", "name", "filename" or "icon"; value a number or a text.
-    void updateZoneConfig(ZoneId zoneId, const std::string& field, const Json& value,
-                          std::function<void()> done = {});
     void updateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value,
                          std::function<void()> done = {});
+    // The same by zone id: the entry is the first entry of that id, found
+    // when the operation starts.
+    void deleteZone(ZoneId zoneId, std::function<void()> done = {});
+    void updateZoneConfig(ZoneId zoneId, const std::string& field, const Json& value,
+                          std::function<void()> done = {});
 
     // The answer to state().saveQuestion; nothing when no save asks.
     // Overwrite and Reload then save the files that did not change.
@@ -63,12 +65,17 @@ class Workspace {
     void toggleZone(ZoneId zoneId);
     void selectItem(std::optional<Selection> selection);
     void setShowErrorPanel(bool show);
+    // Sets one member of the zone's document (the room name, the address, the
+    // zone number), revalidates the zone and sets the unsaved flag.
     void updateZoneData(ZoneId zoneId, const std::string& member, const Json& value);
 
     IssueCounts getZoneErrorCount(ZoneId zoneId) const;
     // The zone document's `devices`, or null when there is none.
     const Json* getZoneDevices(ZoneId zoneId) const;
+    // Whether no registry entry has the id `id` names, apart from the one of
+    // `excludedId`: the test a new id passes before it is stored.
     bool isZoneIdUnique(const Json& id, ZoneId excludedId) const;
+    // The project's issues: the zones' own lists in map order.
     IssueCollection collectIssues(const LoadedZones& zones) const;
 
     // True while folder operations are queued or running.

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "support/entry_keys.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
@@ -49,6 +50,7 @@ class MainWindowTest : public ::testing::Test {
     QAction* action(const char* name) const { return window->findChild<QAction*>(QLatin1String(name)); }
     QMenu* menu(const char* name) const { return window->findChild<QMenu*>(QLatin1String(name)); }
     Workspace& workspace() const { return window->rootView().workspace(); }
+    EntryKey keyOf(ZoneId id) const { return test::entryKeyOf(workspace().state(), id); }
 
     // An open empty project with a change not yet saved.
     void openProjectWithUnsavedChange() {
@@ -358,7 +360,7 @@ TEST_F(LeavingWhileBusyTest, ClosingWaitsForTheDeletionThenAsksAboutItsChange) {
         ++asked;
         return MainWindow::CloseAnswer::Cancel;
     });
-    workspace().deleteZone(1);
+    workspace().deleteZoneEntry(keyOf(1));
     closeWindow();
     closeWindow(); // asked twice: still one wait
     EXPECT_TRUE(window->isVisible());
@@ -375,7 +377,7 @@ TEST_F(LeavingWhileBusyTest, ClosingWaitsForTheDeletionThenAsksAboutItsChange) {
 }
 
 TEST_F(LeavingWhileBusyTest, HomeWaitsForTheDeletionAndStaysWhenItLeftAChange) {
-    workspace().deleteZone(1);
+    workspace().deleteZoneEntry(keyOf(1));
     auto* home = window->findChild<QPushButton*>(QStringLiteral("homeButton"));
     ASSERT_TRUE(home && home->isVisible());
     QTest::mouseClick(home, Qt::LeftButton);
@@ -392,7 +394,7 @@ TEST_F(LeavingWhileBusyTest, HomeWaitsForTheDeletionAndStaysWhenItLeftAChange) {
 
 TEST_F(LeavingWhileBusyTest, HomeGoesOnOnceAnOperationThatChangedNothingHasFinished) {
     host.failOn(FakeHost::Call::FileExists, "", "busy disk");
-    workspace().deleteZone(1); // fails: nothing changes
+    workspace().deleteZoneEntry(keyOf(1)); // fails: nothing changes
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("homeButton")), Qt::LeftButton);
     EXPECT_EQ(workspace().state().currentView, "editor");
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/file_access.h"
+#include "platform/granted_folders.h"
 #include "ports/host_services.h"
+#include "support/case_insensitive_files.h"
+#include "support/faulty_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,44 +16,29 @@
 
 namespace norel::test {
 
-// Host services over the real file system (use it on a TempDir), for tests.
+// Host services over the real file work (FileAccess), for tests: use it on
+// a TempDir. The folder the chooser answers is granted, as the real host does.
 //
-// By default every call does its work and answers before it returns. A test
-// can also:
+// By default every request does its work and answers before it returns. A
+// test can also:
 //   - script the folder chooser (setChooserAnswer; nullopt means "cancel");
-//   - make calls fail with a given error text (failOn);
-//   - hold calls (setHolding(true)): nothing happens until the test releases
-//     them, oldest first; the file operation itself happens at release, so a
-//     held call has not touched the disk yet;
+//   - make file calls fail with a given error text (failOn);
+//   - hold requests (setHolding(true)): nothing happens until the test
+//     releases them, oldest first; a held file job has not touched the disk
+//     yet;
 //   - play changes made on disk by someone else while a folder is watched
 //     (writeOutside, removeOutside): the file changes with a modification
 //     time of its own, then the watcher's owner is told, as the real watcher
 //     does some time later; the host's own writes tell it only when
 //     setReportOwnWrites(true), as the real watcher would;
-//   - ignore letter case (setCaseInsensitive(true)), like the usual macOS disk:
-//     a path names the existing entry whose name matches it without regard to
-//     ASCII case, a write to such a path keeps the entry's stored case, and a
-//     rename that changes only case renames the entry in place.
-// Every call is recorded in calls(). No folder grants are checked.
+//   - ignore letter case (setCaseInsensitive(true)), like the usual macOS disk.
+// Every file call is recorded in calls() when it is made.
 class FakeHost : public HostServices {
   public:
-    enum class Call {
-        ChooseFolder,
-        FileExists,
-        FileIdentity,
-        FileStamp,
-        ReadTextFile,
-        WriteTextFile,
-        RemoveFile,
-        RenameFile,
-        RemoveSaveLeftovers
-    };
+    using Call = HostCall;
+    using Record = HostRecord;
 
-    struct Record {
-        Call call;
-        std::string path;   // the chooser's title for ChooseFolder; the source for RenameFile
-        std::string target; // RenameFile only
-    };
+    FakeHost();
 
     // What every later chooser request answers: a folder path, or nullopt to cancel.
     void setChooserAnswer(std::optional<std::string> folder) { m_chooserAnswer = std::move(folder); }
@@ -57,16 +46,16 @@ class FakeHost : public HostServices {
     // Every later call of that kind whose path ends with `pathEnding` (any path
     // when empty; the source path for renames) fails with `error`, until cleared.
     void failOn(Call call, std::string pathEnding, std::string error);
-    void clearFailures() { m_failures.clear(); }
+    void clearFailures() { m_faulty.clearFailures(); }
 
     void setHolding(bool hold) { m_holding = hold; }
     std::size_t heldCount() const { return m_held.size(); }
-    // Does and answers the oldest held call; false when none is held.
+    // Does and answers the oldest held request; false when none is held.
     bool releaseNext();
-    // Releases until nothing is held, including calls made while releasing.
+    // Releases until nothing is held, including requests made while releasing.
     void releaseAll();
 
-    void setCaseInsensitive(bool ignoreCase) { m_caseInsensitive = ignoreCase; }
+    void setCaseInsensitive(bool ignoreCase);
 
     // Writes or removes a file as another program would, then tells the
     // watcher when one watches the file's folder. Writing a new file is how a
@@ -80,48 +69,29 @@ class FakeHost : public HostServices {
     const std::string& watchedFolder() const { return m_watchedFolder; }
     const std::vector<std::string>& watchedFiles() const { return m_watchedFiles; }
 
-    const std::vector<Record>& calls() const { return m_calls; }
+    const std::vector<Record>& calls() const { return m_faulty.calls(); }
     std::size_t count(Call call) const;
-    void clearCalls() { m_calls.clear(); }
+    void clearCalls() { m_faulty.clearCalls(); }
     const std::vector<std::string>& openedAddresses() const { return m_opened; }
 
     void chooseFolder(const std::string& title,
                       std::function<void(Result<std::optional<std::string>>)> done) override;
-    void fileExists(const std::string& path, std::function<void(Result<bool>)> done) override;
-    void fileIdentity(const std::string& path,
-                      std::function<void(Result<std::optional<norel::FileIdentity>>)> done) override;
-    void fileStamps(std::vector<std::string> paths,
-                    std::function<void(Result<std::vector<std::optional<FileStamp>>>)> done) override;
-    void readTextFile(const std::string& path, std::function<void(Result<std::string>)> done) override;
-    void writeTextFile(const std::string& path, const std::string& text,
-                       std::function<void(Result<Unit>)> done) override;
-    void writeTextFiles(std::vector<FileText> files, std::function<void(Result<Unit>)> done) override;
-    void removeFile(const std::string& path, std::function<void(Result<Unit>)> done) override;
-    void renameFile(const std::string& from, const std::string& to,
-                    std::function<void(Result<Unit>)> done) override;
-    void removeSaveLeftovers(const std::string& folder, std::function<void(Result<Unit>)> done) override;
+    void runFileJob(std::function<void(FileSystem&)> job, std::function<void()> done) override;
     void watchFiles(const std::string& folder, const std::vector<std::string>& files,
                     std::function<void()> changed) override;
     void openExternal(const std::string& address) override { m_opened.push_back(address); }
 
   private:
-    struct Failure {
-        Call call;
-        std::string pathEnding;
-        std::string error;
-    };
-
     void perform(std::function<void()> work);
-    Result<Unit> writeNow(const std::string& path, const std::string& text);
-    const Failure* failureFor(Call call, const std::string& path) const;
-    std::string resolve(const std::string& path) const;
+
+    shell::GrantedFolders m_granted;
+    shell::FileAccess m_access{m_granted};
+    CaseInsensitiveFiles m_caseInsensitive{m_access};
+    FaultyFiles m_faulty{m_access};
 
     std::optional<std::string> m_chooserAnswer;
-    std::vector<Failure> m_failures;
     bool m_holding = false;
-    bool m_caseInsensitive = false;
     std::deque<std::function<void()>> m_held;
-    std::vector<Record> m_calls;
     std::vector<std::string> m_opened;
     std::string m_watchedFolder;
     std::vector<std::string> m_watchedFiles;

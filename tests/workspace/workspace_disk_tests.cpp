@@ -95,7 +95,7 @@ TEST_F(DiskChangeTest, TheEditorsOwnWritesAreNeverOutsideChanges) {
     workspace.updateZoneData(1, "room_name", "Séjour");
     save();
     workspace.addZone("Bureau", "desktopcomputer");
-    workspace.updateZoneConfig(2, "name", "Cuisine ouverte"); // moves the file
+    workspace.updateZoneEntry(keyOf(2), "name", "Cuisine ouverte"); // moves the file
     host.releaseAll();
     workspace.updateZoneData(3, "room_name", "Suite");
     save();
@@ -127,7 +127,7 @@ TEST_F(DiskChangeTest, WhatAFailedSaveWroteIsNotTakenForAnOutsideChange) {
 
 TEST_F(DiskChangeTest, ASaveAsksOnceNamingEveryChangedFileBeforeWritingAny) {
     workspace.updateZoneData(1, "room_name", "Séjour");
-    workspace.updateZoneConfig(2, "icon", "fork.knife");
+    workspace.updateZoneEntry(keyOf(2), "icon", "fork.knife");
     host.releaseAll();
     writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
     writeOutside(
@@ -225,7 +225,7 @@ TEST_F(DiskChangeTest, AFileRemovedOnDiskIsNamedAndOverwriteWritesItBack) {
 }
 
 TEST_F(DiskChangeTest, AReloadAnswerWritesBackARegistryGoneFromDisk) {
-    workspace.updateZoneConfig(3, "icon", "bed.double");
+    workspace.updateZoneEntry(keyOf(3), "icon", "bed.double");
     host.releaseAll();
     removeOutside("zones.config.json");
     workspace.saveProject();
@@ -329,7 +329,7 @@ TEST_F(DiskChangeTest, ARegistryChangedOnDiskShowsZonesAddedRemovedAndRenamed) {
 }
 
 TEST_F(DiskChangeTest, ARegistryWithEditsIsListedNotReloaded) {
-    workspace.updateZoneConfig(3, "icon", "bed.double");
+    workspace.updateZoneEntry(keyOf(3), "icon", "bed.double");
     host.releaseAll();
     writeOutside("zones.config.json",
                  writeDocument(Json{{"zones", Json::array({entry(1, "Salon", "Salon")})}}));

@@ -2,6 +2,7 @@
 
 #include "model/document_text.h"
 #include "model/json.h"
+#include "support/entry_keys.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
@@ -76,6 +77,8 @@ class WorkspaceTest : public ::testing::Test {
         return ids;
     }
     Json readFile(const std::string& name) const { return Json::parse(dir.read(name)); }
+    // The key of the first registry entry of that id, found now.
+    EntryKey keyOf(ZoneId id) const { return entryKeyOf(state(), id); }
 
     TempDir dir;
     FakeHost host;

@@ -343,9 +343,9 @@ TEST_F(WorkspaceTest, MalformedEntriesNeverCrashAndStayInTheRegistry) {
     workspace.addZone("Bureau", "house.fill");
     EXPECT_EQ(registryZones().back()["id"], 7);
     // Renaming or deleting an entry whose filename cannot be used touches no file.
-    workspace.updateZoneConfig(4, "name", "Dehors");
+    workspace.updateZoneEntry(keyOf(4), "name", "Dehors");
     EXPECT_EQ(zone(4).config["filename"], "Dehors");
-    workspace.deleteZone(2);
+    workspace.deleteZoneEntry(keyOf(2));
     EXPECT_FALSE(state().loadedZones.contains(2));
     EXPECT_FALSE(state().error);
 }
@@ -369,7 +369,7 @@ TEST_F(WorkspaceTest, AnEntryNamingTheRegistryFileIsNeverReadWrittenOrRemoved) {
         save();
         const Json registry = readFile("zones.config.json");
         EXPECT_EQ(registry["zones"].size(), 2u);
-        workspace.deleteZone(1);
+        workspace.deleteZoneEntry(keyOf(1));
         host.releaseAll();
         EXPECT_FALSE(state().error);
         EXPECT_EQ(host.count(Call::RemoveFile), 0u);
@@ -441,7 +441,7 @@ TEST_F(WorkspaceTest, GoToWelcomeForgetsTheProject) {
     workspace.selectItem(Selection{SelectionType::lights, 2});
     workspace.setShowErrorPanel(true);
     operations.addLight(2);
-    workspace.updateZoneConfig(1, "id", 2); // sets the error line
+    workspace.updateZoneEntry(keyOf(1), "id", 2); // sets the error line
     ASSERT_TRUE(state().error);
 
     workspace.goToWelcome();
@@ -484,6 +484,25 @@ TEST_F(WorkspaceTest, IsZoneIdUniqueLooksAtTheRegistry) {
     EXPECT_TRUE(workspace.isZoneIdUnique(2, 2));
     EXPECT_TRUE(workspace.isZoneIdUnique(4, 1));
     EXPECT_TRUE(workspace.isZoneIdUnique(0, 1));
+}
+
+// The forms by id name the first entry of that id when they start, as the
+// forms by key name theirs: an id that no entry has changes nothing.
+TEST_F(WorkspaceTest, OperationsByIdReachTheFirstEntryOfThatId) {
+    writeRegistry(Json::array({entry(1, "Salon", "Salon"), entry(1, "Double", "Double")}));
+    writeZone("Salon", zoneDocument(1, "Salon"));
+    writeZone("Double", zoneDocument(1, "Double"));
+    open();
+    workspace.updateZoneConfig(1, "icon", "sofa.fill");
+    workspace.updateZoneConfig(7, "icon", "bed.double");
+    EXPECT_EQ(registryZones()[0]["icon"], "sofa.fill");
+    EXPECT_EQ(registryZones()[1]["icon"], "house.fill");
+    workspace.deleteZone(7);
+    workspace.deleteZone(1);
+    ASSERT_EQ(registryZones().size(), 1u);
+    EXPECT_EQ(registryZones()[0]["name"], "Double");
+    EXPECT_FALSE(dir.exists("Salon.json"));
+    EXPECT_TRUE(dir.exists("Double.json"));
 }
 
 TEST_F(WorkspaceTest, UpdateZoneDataSetsTopLevelMembersAndRevalidates) {

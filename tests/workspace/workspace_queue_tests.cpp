@@ -12,26 +12,34 @@ TEST_F(WorkspaceTest, FolderOperationsRunOneAfterTheOtherInOrder) {
     host.setHolding(true);
     std::vector<std::string> finished;
     workspace.openProject([&] { finished.push_back("open"); });
-    workspace.addZone("Bureau", "", [&] { finished.push_back("add"); });
-    workspace.updateZoneConfig(4, "name", "Bureau 2", [&] { finished.push_back("rename"); });
-    workspace.saveProject([&] { finished.push_back("save"); });
-    workspace.deleteZone(1, [&] { finished.push_back("delete"); });
     EXPECT_TRUE(workspace.isBusy());
-
     // Only the chooser has been asked: nothing else starts before it answers.
     EXPECT_EQ(host.heldCount(), 1u);
     EXPECT_EQ(host.calls().size(), 1u);
     host.releaseAll();
 
-    EXPECT_THAT(finished, ElementsAre("open", "add", "rename", "save", "delete"));
+    host.setHolding(true);
+    const EntryKey salon = keyOf(1);
+    workspace.addZone("Bureau", "", [&] { finished.push_back("add"); });
+    workspace.addZone("Bureau", "", [&] { finished.push_back("add again"); });
+    workspace.updateZoneEntry(salon, "name", "Séjour", [&] { finished.push_back("rename"); });
+    workspace.saveProject([&] { finished.push_back("save"); });
+    workspace.deleteZoneEntry(salon, [&] { finished.push_back("delete"); });
+    EXPECT_EQ(host.heldCount(), 1u) << "one operation at a time";
+    host.releaseAll();
+
+    EXPECT_THAT(finished, ElementsAre("open", "add", "add again", "rename", "save", "delete"));
     EXPECT_FALSE(workspace.isBusy());
-    // Each worked on what the one before it left: the added zone (id 4, after
-    // the opened registry) was renamed, then saved, then zone 1 deleted.
-    EXPECT_EQ(readFile("zones.config.json")["zones"].size(), 4u);
-    EXPECT_EQ(readFile("zones.config.json")["zones"][3]["filename"], "Bureau2");
-    EXPECT_TRUE(dir.exists("Bureau2.json"));
-    EXPECT_FALSE(dir.exists("Bureau.json"));
+    // Each worked on what the one before it left: the second zone of the
+    // same name was refused, the renamed zone was saved under its new file,
+    // then deleted with it.
+    const Json saved = readFile("zones.config.json");
+    ASSERT_EQ(saved["zones"].size(), 4u);
+    EXPECT_EQ(saved["zones"][0]["filename"], "Sejour");
+    EXPECT_EQ(saved["zones"][3]["filename"], "Bureau");
+    EXPECT_TRUE(dir.exists("Bureau.json"));
     EXPECT_FALSE(dir.exists("Salon.json"));
+    EXPECT_FALSE(dir.exists("Sejour.json"));
     EXPECT_THAT(loadedIds(), ElementsAre(2, 3, 4));
 }
 
@@ -39,7 +47,7 @@ TEST_F(WorkspaceTest, DeviceEditsDuringAFolderOperationAreKept) {
     writeThreeZones();
     open();
     host.setHolding(true);
-    workspace.updateZoneConfig(1, "name", "Séjour");
+    workspace.updateZoneEntry(keyOf(1), "name", "Séjour");
     workspace.addZone("Bureau", "");
     operations.addLight(1); // immediate, while the move waits
     workspace.updateZoneData(2, "ws_url", "wss://cuisine");

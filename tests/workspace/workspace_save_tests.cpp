@@ -27,7 +27,7 @@ class SaveTest : public WorkspaceTest {
 
 TEST_F(SaveTest, WritesTheRegistryThenEveryLoadedZoneInOrder) {
     operations.addLight(2);
-    workspace.updateZoneConfig(3, "icon", "bed.double");
+    workspace.updateZoneEntry(keyOf(3), "icon", "bed.double");
     reporter.clear();
     bool done = false;
     workspace.saveProject([&] { done = true; });
@@ -139,7 +139,7 @@ TEST_F(SaveTest, AFailedRegistryWriteWritesNoZone) {
 }
 
 TEST_F(SaveTest, ASuccessfulSaveLeavesTheErrorLine) {
-    workspace.updateZoneConfig(1, "id", 2);
+    workspace.updateZoneEntry(keyOf(1), "id", 2);
     workspace.saveProject();
     EXPECT_EQ(state().error, "L'ID 2 est déjà utilisé par une autre zone");
 }

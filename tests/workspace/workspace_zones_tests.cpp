@@ -69,7 +69,7 @@ TEST_F(WorkspaceTest, AddZoneInAnEmptyProjectGetsIdOne) {
 }
 
 TEST_F(ZoneRegistryTest, AddZoneClearsTheErrorLine) {
-    workspace.updateZoneConfig(1, "id", 2);
+    workspace.updateZoneEntry(keyOf(1), "id", 2);
     ASSERT_TRUE(state().error);
     workspace.addZone("Bureau", "");
     EXPECT_FALSE(state().error);
@@ -131,11 +131,11 @@ TEST_F(ZoneRegistryTest, AddZoneFailuresLeaveMemoryUnchanged) {
 TEST_F(ZoneRegistryTest, DeleteZoneRemovesFileEntryZoneAndIssues) {
     operations.addLight(2); // gives zone 2 issues
     ASSERT_GT(state().allErrors.size(), 0u);
-    workspace.updateZoneConfig(1, "id", 3); // leaves a message on the error line
+    workspace.updateZoneEntry(keyOf(1), "id", 3); // leaves a message on the error line
     workspace.selectItem(Selection{SelectionType::lights, 2});
     workspace.toggleZone(2);
 
-    workspace.deleteZone(2);
+    workspace.deleteZoneEntry(keyOf(2));
     EXPECT_FALSE(dir.exists("Cuisine.json"));
     EXPECT_THAT(loadedIds(), ElementsAre(1, 3));
     EXPECT_EQ(registryZones().size(), 2u);
@@ -154,19 +154,19 @@ TEST_F(ZoneRegistryTest, DeleteZoneRemovesFileEntryZoneAndIssues) {
 
 TEST_F(ZoneRegistryTest, DeleteZoneKeepsASelectionOfAnotherZone) {
     workspace.selectItem(Selection{SelectionType::zone, 1});
-    workspace.deleteZone(2);
+    workspace.deleteZoneEntry(keyOf(2));
     EXPECT_EQ(state().selectedItem, (Selection{SelectionType::zone, 1}));
 }
 
 TEST_F(ZoneRegistryTest, DeleteZoneWithAMissingFileRemovesOnlyTheEntry) {
     dir.remove("Cuisine.json");
-    workspace.deleteZone(2);
+    workspace.deleteZoneEntry(keyOf(2));
     EXPECT_EQ(host.count(Call::RemoveFile), 0u);
     EXPECT_THAT(loadedIds(), ElementsAre(1, 3));
 }
 
 TEST_F(ZoneRegistryTest, DeleteZoneOfAnUnknownIdDoesNothing) {
-    workspace.deleteZone(42);
+    workspace.deleteZoneEntry(keyOf(42));
     EXPECT_EQ(registryZones().size(), 3u);
     EXPECT_TRUE(reporter.events.empty());
     EXPECT_FALSE(state().hasUnsavedChanges);
@@ -176,7 +176,7 @@ TEST_F(ZoneRegistryTest, DeleteZoneFailuresLeaveMemoryUnchanged) {
     for (Call failing : {Call::FileExists, Call::RemoveFile}) {
         host.clearFailures();
         host.failOn(failing, "/Cuisine.json", "busy");
-        workspace.deleteZone(2);
+        workspace.deleteZoneEntry(keyOf(2));
         EXPECT_EQ(state().error, "Erreur lors de la suppression : busy");
         EXPECT_EQ(registryZones().size(), 3u);
         EXPECT_EQ(state().loadedZones.size(), 3u);
@@ -235,7 +235,7 @@ TEST_F(WorkspaceTest, OperationsByEntryKeyReachThatEntryAlone) {
 }
 
 TEST_F(ZoneRegistryTest, AnIdInUseIsRefused) {
-    workspace.updateZoneConfig(1, "id", 2);
+    workspace.updateZoneEntry(keyOf(1), "id", 2);
     EXPECT_EQ(state().error, "L'ID 2 est déjà utilisé par une autre zone");
     EXPECT_EQ(registryZones()[0]["id"], 1);
     EXPECT_FALSE(state().hasUnsavedChanges);
@@ -245,7 +245,7 @@ TEST_F(ZoneRegistryTest, AFreeIdMovesTheZoneInPlaceAndKeepsItsDocument) {
     operations.addLight(1);
     const auto document = zone(1).data;
     const auto issues = zone(1).errors;
-    workspace.updateZoneConfig(1, "id", 0);
+    workspace.updateZoneEntry(keyOf(1), "id", 0);
     EXPECT_FALSE(state().error);
     EXPECT_THAT(loadedIds(), ElementsAre(0, 2, 3));
     EXPECT_EQ(zone(0).data, document);
@@ -260,14 +260,14 @@ TEST_F(ZoneRegistryTest, AFreeIdMovesTheZoneInPlaceAndKeepsItsDocument) {
 }
 
 TEST_F(ZoneRegistryTest, TheSameIdIsAcceptedAndClearsTheErrorLine) {
-    workspace.updateZoneConfig(1, "id", 2);
-    workspace.updateZoneConfig(1, "id", 1);
+    workspace.updateZoneEntry(keyOf(1), "id", 2);
+    workspace.updateZoneEntry(keyOf(1), "id", 1);
     EXPECT_FALSE(state().error);
     EXPECT_TRUE(state().hasUnsavedChanges);
 }
 
 TEST_F(ZoneRegistryTest, IconChangesTouchNoFile) {
-    workspace.updateZoneConfig(2, "icon", "fork.knife");
+    workspace.updateZoneEntry(keyOf(2), "icon", "fork.knife");
     EXPECT_EQ(registryZones()[1]["icon"], "fork.knife");
     EXPECT_EQ(zone(2).config["icon"], "fork.knife");
     EXPECT_TRUE(host.calls().empty());
@@ -275,10 +275,10 @@ TEST_F(ZoneRegistryTest, IconChangesTouchNoFile) {
 }
 
 TEST_F(ZoneRegistryTest, UnknownZonesAndFieldsChangeNothing) {
-    workspace.updateZoneConfig(42, "name", "X");
-    workspace.updateZoneConfig(1, "colour", "red");
-    workspace.updateZoneConfig(1, "name", 12);
-    workspace.updateZoneConfig(1, "id", "two");
+    workspace.updateZoneEntry(keyOf(42), "name", "X");
+    workspace.updateZoneEntry(keyOf(1), "colour", "red");
+    workspace.updateZoneEntry(keyOf(1), "name", 12);
+    workspace.updateZoneEntry(keyOf(1), "id", "two");
     EXPECT_EQ(registryZones()[0], entry(1, "Salon", "Salon"));
     EXPECT_FALSE(state().hasUnsavedChanges);
     EXPECT_FALSE(state().error);
@@ -290,7 +290,7 @@ TEST_F(ZoneRegistryTest, ANewNameMovesTheFileWithItsContent) {
     operations.addLight(1); // unsaved: stays in memory, not in the moved file
     const std::string salonText = dir.read("Salon.json");
     const auto issues = zone(1).errors;
-    workspace.updateZoneConfig(1, "name", "Grand salon");
+    workspace.updateZoneEntry(keyOf(1), "name", "Grand salon");
 
     EXPECT_FALSE(dir.exists("Salon.json"));
     EXPECT_EQ(dir.read("Grandsalon.json"), salonText);
@@ -309,7 +309,7 @@ TEST_F(ZoneRegistryTest, ANewNameMovesTheFileWithItsContent) {
 }
 
 TEST_F(ZoneRegistryTest, ANameWithTheSameFilenameMovesNothing) {
-    workspace.updateZoneConfig(1, "name", "Sa-lon !");
+    workspace.updateZoneEntry(keyOf(1), "name", "Sa-lon !");
     EXPECT_EQ(registryZones()[0]["name"], "Sa-lon !");
     EXPECT_EQ(registryZones()[0]["filename"], "Salon");
     EXPECT_TRUE(host.calls().empty());
@@ -317,22 +317,22 @@ TEST_F(ZoneRegistryTest, ANameWithTheSameFilenameMovesNothing) {
 }
 
 TEST_F(ZoneRegistryTest, ATypedFilenameIsCleanedAndReplacedByTheNextName) {
-    workspace.updateZoneConfig(1, "filename", "salle de jeux");
+    workspace.updateZoneEntry(keyOf(1), "filename", "salle de jeux");
     EXPECT_EQ(registryZones()[0]["filename"], "salledejeux");
     EXPECT_EQ(registryZones()[0]["name"], "Salon");
     EXPECT_TRUE(dir.exists("salledejeux.json"));
-    workspace.updateZoneConfig(1, "filename", "salon_principal-1");
+    workspace.updateZoneEntry(keyOf(1), "filename", "salon_principal-1");
     EXPECT_TRUE(dir.exists("salon_principal-1.json"));
-    workspace.updateZoneConfig(1, "name", "Salon");
+    workspace.updateZoneEntry(keyOf(1), "name", "Salon");
     EXPECT_EQ(registryZones()[0]["filename"], "Salon");
     EXPECT_THAT(zoneFiles(), ElementsAre("Chambre.json", "Cuisine.json", "Salon.json"));
 }
 
 TEST_F(ZoneRegistryTest, EmptyingTheNameMovesToZoneUnlessTaken) {
-    workspace.updateZoneConfig(1, "name", "");
+    workspace.updateZoneEntry(keyOf(1), "name", "");
     EXPECT_EQ(registryZones()[0]["filename"], "zone");
     EXPECT_TRUE(dir.exists("zone.json"));
-    workspace.updateZoneConfig(2, "name", "!!!");
+    workspace.updateZoneEntry(keyOf(2), "name", "!!!");
     EXPECT_EQ(state().error, "Une zone avec le fichier \"zone.json\" existe déjà");
     EXPECT_EQ(registryZones()[1], entry(2, "Cuisine", "Cuisine"));
     EXPECT_TRUE(dir.exists("Cuisine.json"));
@@ -350,7 +350,7 @@ TEST_P(RefusedRenameTest, LeavesRegistryFilesAndZoneAsTheyWere) {
     dir.write("Bureau.json", "stray");
     const auto filesBefore = dir.list();
     const std::string salonText = dir.read("Salon.json");
-    workspace.updateZoneConfig(1, GetParam().field, GetParam().value);
+    workspace.updateZoneEntry(keyOf(1), GetParam().field, GetParam().value);
     EXPECT_EQ(state().error, GetParam().message);
     EXPECT_EQ(registryZones()[0], entry(1, "Salon", "Salon"));
     EXPECT_EQ(zone(1).config, entry(1, "Salon", "Salon"));
@@ -373,7 +373,7 @@ TEST_F(ZoneRegistryTest, AFailedMoveKeepsMemoryAndReportsTheError) {
     for (Call failing : {Call::FileExists, Call::RenameFile}) {
         host.clearFailures();
         host.failOn(failing, "/Salon.json", "denied");
-        workspace.updateZoneConfig(1, "name", "Séjour");
+        workspace.updateZoneEntry(keyOf(1), "name", "Séjour");
         EXPECT_EQ(state().error, "Erreur lors du renommage du fichier : denied");
         EXPECT_EQ(registryZones()[0], entry(1, "Salon", "Salon"));
         EXPECT_FALSE(state().hasUnsavedChanges);
@@ -387,7 +387,7 @@ TEST_F(ZoneRegistryTest, RenamingAZoneWhoseFileIsMissingChangesTheEntryOnly) {
     dir.remove("Salon.json");
     open();
     ASSERT_FALSE(zone(1).isLoaded);
-    workspace.updateZoneConfig(1, "name", "Séjour");
+    workspace.updateZoneEntry(keyOf(1), "name", "Séjour");
     EXPECT_EQ(registryZones()[0]["filename"], "Sejour");
     EXPECT_EQ(host.count(Call::RenameFile), 0u);
     workspace.saveProject();
@@ -400,9 +400,9 @@ TEST_F(ZoneRegistryTest, RenamingAZoneWhoseFileIsMissingChangesTheEntryOnly) {
 TEST_F(ZoneRegistryTest, ALoadedZoneWithoutFileIsNotRenamedOntoAStrayFile) {
     dir.remove("Salon.json");
     dir.write("Bureau.json", "stray");
-    workspace.updateZoneConfig(1, "name", "Bureau");
+    workspace.updateZoneEntry(keyOf(1), "name", "Bureau");
     EXPECT_EQ(state().error, "Un fichier \"Bureau.json\" existe déjà dans le dossier");
-    workspace.updateZoneConfig(1, "name", "Véranda");
+    workspace.updateZoneEntry(keyOf(1), "name", "Véranda");
     EXPECT_FALSE(state().error);
     workspace.saveProject();
     EXPECT_EQ(dir.read("Bureau.json"), "stray");
@@ -412,23 +412,23 @@ TEST_F(ZoneRegistryTest, ALoadedZoneWithoutFileIsNotRenamedOntoAStrayFile) {
 TEST_F(ZoneRegistryTest, ACaseOnlyChangeRenamesInPlaceOnACaseInsensitiveDisk) {
     host.setCaseInsensitive(true);
     const std::string salonText = dir.read("Salon.json");
-    workspace.updateZoneConfig(1, "name", "salon");
+    workspace.updateZoneEntry(keyOf(1), "name", "salon");
     EXPECT_FALSE(state().error);
     EXPECT_EQ(registryZones()[0]["filename"], "salon");
     EXPECT_THAT(zoneFiles(), ElementsAre("Chambre.json", "Cuisine.json", "salon.json"));
     EXPECT_EQ(dir.read("salon.json"), salonText);
-    workspace.updateZoneConfig(1, "filename", "SALON");
+    workspace.updateZoneEntry(keyOf(1), "filename", "SALON");
     EXPECT_THAT(zoneFiles(), ElementsAre("Chambre.json", "Cuisine.json", "SALON.json"));
     EXPECT_EQ(dir.read("SALON.json"), salonText);
 }
 
 TEST_F(ZoneRegistryTest, ACaseOnlyChangeOnACaseSensitiveDisk) {
     // No other file: a plain move.
-    workspace.updateZoneConfig(2, "name", "cuisine");
+    workspace.updateZoneEntry(keyOf(2), "name", "cuisine");
     EXPECT_THAT(zoneFiles(), ElementsAre("Chambre.json", "Salon.json", "cuisine.json"));
     // Another file that differs only in case and holds other text is kept.
     dir.write("salon.json", "someone else's file");
-    workspace.updateZoneConfig(1, "name", "salon");
+    workspace.updateZoneEntry(keyOf(1), "name", "salon");
     EXPECT_EQ(state().error, "Un fichier \"salon.json\" existe déjà dans le dossier");
     EXPECT_EQ(dir.read("salon.json"), "someone else's file");
     EXPECT_TRUE(dir.exists("Salon.json"));
@@ -470,7 +470,7 @@ TEST_P(TypingTest, EndsWithOneFileUnderTheLastName) {
     host.setHolding(true);
     int done = 0;
     for (const auto& text : typing.keystrokes)
-        workspace.updateZoneConfig(1, "name", text, [&] { ++done; });
+        workspace.updateZoneEntry(keyOf(1), "name", text, [&] { ++done; });
     EXPECT_EQ(done, 0);
     host.releaseAll();
     EXPECT_EQ(done, 30);

@@ -62,20 +62,39 @@ class HostServicesTest : public ::testing::Test {
     Result<std::optional<std::string>> choose(const std::string& title) {
         return await<std::optional<std::string>>([&](auto done) { m_host.chooseFolder(title, done); });
     }
+    // Runs the file work as a job of the host and waits for its answer.
+    template <typename T, typename Work> Result<T> onFiles(Work work) {
+        return await<T>([&](auto done) { runFiles(m_host, work, done); });
+    }
     Result<bool> exists(const std::string& path) {
-        return await<bool>([&](auto done) { m_host.fileExists(path, done); });
+        return onFiles<bool>([path](FileSystem& files) { return files.exists(path); });
     }
     Result<std::string> read(const std::string& path) {
-        return await<std::string>([&](auto done) { m_host.readTextFile(path, done); });
+        return onFiles<std::string>([path](FileSystem& files) { return files.readText(path); });
     }
     Result<Unit> write(const std::string& path, const std::string& text) {
-        return await<Unit>([&](auto done) { m_host.writeTextFile(path, text, done); });
+        return onFiles<Unit>([path, text](FileSystem& files) { return files.writeText(path, text); });
     }
     Result<Unit> remove(const std::string& path) {
-        return await<Unit>([&](auto done) { m_host.removeFile(path, done); });
+        return onFiles<Unit>([path](FileSystem& files) { return files.remove(path); });
     }
     Result<Unit> rename(const std::string& from, const std::string& to) {
-        return await<Unit>([&](auto done) { m_host.renameFile(from, to, done); });
+        return onFiles<Unit>([from, to](FileSystem& files) { return files.rename(from, to); });
+    }
+    Result<Unit> removeSaveLeftovers(const std::string& folder) {
+        return onFiles<Unit>([folder](FileSystem& files) {
+            files.removeSaveLeftovers(folder);
+            return Result<Unit>::success({});
+        });
+    }
+    Result<std::optional<FileIdentity>> identity(const std::string& path) {
+        return onFiles<std::optional<FileIdentity>>(
+            [path](FileSystem& files) { return files.identity(path); });
+    }
+    using Stamps = std::vector<std::optional<FileStamp>>;
+    Result<Stamps> stamps(const std::vector<std::string>& paths) {
+        return onFiles<Stamps>(
+            [paths](FileSystem& files) { return Result<Stamps>::success(files.stamps(paths)); });
     }
 
     // Names left in the project folder by a write (none, once it is done).
@@ -379,7 +398,7 @@ TEST_F(HostServicesTest, ABatchWriteReplacesInOrderAndStopsAtAFailure) {
     for (const std::string& path : {a, b, c})
         writeBytes(path, "old");
     const auto writeAll = [&](std::vector<FileText> files) {
-        return await<Unit>([&](auto done) { m_host.writeTextFiles(files, done); });
+        return onFiles<Unit>([files](FileSystem& fs) { return fs.writeTexts(files); });
     };
 
     EXPECT_TRUE(writeAll({{a, "a1"}, {b, "b1"}, {c, "c1"}}).ok());
@@ -408,7 +427,7 @@ TEST_F(HostServicesTest, SaveLeftoversGoButNothingElse) {
     ASSERT_EQ(::symlink((m_outside + "/secret.json").c_str(), (m_project + "/.norel-save-8.tmp").c_str()), 0);
     writeBytes(m_outside + "/.norel-save-9.tmp", "not in the project");
 
-    const auto done = await<Unit>([&](auto callback) { m_host.removeSaveLeftovers(m_project, callback); });
+    const auto done = removeSaveLeftovers(m_project);
     EXPECT_TRUE(done.ok());
     EXPECT_EQ(leftoverTempFiles(),
               (std::vector<std::string>{".norel-save-.tmp", ".norel-save-1.tmp.json", ".norel-save-7.tmp",
@@ -417,7 +436,7 @@ TEST_F(HostServicesTest, SaveLeftoversGoButNothingElse) {
     EXPECT_EQ(readBytes(m_outside + "/secret.json"), "secret");
 
     // A folder that was never granted is not touched.
-    EXPECT_TRUE(await<Unit>([&](auto callback) { m_host.removeSaveLeftovers(m_outside, callback); }).ok());
+    EXPECT_TRUE(removeSaveLeftovers(m_outside).ok());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(m_outside + "/.norel-save-9.tmp")));
 }
 
@@ -428,51 +447,43 @@ TEST_F(HostServicesTest, FileIdentityFollowsLinksAndTellsFilesApart) {
     writeBytes(m_project + "/a.json", "other");
     ASSERT_EQ(::symlink("A.json", (m_project + "/B.json").c_str()), 0);
     ASSERT_EQ(::link((m_project + "/A.json").c_str(), (m_project + "/C.json").c_str()), 0);
-    const auto identity = [&](const std::string& name) {
-        return await<std::optional<FileIdentity>>(
-            [&](auto done) { m_host.fileIdentity(m_project + "/" + name, done); });
-    };
-    const auto a = identity("A.json");
+    const auto identityOf = [&](const std::string& name) { return identity(m_project + "/" + name); };
+    const auto a = identityOf("A.json");
     ASSERT_TRUE(a.ok());
     ASSERT_TRUE(a.value());
-    EXPECT_EQ(identity("B.json").value(), a.value());
-    EXPECT_EQ(identity("C.json").value(), a.value());
-    EXPECT_NE(identity("a.json").value(), a.value());
-    const auto missing = identity("D.json");
+    EXPECT_EQ(identityOf("B.json").value(), a.value());
+    EXPECT_EQ(identityOf("C.json").value(), a.value());
+    EXPECT_NE(identityOf("a.json").value(), a.value());
+    const auto missing = identityOf("D.json");
     ASSERT_TRUE(missing.ok());
     EXPECT_FALSE(missing.value());
-    EXPECT_FALSE(await<std::optional<FileIdentity>>([&](auto done) {
-                     m_host.fileIdentity(m_outside + "/secret.json", done);
-                 }).ok());
+    EXPECT_FALSE(identity(m_outside + "/secret.json").ok());
 }
 
 TEST_F(HostServicesTest, StampsGiveSizeAndTimeAndNothingForAMissingOrForbiddenFile) {
     chooseProject();
     writeBytes(m_project + "/A.json", "abc");
-    const auto stamps = await<std::vector<std::optional<FileStamp>>>([&](auto done) {
-        m_host.fileStamps({m_project + "/A.json", m_project + "/missing.json", m_outside + "/secret.json"},
-                          done);
-    });
-    ASSERT_TRUE(stamps.ok());
-    ASSERT_EQ(stamps.value().size(), 3u);
-    ASSERT_TRUE(stamps.value()[0]);
-    EXPECT_EQ(stamps.value()[0]->size, 3);
+    const auto found =
+        stamps({m_project + "/A.json", m_project + "/missing.json", m_outside + "/secret.json"});
+    ASSERT_TRUE(found.ok());
+    ASSERT_EQ(found.value().size(), 3u);
+    ASSERT_TRUE(found.value()[0]);
+    EXPECT_EQ(found.value()[0]->size, 3);
     struct stat info {};
     ASSERT_EQ(::stat((m_project + "/A.json").c_str(), &info), 0);
-    EXPECT_EQ(stamps.value()[0]->modifiedNs,
+    EXPECT_EQ(found.value()[0]->modifiedNs,
               std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec);
-    EXPECT_FALSE(stamps.value()[0]->settled) << "written a moment ago";
-    EXPECT_FALSE(stamps.value()[1]);
-    EXPECT_FALSE(stamps.value()[2]);
+    EXPECT_FALSE(found.value()[0]->settled) << "written a moment ago";
+    EXPECT_FALSE(found.value()[1]);
+    EXPECT_FALSE(found.value()[2]);
 
     // A time well in the past is settled.
     const struct timespec hourAgo[2] = {{info.st_mtim.tv_sec - 3600, 0}, {info.st_mtim.tv_sec - 3600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (m_project + "/A.json").c_str(), hourAgo, 0), 0);
-    const auto aged = await<std::vector<std::optional<FileStamp>>>(
-        [&](auto done) { m_host.fileStamps({m_project + "/A.json"}, done); });
+    const auto aged = stamps({m_project + "/A.json"});
     ASSERT_TRUE(aged.ok() && aged.value().front());
     EXPECT_TRUE(aged.value().front()->settled);
-    EXPECT_NE(aged.value().front(), stamps.value()[0]);
+    EXPECT_NE(aged.value().front(), found.value()[0]);
 }
 
 // The watcher tells of a file written in place, of one replaced by renaming
@@ -522,13 +533,21 @@ TEST_F(HostServicesTest, RequestsCompleteInTheOrderTheyWereMade) {
     const std::string path = m_project + "/zone.json";
     std::vector<int> order;
     std::optional<std::string> readBack;
-    m_host.writeTextFile(path, "one", [&](Result<Unit>) { order.push_back(1); });
-    m_host.writeTextFile(path, "two", [&](Result<Unit>) { order.push_back(2); });
-    m_host.readTextFile(path, [&](Result<std::string> text) {
-        order.push_back(3);
-        readBack = text.ok() ? text.value() : text.error();
-    });
-    m_host.removeFile(path, [&](Result<Unit>) { order.push_back(4); });
+    runFiles(
+        m_host, [path](FileSystem& files) { return files.writeText(path, "one"); },
+        [&](Result<Unit>) { order.push_back(1); });
+    runFiles(
+        m_host, [path](FileSystem& files) { return files.writeText(path, "two"); },
+        [&](Result<Unit>) { order.push_back(2); });
+    runFiles(
+        m_host, [path](FileSystem& files) { return files.readText(path); },
+        [&](Result<std::string> text) {
+            order.push_back(3);
+            readBack = text.ok() ? text.value() : text.error();
+        });
+    runFiles(
+        m_host, [path](FileSystem& files) { return files.remove(path); },
+        [&](Result<Unit>) { order.push_back(4); });
     EXPECT_TRUE(order.empty());
     // The last request's answer comes last; waiting on it waits for all.
     const Result<bool> last = exists(path);
@@ -541,7 +560,9 @@ TEST(HostServicesLifetime, AnswersStillOnTheWayAreDroppedWithTheServices) {
     bool answered = false;
     {
         QtHostServices host([](const QString&) { return std::nullopt; });
-        host.fileExists("/nowhere", [&](Result<bool>) { answered = true; });
+        runFiles(
+            host, [](FileSystem& files) { return files.exists("/nowhere"); },
+            [&](Result<bool>) { answered = true; });
         host.chooseFolder("x", [&](Result<std::optional<std::string>>) { answered = true; });
     }
     QCoreApplication::processEvents();

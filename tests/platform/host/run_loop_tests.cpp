@@ -46,12 +46,13 @@ TEST(DirectHostServices, AnswersThroughTheLoopWithinTheGrantedFolderOnly) {
     host.chooseFolder("title", [&](Result<std::optional<std::string>> chosen) {
         answers.push_back(chosen.ok() && chosen.value() ? *chosen.value() : "none");
     });
-    host.readTextFile((folder / "zones.config.json").string(), [&](Result<std::string> text) {
-        answers.push_back(text.ok() ? text.value() : text.error());
-    });
-    host.fileExists((folder.parent_path() / "elsewhere.json").string(), [&](Result<bool> exists) {
-        answers.push_back(exists.ok() ? "answered" : exists.error());
-    });
+    runFiles(
+        host, [&](FileSystem& files) { return files.readText((folder / "zones.config.json").string()); },
+        [&](Result<std::string> text) { answers.push_back(text.ok() ? text.value() : text.error()); });
+    runFiles(
+        host,
+        [&](FileSystem& files) { return files.exists((folder.parent_path() / "elsewhere.json").string()); },
+        [&](Result<bool> exists) { answers.push_back(exists.ok() ? "answered" : exists.error()); });
     EXPECT_TRUE(answers.empty()); // never before the request returns
     loop.run();
     std::filesystem::remove_all(folder);

@@ -1,0 +1,330 @@
+// Opening and creating a project, and loading the zones of a registry.
+
+#include "model/document_text.h"
+#include "model/keys.h"
+#include "model/record_makers.h"
+#include "validation/validation.h"
+#include "workspace/messages.h"
+#include "workspace/registry.h"
+#include "workspace/workspace_p.h"
+
+#include <algorithm>
+
+namespace norel {
+
+using namespace registry;
+
+namespace {
+
+// What the first file job of opening found of the registry.
+struct RegistryRead {
+    Result<bool> found = Result<bool>::success(false);
+    std::optional<FileStamp> stamp;
+    Result<std::string> text = Result<std::string>::failure({});
+    std::shared_ptr<const Json> registry; // parsed and usable
+    std::uint64_t hash = 0;
+};
+
+RegistryRead readRegistryFile(FileSystem& files, const std::string& path) {
+    RegistryRead read;
+    read.found = files.exists(path);
+    if (!read.found.ok() || !read.found.value())
+        return read;
+    // The stamp comes first, so that a change while reading shows later.
+    const auto stamps = files.stamps({path});
+    if (!stamps.empty())
+        read.stamp = stamps.front();
+    read.text = files.readText(path);
+    if (!read.text.ok())
+        return read;
+    read.hash = textHash(read.text.value());
+    // The host's text is already decoded (a leading byte-order mark dropped, once).
+    auto parsed = parseDocument(read.text.value());
+    if (parsed && isUsableRegistry(*parsed))
+        read.registry = std::make_shared<const Json>(std::move(*parsed));
+    return read;
+}
+
+// One zone file to read for a load.
+struct ZoneFileRequest {
+    Json entry;
+    std::string filename;
+    std::string path;
+};
+
+// Reads the zone files one after the other, as one job. Two entries whose
+// names reach one file (another letter case on a disk that ignores case, a
+// link) would write over each other's document: only the first is loaded.
+// Names that differ only in case are two files on a disk that keeps case,
+// and both load.
+std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::vector<ZoneFileRequest>& requests) {
+    std::vector<std::string> paths;
+    paths.reserve(requests.size());
+    for (const ZoneFileRequest& request : requests)
+        paths.push_back(request.path);
+    // Stamps taken before the files are read, so that a change while reading shows later.
+    std::vector<std::optional<FileStamp>> stamps = files.stamps(paths);
+    if (stamps.size() != paths.size())
+        stamps.assign(paths.size(), std::nullopt);
+    std::vector<FileIdentity> claimed;
+    std::vector<ZoneRead> reads;
+    reads.reserve(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const ZoneFileRequest& request = requests[i];
+        ZoneRead read;
+        const Result<bool> found = files.exists(request.path);
+        if (!found.ok()) {
+            read.error = messages::kReadFailed + found.error();
+            reads.push_back(std::move(read));
+            continue;
+        }
+        const Result<std::optional<FileIdentity>> identity =
+            found.value() ? files.identity(request.path) : Result<std::optional<FileIdentity>>::success({});
+        if (!identity.ok())
+            read.error = messages::kReadFailed + identity.error();
+        else if (!identity.value())
+            read.error = messages::missingFile(request.filename);
+        else if (std::find(claimed.begin(), claimed.end(), *identity.value()) != claimed.end())
+            read.error = messages::sharedFile(request.filename);
+        if (read.error) {
+            reads.push_back(std::move(read));
+            continue;
+        }
+        claimed.push_back(*identity.value());
+        reads.push_back(
+            readZoneText(request.entry, request.filename, files.readText(request.path), stamps[i]));
+    }
+    return reads;
+}
+
+} // namespace
+
+ZoneRead readZoneText(const Json& entry, const std::string& filename, const Result<std::string>& text,
+                      std::optional<FileStamp> stamp) {
+    ZoneRead read;
+    read.stamp = stamp;
+    if (!text.ok()) {
+        read.readFailed = true;
+        read.error = messages::kReadFailed + text.error();
+        return read;
+    }
+    read.textRead = true;
+    read.hash = textHash(text.value());
+    auto document = parseDocument(text.value());
+    if (!document) {
+        read.error = messages::invalidJson(filename);
+        return read;
+    }
+    auto issues = validateZone(entryName(entry), filename, *document);
+    if (!issues) {
+        read.error = messages::invalidJson(filename);
+        return read;
+    }
+    read.document = std::make_shared<const Json>(std::move(*document));
+    read.issues = std::move(*issues);
+    return read;
+}
+
+LoadedZonePtr Workspace::Impl::takeZone(const Json& entry, EntryKey key, const std::string& path,
+                                        const ZoneRead& read) {
+    if (read.readFailed)
+        files.forget(path);
+    if (read.textRead)
+        files.rememberRead(path, read.hash, read.stamp);
+    if (read.error)
+        return makeUnloadedZone(entry, key, *read.error);
+    files.rememberDocument(path, read.document);
+    return makeLoadedZone(entry, key, read.document, read.issues);
+}
+
+// --- opening and creating ------------------------------------------------------
+
+void Workspace::Impl::runOpen(Finish finish) {
+    host.chooseFolder(
+        messages::kOpenTitle,
+        queue.deliver<Result<std::optional<std::string>>>([this, finish](
+                                                              Result<std::optional<std::string>> chosen) {
+            if (!chosen.ok()) {
+                setError(messages::kOpenFailed + chosen.error());
+                return finish();
+            }
+            if (!chosen.value())
+                return finish();
+            const std::string folder = *chosen.value();
+            withFiles([path = registryPath(folder)](FileSystem& fs) { return readRegistryFile(fs, path); },
+                      [this, folder, finish](RegistryRead read) {
+                          if (!read.found.ok()) {
+                              setError(messages::kOpenFailed + read.found.error());
+                              return finish();
+                          }
+                          if (!read.found.value()) {
+                              setError(messages::kNoRegistry);
+                              return finish();
+                          }
+                          if (!read.text.ok()) {
+                              setError(messages::kOpenFailed + read.text.error());
+                              return finish();
+                          }
+                          if (!read.registry) {
+                              setError(messages::kInvalidRegistry);
+                              return finish();
+                          }
+                          showRegistry(folder, read.registry, read.hash, read.stamp, finish);
+                      });
+        }));
+}
+
+void Workspace::Impl::showRegistry(const std::string& folder, const std::shared_ptr<const Json>& registry,
+                                   std::uint64_t hash, std::optional<FileStamp> stamp, Finish finish) {
+    showProject(folder, registry);
+    const std::string path = registryPath(folder);
+    files.rememberRead(path, hash, stamp);
+    files.rememberDocument(path, registry);
+    notify();
+    const std::uint64_t gen = generation;
+    // What interrupted saves left in the folder goes first; the zones load next.
+    loadZones(folder, planLoad(folder, *registry, state.entryKeys, {}), true,
+              [this, finish, gen](std::optional<LoadedZones> zones) {
+                  if (!zones || gen != generation)
+                      return finish(); // the project was closed meanwhile
+                  replaceZones(std::move(*zones));
+                  notify();
+                  report(messages::kEventProjectOpened);
+                  finish();
+              });
+}
+
+std::vector<EntryPlan> Workspace::Impl::planLoad(const std::string& folder, const Json& registry,
+                                                 const std::vector<EntryKey>& keys,
+                                                 const std::map<EntryKey, LoadedZonePtr>& kept) const {
+    std::vector<EntryPlan> plans;
+    std::vector<ZoneId> seenIds;
+    const Json& zones = registryZones(registry);
+    plans.reserve(zones.size());
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const Json& entry = zones[i];
+        EntryPlan plan;
+        plan.key = i < keys.size() ? keys[i] : 0;
+        const auto id = entryId(entry);
+        if (!id) {
+            // Without a usable id the entry has no key to be found by: it
+            // stays in the registry as it is, without a loaded zone.
+            plans.push_back(std::move(plan));
+            continue;
+        }
+        plan.id = *id;
+        plan.entry = entry;
+        const bool duplicate = std::find(seenIds.begin(), seenIds.end(), *id) != seenIds.end();
+        seenIds.push_back(*id);
+        const std::string* filename = entryFilename(entry);
+        if (duplicate) {
+            // Only the first entry of an id is found by the workspace; a
+            // later one is never loaded, so it is never written either.
+            plan.kind = EntryPlan::Kind::Unloaded;
+            plan.why = messages::duplicateId(*id);
+        } else if (!filename || !isUsableFilename(*filename)) {
+            plan.kind = EntryPlan::Kind::Unloaded;
+            plan.why = messages::kInvalidEntry;
+        } else if (const auto it = kept.find(plan.key); it != kept.end()) {
+            plan.kind = EntryPlan::Kind::Kept;
+            plan.kept = it->second;
+        } else {
+            plan.kind = EntryPlan::Kind::Load;
+            plan.filename = *filename;
+            plan.path = pathOf(folder, *filename);
+        }
+        plans.push_back(std::move(plan));
+    }
+    return plans;
+}
+
+void Workspace::Impl::loadZones(const std::string& folder, std::vector<EntryPlan> plans, bool cleanFolder,
+                                std::function<void(std::optional<LoadedZones>)> then) {
+    std::vector<ZoneFileRequest> requests;
+    for (const EntryPlan& plan : plans)
+        if (plan.kind == EntryPlan::Kind::Load)
+            requests.push_back({plan.entry, plan.filename, plan.path});
+    const std::uint64_t gen = generation;
+    withFiles(
+        [folder, cleanFolder, requests = std::move(requests)](FileSystem& fs) {
+            if (cleanFolder)
+                fs.removeSaveLeftovers(folder);
+            return readZoneFiles(fs, requests);
+        },
+        [this, gen, plans = std::move(plans), then = std::move(then)](std::vector<ZoneRead> reads) {
+            if (gen != generation)
+                return then(std::nullopt);
+            LoadedZones zones;
+            std::size_t next = 0;
+            for (const EntryPlan& plan : plans) {
+                switch (plan.kind) {
+                case EntryPlan::Kind::Skip:
+                    break;
+                case EntryPlan::Kind::Unloaded:
+                    zones.entries().emplace_back(plan.id, makeUnloadedZone(plan.entry, plan.key, plan.why));
+                    break;
+                case EntryPlan::Kind::Kept: {
+                    auto zone = std::make_shared<LoadedZone>(*plan.kept);
+                    zone->config = plan.entry;
+                    zones.entries().emplace_back(plan.id, std::move(zone));
+                    break;
+                }
+                case EntryPlan::Kind::Load:
+                    zones.entries().emplace_back(plan.id,
+                                                 takeZone(plan.entry, plan.key, plan.path, reads.at(next++)));
+                    break;
+                }
+            }
+            then(std::move(zones));
+        });
+}
+
+void Workspace::Impl::runCreate(Finish finish) {
+    host.chooseFolder(messages::kCreateTitle,
+                      queue.deliver<Result<std::optional<std::string>>>(
+                          [this, finish](Result<std::optional<std::string>> chosen) {
+                              if (!chosen.ok()) {
+                                  setError(messages::kCreateFailed + chosen.error());
+                                  return finish();
+                              }
+                              if (!chosen.value())
+                                  return finish();
+                              const std::string folder = *chosen.value();
+                              auto registry = std::make_shared<const Json>(makeZoneRegistry());
+                              std::string text = writeDocument(*registry);
+                              const std::uint64_t hash = textHash(text);
+                              struct Created {
+                                  Result<bool> found = Result<bool>::success(false);
+                                  Result<Unit> written = Result<Unit>::failure({});
+                              };
+                              withFiles(
+                                  [path = registryPath(folder), text = std::move(text)](FileSystem& fs) {
+                                      Created created;
+                                      created.found = fs.exists(path);
+                                      if (created.found.ok() && !created.found.value())
+                                          created.written = fs.writeText(path, text);
+                                      return created;
+                                  },
+                                  [this, folder, registry, hash, finish](Created created) {
+                                      if (!created.found.ok()) {
+                                          setError(messages::kCreateFailed + created.found.error());
+                                          return finish();
+                                      }
+                                      if (created.found.value()) {
+                                          setError(messages::kProjectExists);
+                                          return finish();
+                                      }
+                                      if (!created.written.ok()) {
+                                          setError(messages::kCreateFailed + created.written.error());
+                                          return finish();
+                                      }
+                                      showProject(folder, registry);
+                                      files.rememberWritten(registryPath(folder), hash, registry);
+                                      notify();
+                                      report(messages::kEventProjectCreated);
+                                      finish();
+                                  });
+                          }));
+}
+
+} // namespace norel

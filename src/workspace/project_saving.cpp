@@ -1,0 +1,172 @@
+// Saving: every file's text made first, the files on disk checked against
+// what was last seen (asking when some changed), then one batch write.
+
+#include "model/document_text.h"
+#include "workspace/messages.h"
+#include "workspace/registry.h"
+#include "workspace/workspace_p.h"
+
+#include <algorithm>
+
+namespace norel {
+
+using namespace registry;
+
+// What a save carries from one step to the next.
+struct Workspace::Impl::SaveJob {
+    std::string folder;
+    std::uint64_t generation = 0;
+    std::uint64_t revision = 0;
+    std::vector<FileText> files;
+    std::vector<std::shared_ptr<const Json>> documents; // one per file
+    FileChecks changes;                                 // the files the question names
+    Finish finish;
+};
+
+void Workspace::Impl::runSave(Finish finish) {
+    if (!projectOpen())
+        return finish();
+    auto job = std::make_shared<SaveJob>();
+    job->folder = *state.projectPath;
+    job->generation = generation;
+    job->revision = revision;
+    job->finish = std::move(finish);
+    // Every text is made and measured before anything is written: a file
+    // the editor would refuse to open again fails the save, whole.
+    makeSavedFiles(*job, {});
+    for (const FileText& file : job->files)
+        if (!fitsTextFileLimit(file.text))
+            return saveFailed(job, tooLargeToWriteError(file.path));
+    // Then each file on disk must still be what the workspace last saw:
+    // if some are not, nothing is written before the user answers.
+    std::vector<std::string> paths;
+    for (const FileText& file : job->files)
+        paths.push_back(file.path);
+    checkFiles(paths, false, [this, job](FileChecks changes) {
+        if (job->generation != generation)
+            return job->finish();
+        if (changes.empty())
+            return writeSavedFiles(job);
+        job->changes = std::move(changes);
+        std::vector<std::string> names;
+        for (const FileCheck& change : job->changes)
+            names.push_back(shownName(change.path));
+        askingSave = job;
+        state.saveQuestion = std::move(names);
+        notify();
+    });
+}
+
+// The texts a save writes, registry first, except the paths left out.
+void Workspace::Impl::makeSavedFiles(SaveJob& job, const std::vector<std::string>& leftOut) const {
+    job.files.clear();
+    job.documents.clear();
+    const auto add = [&](std::string path, const std::shared_ptr<const Json>& document) {
+        if (std::find(leftOut.begin(), leftOut.end(), path) != leftOut.end())
+            return;
+        job.files.push_back({std::move(path), writeDocument(*document)});
+        job.documents.push_back(document);
+    };
+    add(registryPath(job.folder), state.zonesConfig);
+    for (const auto& [id, zone] : state.loadedZones)
+        if (const std::string* filename = savedFilename(zone))
+            add(pathOf(job.folder, *filename), zone->data);
+}
+
+void Workspace::Impl::answerSaveQuestion(SaveAnswer answer) {
+    if (!askingSave)
+        return;
+    auto job = std::move(askingSave);
+    state.saveQuestion.reset();
+    notify();
+    switch (answer) {
+    case SaveAnswer::Cancel:
+        return job->finish();
+    case SaveAnswer::Overwrite:
+        return writeSavedFiles(job);
+    case SaveAnswer::Reload: {
+        // The changed files are read again; the others are saved as they
+        // stand then (the registry may have changed the zones). A registry
+        // gone from disk cannot be read: it is written again.
+        const std::string registry = registryPath(job->folder);
+        std::vector<std::string> paths;
+        for (const FileCheck& change : job->changes)
+            if (!(change.path == registry && change.what == OnDisk::Removed))
+                paths.push_back(change.path);
+        return reloadFiles(paths, [this, job, paths] {
+            if (job->generation != generation)
+                return job->finish();
+            makeSavedFiles(*job, paths);
+            writeSavedFiles(job);
+        });
+    }
+    }
+}
+
+void Workspace::Impl::dropAskingSave() {
+    state.saveQuestion.reset();
+    if (!askingSave)
+        return;
+    // The save that asked ends without writing.
+    auto job = std::move(askingSave);
+    queue.post([job] { job->finish(); });
+}
+
+void Workspace::Impl::writeSavedFiles(const std::shared_ptr<SaveJob>& job) {
+    if (job->files.empty())
+        return saveDone(job);
+    // One batch: every file on disk beside its target first, then the
+    // renames in registry order and one sync of the folder.
+    withFiles([files = job->files](FileSystem& fs) { return fs.writeTexts(files); },
+              [this, job](Result<Unit> written) {
+                  if (job->generation == generation)
+                      rememberWritten(*job, written.ok());
+                  if (!written.ok())
+                      return saveFailed(job, written.error());
+                  saveDone(job);
+              });
+}
+
+// After a save, its texts are what the files hold; after a failed one,
+// each file holds either its old text or its new one.
+void Workspace::Impl::rememberWritten(const SaveJob& job, bool allWritten) {
+    for (std::size_t i = 0; i < job.files.size(); ++i) {
+        const std::string& path = job.files[i].path;
+        const std::uint64_t hash = textHash(job.files[i].text);
+        if (allWritten) {
+            files.rememberWritten(path, hash, job.documents[i]);
+            forgetDiskChange(path);
+        } else {
+            files.rememberUnsureWrite(path, hash, job.documents[i]);
+        }
+    }
+}
+
+void Workspace::Impl::saveFailed(const std::shared_ptr<SaveJob>& job, const std::string& error) {
+    if (job->generation == generation)
+        setError(messages::kSaveFailed + error);
+    job->finish();
+}
+
+void Workspace::Impl::saveDone(const std::shared_ptr<SaveJob>& job) {
+    if (job->generation != generation)
+        return job->finish(); // the project was closed meanwhile
+    // Unsaved stays what the save did not write (a file whose reading
+    // again was refused) and what changed meanwhile.
+    if (job->revision == revision)
+        state.hasUnsavedChanges = anyEdits();
+    state.toast = messages::kSavedToast;
+    scheduler.runAfter(messages::kToastLifetime, [this, weak = queue.lifetime()] {
+        if (weak.expired())
+            return;
+        // Clears whatever toast is shown, also one of a later save.
+        state.toast.reset();
+        notify();
+    });
+    const auto zoneCount = static_cast<std::int64_t>(registryZones(*state.zonesConfig).size());
+    notify();
+    report(messages::kEventProjectSaved, {{messages::kParamZoneCount, zoneCount}});
+    job->finish();
+}
+
+} // namespace norel

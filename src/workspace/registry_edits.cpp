@@ -1,0 +1,214 @@
+// The registry's folder operations: adding and deleting a zone, changing an
+// entry's id or icon. Renaming a zone's file is in zone_file_rename.cpp.
+
+#include "model/document_text.h"
+#include "model/filename_rules.h"
+#include "model/keys.h"
+#include "model/record_makers.h"
+#include "workspace/messages.h"
+#include "workspace/registry.h"
+#include "workspace/workspace_p.h"
+
+#include <limits>
+
+namespace norel {
+
+using namespace registry;
+
+void Workspace::Impl::runAddZone(const std::string& name, const std::string& icon, Finish finish) {
+    if (!projectOpen())
+        return finish();
+    const Json& zones = registryZones(*state.zonesConfig);
+    ZoneId largest = 0;
+    bool any = false;
+    for (const Json& entry : zones) {
+        if (const auto id = entryId(entry); id && (!any || *id > largest)) {
+            largest = *id;
+            any = true;
+        }
+    }
+    if (any && largest == std::numeric_limits<ZoneId>::max()) {
+        setError(messages::kAddFailed + std::string(messages::kNoFreeId));
+        return finish();
+    }
+    const ZoneId id = any ? largest + 1 : 1;
+    const std::string filename = filenameFromName(name);
+    if (filenameInUse(*state.zonesConfig, filename, std::nullopt)) {
+        setError(messages::zoneFileInUse(filename));
+        return finish();
+    }
+    auto document = std::make_shared<const Json>(makeZoneDocument(id, name));
+    std::string text = writeDocument(*document);
+    const std::uint64_t hash = textHash(text);
+    const std::uint64_t gen = generation;
+    struct Added {
+        Result<bool> found = Result<bool>::success(false);
+        Result<Unit> written = Result<Unit>::failure({});
+    };
+    withFiles(
+        [path = pathOf(*state.projectPath, filename), text = std::move(text)](FileSystem& fs) {
+            Added added;
+            added.found = fs.exists(path);
+            if (added.found.ok() && !added.found.value())
+                added.written = fs.writeText(path, text);
+            return added;
+        },
+        [this, finish, gen, id, name, icon, filename, document, hash](Added added) {
+            if (!added.found.ok()) {
+                setError(messages::kAddFailed + added.found.error());
+                return finish();
+            }
+            if (added.found.value()) {
+                setError(messages::strayFile(filename));
+                return finish();
+            }
+            if (gen != generation)
+                return finish();
+            if (!added.written.ok()) {
+                setError(messages::kAddFailed + added.written.error());
+                return finish();
+            }
+            Json entry = makeZoneEntry(id, name, filename, icon);
+            auto registry = std::make_shared<Json>(*state.zonesConfig);
+            (*registry)[key::zones].push_back(entry);
+            state.zonesConfig = std::move(registry);
+            const EntryKey entryKey = nextKey++;
+            state.entryKeys.push_back(entryKey);
+            // A new zone is not validated: it shows no issue until its first change.
+            auto zone = makeLoadedZone(entry, entryKey, document, {});
+            files.rememberWritten(pathOf(*state.projectPath, filename), hash, zone->data);
+            LoadedZones zones = state.loadedZones;
+            zones.entries().emplace_back(id, std::move(zone));
+            replaceZones(std::move(zones));
+            markChanged();
+            state.error.reset();
+            notify();
+            report(messages::kEventZoneCreated, {{messages::kParamZoneName, name}});
+            finish();
+        });
+}
+
+void Workspace::Impl::runDeleteZone(EntryKey entryKey, Finish finish) {
+    if (!projectOpen())
+        return finish();
+    const auto index = indexOfKey(entryKey);
+    if (!index)
+        return finish();
+    const Json& zones = registryZones(*state.zonesConfig);
+    const Json entry = zones[*index];
+    const std::uint64_t gen = generation;
+    // Only this entry goes, also when another one has the same id.
+    auto apply = [this, finish, gen, entryKey, entry] {
+        const auto at = indexOfKey(entryKey);
+        if (gen != generation || !at)
+            return finish();
+        auto registry = std::make_shared<Json>(*state.zonesConfig);
+        Json& list = (*registry)[key::zones];
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
+        state.zonesConfig = std::move(registry);
+        state.entryKeys.erase(state.entryKeys.begin() + static_cast<std::ptrdiff_t>(*at));
+        LoadedZones remaining;
+        for (const auto& loaded : state.loadedZones)
+            if (!loaded.second || loaded.second->entryKey != entryKey)
+                remaining.entries().push_back(loaded);
+        replaceZones(std::move(remaining));
+        markChanged();
+        notify();
+        report(messages::kEventZoneDeleted, {{messages::kParamZoneName, entryName(entry)}});
+        finish();
+    };
+    const std::string* filename = entryFilename(entry);
+    bool sharedFile = false;
+    if (filename) {
+        // A file that a remaining entry also names stays on disk.
+        const std::string folded = foldCase(*filename);
+        for (std::size_t i = 0; i < zones.size(); ++i) {
+            const std::string* otherName = entryFilename(zones[i]);
+            if (i != *index && otherName && foldCase(*otherName) == folded)
+                sharedFile = true;
+        }
+    }
+    if (!filename || !isUsableFilename(*filename) || sharedFile)
+        return apply();
+    const std::string path = pathOf(*state.projectPath, *filename);
+    struct Removed {
+        Result<bool> found = Result<bool>::success(false);
+        Result<Unit> removed = Result<Unit>::success({});
+    };
+    withFiles(
+        [path](FileSystem& fs) {
+            Removed removed;
+            removed.found = fs.exists(path);
+            if (removed.found.ok() && removed.found.value())
+                removed.removed = fs.remove(path);
+            return removed;
+        },
+        [this, finish, apply, path](Removed removed) {
+            if (!removed.found.ok()) {
+                setError(messages::kDeleteFailed + removed.found.error());
+                return finish();
+            }
+            if (!removed.removed.ok()) {
+                setError(messages::kDeleteFailed + removed.removed.error());
+                return finish();
+            }
+            if (removed.found.value()) {
+                files.forget(path);
+                forgetDiskChange(path);
+            }
+            apply();
+        });
+}
+
+void Workspace::Impl::applyEntryChange(std::size_t index, EntryKey entryKey,
+                                       const std::function<void(Json&)>& change,
+                                       std::optional<ZoneId> newId) {
+    auto registry = std::make_shared<Json>(*state.zonesConfig);
+    change((*registry)[key::zones][index]);
+    state.zonesConfig = std::move(registry);
+    LoadedZones zones = state.loadedZones;
+    if (auto* loaded = findLoadedEntry(zones, entryKey)) {
+        auto zone = std::make_shared<LoadedZone>(*loaded->second);
+        change(zone->config);
+        loaded->second = std::move(zone);
+        if (newId)
+            loaded->first = *newId;
+    }
+    state.loadedZones = std::move(zones);
+    markChanged();
+    state.error.reset();
+    notify();
+}
+
+void Workspace::Impl::runUpdateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value,
+                                         Finish finish) {
+    if (!projectOpen())
+        return finish();
+    const auto index = indexOfKey(entryKey);
+    if (!index)
+        return finish();
+    if (field == key::id)
+        return changeZoneId(*index, entryKey, value, finish);
+    if (field == key::icon) {
+        applyEntryChange(*index, entryKey, [&](Json& entry) { entry[key::icon] = value; });
+        return finish();
+    }
+    if ((field != key::name && field != key::filename) || !value.is_string())
+        return finish();
+    renameZoneFile(*index, entryKey, field == key::name, value.get<std::string>(), finish);
+}
+
+void Workspace::Impl::changeZoneId(std::size_t index, EntryKey entryKey, const Json& value, Finish finish) {
+    const auto newId = zoneIdOf(value);
+    if (!newId)
+        return finish(); // ids are integers; nothing else is stored
+    if (!isZoneIdUnique(newId, entryId(registryZones(*state.zonesConfig)[index]))) {
+        setError(messages::idInUse(*newId));
+        return finish();
+    }
+    applyEntryChange(
+        index, entryKey, [&](Json& entry) { entry[key::id] = *newId; }, newId);
+    finish();
+}
+
+} // namespace norel

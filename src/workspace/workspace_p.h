@@ -1,0 +1,211 @@
+#pragma once
+
+// The workspace's private parts, shared by the files that hold its jobs:
+// workspace.cpp (the facade and the steps every job shares),
+// project_loading.cpp (open, create, loading zones), project_saving.cpp,
+// disk_changes.cpp (watching, reload, keep mine), registry_edits.cpp (add,
+// delete, entry members) and zone_file_rename.cpp.
+
+#include "model/json.h"
+#include "ports/analytics_client.h"
+#include "ports/host_services.h"
+#include "ports/scheduler.h"
+#include "workspace/file_memory.h"
+#include "workspace/operation_queue.h"
+#include "workspace/workspace.h"
+#include "workspace/workspace_state.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace norel {
+
+// What reading one zone file gave, worked out off the UI thread.
+struct ZoneRead {
+    std::optional<FileStamp> stamp;   // taken before the file was read
+    std::optional<std::string> error; // the zone's load error when it does not load
+    bool readFailed = false;          // the file was there but could not be read
+    bool textRead = false;            // a text was read (it may not parse)
+    std::uint64_t hash = 0;           // of the text read
+    std::shared_ptr<const Json> document;
+    IssueList issues;
+};
+
+// Parses and validates a zone file's text (off the UI thread too).
+ZoneRead readZoneText(const Json& entry, const std::string& filename, const Result<std::string>& text,
+                      std::optional<FileStamp> stamp);
+
+// How each registry entry comes to a zone when a registry is loaded.
+struct EntryPlan {
+    enum class Kind { Skip, Unloaded, Kept, Load };
+    Kind kind = Kind::Skip;
+    ZoneId id = 0;
+    EntryKey key = 0;
+    Json entry;
+    std::string why;      // Unloaded
+    LoadedZonePtr kept;   // Kept
+    std::string filename; // Load
+    std::string path;     // Load
+};
+
+struct Workspace::Impl {
+    using Finish = OperationQueue::Finish;
+
+    Impl(HostServices& h, Scheduler& s, EventReporter& r);
+
+    HostServices& host;
+    Scheduler& scheduler;
+    EventReporter& reporter;
+    WorkspaceState state;
+
+    std::map<int, std::function<void()>> listeners;
+    int nextHandle = 1;
+    bool notifying = false;
+    bool notifyPending = false;
+
+    OperationQueue queue;
+    FileMemory files;
+
+    // Changes with every project opened, created or closed: a folder operation
+    // that finishes on another project than the one it started on drops its result.
+    std::uint64_t generation = 0;
+    // Counts the changes that set the unsaved flag, so that a save clears the
+    // flag only when nothing changed while it wrote.
+    std::uint64_t revision = 0;
+    EntryKey nextKey = 1;
+
+    // The save that waits for the answer to its question.
+    struct SaveJob;
+    std::shared_ptr<SaveJob> askingSave;
+    // What the host watches now.
+    std::string watchedFolder;
+    std::vector<std::string> watchedFiles;
+    bool refreshQueued = false;
+
+    // Issue counts by zone list of the last totals, reused for the lists that
+    // an edit did not replace.
+    std::vector<std::pair<std::shared_ptr<const IssueList>, IssueCounts>> countCache;
+
+    // --- the steps every job shares (workspace.cpp) -------------------------
+
+    void notify();
+    void report(const std::string& name, const EventParams& params = {});
+    // Runs `work` as a file job; `then` gets its result on the UI thread,
+    // through the queue's trampoline, unless the workspace is gone.
+    template <typename Work, typename Then> void withFiles(Work work, Then then) {
+        using T = decltype(work(std::declval<FileSystem&>()));
+        runFiles(host, std::move(work), queue.deliver<T>(std::function<void(T)>(std::move(then))));
+    }
+
+    bool projectOpen() const { return state.projectPath.has_value() && state.zonesConfig != nullptr; }
+    static std::string pathOf(const std::string& folder, const std::string& filename);
+    static std::string registryPath(const std::string& folder);
+    // The file's name as the user knows it: the path within the folder.
+    std::string shownName(const std::string& path) const;
+    // The place in the registry of the entry of that key, if it is still there.
+    std::optional<std::size_t> indexOfKey(EntryKey entryKey) const;
+    const LoadedZone* loadedOf(EntryKey entryKey) const;
+
+    void setError(std::string message);
+    void markChanged();
+    IssueCollection collectIssues(const LoadedZones& zones) const;
+    // No entry has the id apart from the one of `excluded`; no id is unique.
+    bool isZoneIdUnique(std::optional<ZoneId> id, std::optional<ZoneId> excluded) const;
+    // The key of the first entry of that id; 0, the key of no entry, when none.
+    EntryKey keyOfId(ZoneId id) const;
+    void setIssues(IssueCollection issues);
+    // Replaces the loaded zones, rebuilds the project's issues from them and
+    // keeps the selection valid.
+    void replaceZones(LoadedZones zones);
+    // A selection whose zone is gone, or no longer loads, falls back to the
+    // registry.
+    void keepSelectionValid(const LoadedZones& before);
+    // The file is no longer shown as changed on disk.
+    void forgetDiskChange(const std::string& path);
+
+    void closeProject();
+    void showProject(const std::string& folder, std::shared_ptr<const Json> registry);
+
+    // The filename a save writes the zone under; null when it writes nothing for it.
+    static const std::string* savedFilename(const LoadedZonePtr& zone);
+    bool zoneHasEdits(const LoadedZone& zone) const;
+    bool registryHasEdits() const;
+    bool anyEdits() const;
+    // Clears the unsaved flag when nothing is left to save; never sets it.
+    void settleUnsavedFlag();
+    // The project's files: the registry, then each usable filename once.
+    std::vector<std::string> projectFiles() const;
+
+    // --- opening, creating and loading (project_loading.cpp) ----------------
+
+    void runOpen(Finish finish);
+    void runCreate(Finish finish);
+    // Shows the registry read, then loads its zones.
+    void showRegistry(const std::string& folder, const std::shared_ptr<const Json>& registry,
+                      std::uint64_t hash, std::optional<FileStamp> stamp, Finish finish);
+    // The plan of each entry of a registry about to be loaded: `keys` one per
+    // entry, `kept` the zones that stay as they are, by entry key.
+    std::vector<EntryPlan> planLoad(const std::string& folder, const Json& registry,
+                                    const std::vector<EntryKey>& keys,
+                                    const std::map<EntryKey, LoadedZonePtr>& kept) const;
+    // Removes what interrupted saves left (with `cleanFolder`), then reads
+    // every zone file the plans load, in one job; `then` gets the zones, or
+    // nothing when the project was closed meanwhile.
+    void loadZones(const std::string& folder, std::vector<EntryPlan> plans, bool cleanFolder,
+                   std::function<void(std::optional<LoadedZones>)> then);
+    // The zone a read gives; what was read is remembered.
+    LoadedZonePtr takeZone(const Json& entry, EntryKey key, const std::string& path, const ZoneRead& read);
+
+    // --- saving (project_saving.cpp) ----------------------------------------
+
+    void runSave(Finish finish);
+    void answerSaveQuestion(SaveAnswer answer);
+    void makeSavedFiles(SaveJob& job, const std::vector<std::string>& leftOut) const;
+    void writeSavedFiles(const std::shared_ptr<SaveJob>& job);
+    void rememberWritten(const SaveJob& job, bool allWritten);
+    void saveFailed(const std::shared_ptr<SaveJob>& job, const std::string& error);
+    void saveDone(const std::shared_ptr<SaveJob>& job);
+    // The save that asked ends without writing.
+    void dropAskingSave();
+
+    // --- changes on disk (disk_changes.cpp) ----------------------------------
+
+    // Looks at the files off the UI thread and gives those that are not what
+    // the workspace last saw (see FileMemory::judge).
+    void checkFiles(std::vector<std::string> paths, bool readAll, std::function<void(FileChecks)> then);
+    // Keeps the host watching the open project's files, and nothing once it closes.
+    void updateWatch();
+    void scheduleRefresh();
+    void runRefresh(Finish finish);
+    void applyDiskChanges(FileChecks changes, bool force, Finish finish);
+    bool canReload(const LoadedZone& zone) const;
+    void reloadRegistry(FileCheck change, bool force, Finish finish);
+    void reloadFiles(const std::vector<std::string>& paths, std::function<void()> then);
+    void runReloadFromDisk(const std::string& path, Finish finish);
+    void runKeepMine(const std::string& path, Finish finish);
+
+    // --- registry edits (registry_edits.cpp) --------------------------------
+
+    void runAddZone(const std::string& name, const std::string& icon, Finish finish);
+    void runDeleteZone(EntryKey entryKey, Finish finish);
+    void runUpdateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value, Finish finish);
+    // Sets the entry's members (and the same in its loaded zone), marks the
+    // change and clears the error line.
+    void applyEntryChange(std::size_t index, EntryKey entryKey, const std::function<void(Json&)>& change,
+                          std::optional<ZoneId> newId = std::nullopt);
+    void changeZoneId(std::size_t index, EntryKey entryKey, const Json& value, Finish finish);
+
+    // --- the zone file's rename (zone_file_rename.cpp) ----------------------
+
+    void renameZoneFile(std::size_t index, EntryKey entryKey, bool byName, const std::string& text,
+                        Finish finish);
+};
+
+} // namespace norel
