@@ -35,11 +35,11 @@ std::string CaseInsensitiveFiles::resolve(const std::string& path) {
 }
 
 Result<bool> CaseInsensitiveFiles::exists(const std::string& path) {
-    return m_inner.exists(resolve(path));
+    return inner().exists(resolve(path));
 }
 
 Result<std::optional<FileIdentity>> CaseInsensitiveFiles::identity(const std::string& path) {
-    return m_inner.identity(resolve(path));
+    return inner().identity(resolve(path));
 }
 
 std::vector<std::optional<FileStamp>> CaseInsensitiveFiles::stamps(const std::vector<std::string>& paths) {
@@ -47,15 +47,15 @@ std::vector<std::optional<FileStamp>> CaseInsensitiveFiles::stamps(const std::ve
     resolved.reserve(paths.size());
     for (const std::string& path : paths)
         resolved.push_back(resolve(path));
-    return m_inner.stamps(resolved);
+    return inner().stamps(resolved);
 }
 
 Result<std::string> CaseInsensitiveFiles::readText(const std::string& path) {
-    return m_inner.readText(resolve(path));
+    return inner().readText(resolve(path));
 }
 
 Result<Unit> CaseInsensitiveFiles::writeText(const std::string& path, std::string_view text) {
-    return m_inner.writeText(resolve(path), text);
+    return inner().writeText(resolve(path), text);
 }
 
 Result<Unit> CaseInsensitiveFiles::writeTexts(const std::vector<FileText>& files) {
@@ -63,11 +63,11 @@ Result<Unit> CaseInsensitiveFiles::writeTexts(const std::vector<FileText>& files
     resolved.reserve(files.size());
     for (const FileText& file : files)
         resolved.push_back({resolve(file.path), file.text});
-    return m_inner.writeTexts(resolved);
+    return inner().writeTexts(resolved);
 }
 
 Result<Unit> CaseInsensitiveFiles::remove(const std::string& path) {
-    return m_inner.remove(resolve(path));
+    return inner().remove(resolve(path));
 }
 
 Result<Unit> CaseInsensitiveFiles::rename(const std::string& from, const std::string& to) {
@@ -76,15 +76,15 @@ Result<Unit> CaseInsensitiveFiles::rename(const std::string& from, const std::st
     // replaced, as the disk would do.
     const std::string existing = resolve(to);
     if (existing != source && existing != to && existsAt(existing)) {
-        const Result<Unit> removed = m_inner.remove(existing);
+        const Result<Unit> removed = inner().remove(existing);
         if (!removed.ok())
             return removed;
     }
-    return m_inner.rename(source, to);
+    return inner().rename(source, to);
 }
 
 void CaseInsensitiveFiles::removeSaveLeftovers(const std::string& folder) {
-    m_inner.removeSaveLeftovers(resolve(folder));
+    inner().removeSaveLeftovers(resolve(folder));
 }
 
 } // namespace norel::test

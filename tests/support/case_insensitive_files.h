@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ports/file_system.h"
+#include "support/forwarding_files.h"
 
 #include <string>
 
@@ -10,9 +10,9 @@ namespace norel::test {
 // one that keeps it: a path names the existing entry whose name matches it
 // without regard to ASCII case, a write to such a path keeps the entry's
 // stored case, and a rename that changes only case renames the entry in place.
-class CaseInsensitiveFiles final : public FileSystem {
+class CaseInsensitiveFiles final : public ForwardingFiles {
   public:
-    explicit CaseInsensitiveFiles(FileSystem& inner) : m_inner(inner) {}
+    using ForwardingFiles::ForwardingFiles;
 
     // The existing entry that the path names without regard to case; the
     // path itself when it exists or nothing matches.
@@ -27,9 +27,6 @@ class CaseInsensitiveFiles final : public FileSystem {
     Result<Unit> remove(const std::string& path) override;
     Result<Unit> rename(const std::string& from, const std::string& to) override;
     void removeSaveLeftovers(const std::string& folder) override;
-
-  private:
-    FileSystem& m_inner;
 };
 
 } // namespace norel::test

@@ -32,20 +32,20 @@ Result<bool> FaultyFiles::exists(const std::string& path) {
     record({HostCall::FileExists, path, {}});
     if (const std::string* error = failureFor(HostCall::FileExists, path))
         return Result<bool>::failure(*error);
-    return m_inner->exists(path);
+    return inner().exists(path);
 }
 
 Result<std::optional<FileIdentity>> FaultyFiles::identity(const std::string& path) {
     record({HostCall::FileIdentity, path, {}});
     if (const std::string* error = failureFor(HostCall::FileIdentity, path))
         return Result<std::optional<FileIdentity>>::failure(*error);
-    return m_inner->identity(path);
+    return inner().identity(path);
 }
 
 std::vector<std::optional<FileStamp>> FaultyFiles::stamps(const std::vector<std::string>& paths) {
     for (const std::string& path : paths)
         record({HostCall::FileStamp, path, {}});
-    std::vector<std::optional<FileStamp>> found = m_inner->stamps(paths);
+    std::vector<std::optional<FileStamp>> found = inner().stamps(paths);
     for (std::size_t i = 0; i < paths.size() && i < found.size(); ++i)
         if (failureFor(HostCall::FileStamp, paths[i]))
             found[i].reset();
@@ -56,7 +56,7 @@ Result<std::string> FaultyFiles::readText(const std::string& path) {
     record({HostCall::ReadTextFile, path, {}});
     if (const std::string* error = failureFor(HostCall::ReadTextFile, path))
         return Result<std::string>::failure(*error);
-    return m_inner->readText(path);
+    return inner().readText(path);
 }
 
 Result<Unit> FaultyFiles::writeText(const std::string& path, std::string_view text) {
@@ -64,7 +64,7 @@ Result<Unit> FaultyFiles::writeText(const std::string& path, std::string_view te
     if (const std::string* error = failureFor(HostCall::WriteTextFile, path))
         return Result<Unit>::failure(*error);
     m_wrote = true;
-    return m_inner->writeText(path, text);
+    return inner().writeText(path, text);
 }
 
 Result<Unit> FaultyFiles::writeTexts(const std::vector<FileText>& files) {
@@ -76,7 +76,7 @@ Result<Unit> FaultyFiles::writeTexts(const std::vector<FileText>& files) {
         if (const std::string* error = failureFor(HostCall::WriteTextFile, file.path)) {
             if (!before.empty()) {
                 m_wrote = true;
-                const Result<Unit> written = m_inner->writeTexts(before);
+                const Result<Unit> written = inner().writeTexts(before);
                 if (!written.ok())
                     return written;
             }
@@ -85,28 +85,28 @@ Result<Unit> FaultyFiles::writeTexts(const std::vector<FileText>& files) {
         before.push_back(file);
     }
     m_wrote = true;
-    return m_inner->writeTexts(files);
+    return inner().writeTexts(files);
 }
 
 Result<Unit> FaultyFiles::remove(const std::string& path) {
     record({HostCall::RemoveFile, path, {}});
     if (const std::string* error = failureFor(HostCall::RemoveFile, path))
         return Result<Unit>::failure(*error);
-    return m_inner->remove(path);
+    return inner().remove(path);
 }
 
 Result<Unit> FaultyFiles::rename(const std::string& from, const std::string& to) {
     record({HostCall::RenameFile, from, to});
     if (const std::string* error = failureFor(HostCall::RenameFile, from))
         return Result<Unit>::failure(*error);
-    return m_inner->rename(from, to);
+    return inner().rename(from, to);
 }
 
 void FaultyFiles::removeSaveLeftovers(const std::string& folder) {
     record({HostCall::RemoveSaveLeftovers, folder, {}});
     if (failureFor(HostCall::RemoveSaveLeftovers, folder))
         return;
-    m_inner->removeSaveLeftovers(folder);
+    inner().removeSaveLeftovers(folder);
 }
 
 } // namespace norel::test

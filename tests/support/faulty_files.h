@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ports/file_system.h"
+#include "support/forwarding_files.h"
 
 #include <cstddef>
 #include <string>
@@ -32,11 +32,9 @@ struct HostRecord {
 // then hands the others to the file system it wraps. A batch write is
 // recorded as one write per file, and fails at the first file asked to fail:
 // the files before it are written, as the real batch leaves them.
-class FaultyFiles final : public FileSystem {
+class FaultyFiles final : public ForwardingFiles {
   public:
-    explicit FaultyFiles(FileSystem& inner) : m_inner(&inner) {}
-
-    void setInner(FileSystem& inner) { m_inner = &inner; }
+    using ForwardingFiles::ForwardingFiles;
 
     // Every later call of that kind whose path ends with `pathEnding` (any
     // path when empty; the source path for renames) fails with `error`, until
@@ -69,7 +67,6 @@ class FaultyFiles final : public FileSystem {
         std::string error;
     };
 
-    FileSystem* m_inner;
     std::vector<Failure> m_failures;
     std::vector<HostRecord> m_calls;
     bool m_wrote = false;
