@@ -4,7 +4,7 @@
 // write is atomic (temporary file, fsync, rename, folder fsync). The clock
 // runs from the request until the operation's `done` has run.
 
-#include "model/document_text.h"
+#include "model/document_writer.h"
 #include "model/record_makers.h"
 #include "platform/qt_host_services.h"
 #include "platform/qt_scheduler.h"

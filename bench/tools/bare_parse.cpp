@@ -2,8 +2,9 @@
 // files of a project (the registry, then each zone file it names), with the
 // same reader, and does nothing else.
 //   bench_bare_parse FOLDER
-#include "model/document_text.h"
+#include "model/document_reader.h"
 #include "model/keys.h"
+#include "model/utf8_text.h"
 
 #include <fstream>
 #include <iterator>

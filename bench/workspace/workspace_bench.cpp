@@ -1,7 +1,6 @@
 // One device edit in a large project, and opening and saving a project from
 // disk, through a host that answers at once over a temporary folder.
 
-#include "model/document_text.h"
 #include "model/record_makers.h"
 #include "support/fake_host.h"
 #include "support/manual_scheduler.h"

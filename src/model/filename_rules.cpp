@@ -1,6 +1,6 @@
 #include "model/filename_rules.h"
 
-#include "model/document_text.h"
+#include "model/utf8_text.h"
 
 #include <cstdlib>
 #include <utf8proc.h>

@@ -1,30 +1,11 @@
 #include "tools/check_report.h"
 
 #include "model/json.h"
+#include "model/members.h"
 
 namespace norel::tools {
 
 namespace {
-
-// Registry entries are read without checks, so any member may be missing or
-// of another type; show what is there.
-std::string memberText(const Json& entry, const char* key) {
-    if (!entry.is_object())
-        return {};
-    const auto it = entry.find(key);
-    if (it == entry.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return it->get<std::string>();
-    return it->dump();
-}
-
-Json memberValue(const Json& entry, const char* key) {
-    if (!entry.is_object())
-        return nullptr;
-    const auto it = entry.find(key);
-    return it == entry.end() ? Json(nullptr) : *it;
-}
 
 std::string plural(int count, const char* word) {
     return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
@@ -80,9 +61,9 @@ std::string renderJson(const WorkspaceState& state) {
                                   {"severity", issue.severity},
                                   {"zoneFilename", issue.zoneFilename}});
         }
-        zones.push_back(Json{{"id", memberValue(zone->config, "id")},
-                             {"name", memberValue(zone->config, "name")},
-                             {"filename", memberValue(zone->config, "filename")},
+        zones.push_back(Json{{"id", memberOrNull(zone->config, "id")},
+                             {"name", memberOrNull(zone->config, "name")},
+                             {"filename", memberOrNull(zone->config, "filename")},
                              {"loadError", zone->loadError ? Json(*zone->loadError) : Json(nullptr)},
                              {"issues", std::move(issues)}});
     }

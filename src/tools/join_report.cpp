@@ -1,6 +1,7 @@
 #include "tools/join_report.h"
 
 #include "model/keys.h"
+#include "model/members.h"
 
 #include <algorithm>
 #include <map>
@@ -20,19 +21,6 @@ bool isJoinNumber(const Json& value) {
     return value.is_number_integer(); // signed or unsigned, never a fraction
 }
 
-const Json* member(const Json& object, const char* name) {
-    if (!object.is_object())
-        return nullptr;
-    const auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
-
-std::string textOf(const Json* value) {
-    if (!value || value->is_null())
-        return {};
-    return value->is_string() ? value->get<std::string>() : value->dump();
-}
-
 struct ZoneInfo {
     std::size_t position;
     Json id;
@@ -41,11 +29,11 @@ struct ZoneInfo {
 
 void addCommandJoins(const ZoneInfo& zone, const char* kind, std::optional<std::size_t> index,
                      const std::string& device, const Json& record, std::vector<JoinUse>& out) {
-    const Json* commands = member(record, key::commands);
+    const Json* commands = findMember(record, key::commands);
     if (!commands)
         return;
     for (const char* group : kGroups) {
-        const Json* members = member(*commands, group);
+        const Json* members = findMember(*commands, group);
         if (!members || !members->is_object())
             continue;
         for (const auto& [command, join] : members->items())
@@ -55,28 +43,28 @@ void addCommandJoins(const ZoneInfo& zone, const char* kind, std::optional<std::
 }
 
 void addZoneJoins(const ZoneInfo& zone, const Json& document, std::vector<JoinUse>& out) {
-    const Json* devices = member(document, key::devices);
+    const Json* devices = findMember(document, key::devices);
     if (!devices)
         return;
     for (const char* kind : kCommandLists) {
-        const Json* list = member(*devices, kind);
+        const Json* list = findMember(*devices, kind);
         if (!list || !list->is_array())
             continue;
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Json& record = (*list)[i];
-            addCommandJoins(zone, kind, i, textOf(member(record, key::name)), record, out);
+            addCommandJoins(zone, kind, i, memberText(record, key::name), record, out);
         }
     }
-    if (const Json* presets = member(*devices, key::lightPresets); presets && presets->is_array()) {
+    if (const Json* presets = findMember(*devices, key::lightPresets); presets && presets->is_array()) {
         for (std::size_t i = 0; i < presets->size(); ++i) {
             const Json& preset = (*presets)[i];
-            const Json* join = member(preset, key::joinId);
+            const Json* join = findMember(preset, key::joinId);
             if (join && isJoinNumber(*join))
                 out.push_back({zone.position, zone.id, zone.name, key::lightPresets, i,
-                               textOf(member(preset, key::name)), key::digital, key::joinId, *join});
+                               memberText(preset, key::name), key::digital, key::joinId, *join});
         }
     }
-    if (const Json* global = member(*devices, key::global))
+    if (const Json* global = findMember(*devices, key::global))
         addCommandJoins(zone, key::global, std::nullopt, std::string(), *global, out);
 }
 
@@ -118,13 +106,12 @@ JoinReport collectJoins(const WorkspaceState& state) {
     std::vector<std::optional<std::string>> spaceUrl;
     std::size_t position = 0;
     for (const auto& [id, zone] : state.loadedZones) {
-        const ZoneInfo info{position++,
-                            member(zone->config, key::id) ? *member(zone->config, key::id) : Json(),
-                            textOf(member(zone->config, key::name))};
+        const ZoneInfo info{position++, memberOrNull(zone->config, key::id),
+                            memberText(zone->config, key::name)};
         std::optional<std::string> url;
         if (zone->data) {
             addZoneJoins(info, *zone->data, report.joins);
-            const Json* wsUrl = member(*zone->data, key::wsUrl);
+            const Json* wsUrl = findMember(*zone->data, key::wsUrl);
             if (wsUrl && wsUrl->is_string() && !wsUrl->get_ref<const std::string&>().empty())
                 url = wsUrl->get<std::string>();
         }
@@ -160,7 +147,7 @@ JoinReport collectJoins(const WorkspaceState& state) {
 }
 
 std::string describeUse(const JoinUse& use) {
-    std::string text = use.zoneName + " #" + textOf(&use.zoneId) + " " + use.kind;
+    std::string text = use.zoneName + " #" + valueText(&use.zoneId) + " " + use.kind;
     if (use.index)
         text += "[" + std::to_string(*use.index) + "]";
     return text + "." + use.command;
@@ -170,7 +157,7 @@ std::string renderJoinsText(const JoinReport& report) {
     std::vector<std::vector<std::string>> rows;
     rows.push_back({"ZONE", "NAME", "KIND", "INDEX", "DEVICE", "GROUP", "COMMAND", "JOIN"});
     for (const JoinUse& use : report.joins)
-        rows.push_back({textOf(&use.zoneId), use.zoneName, use.kind, indexText(use), use.device, use.group,
+        rows.push_back({valueText(&use.zoneId), use.zoneName, use.kind, indexText(use), use.device, use.group,
                         use.command, use.join.dump()});
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows)
@@ -246,7 +233,7 @@ std::string renderJoinsCsv(const JoinReport& report) {
     std::string out = "zone_id,zone_name,kind,index,device,group,command,join,conflict\n";
     for (std::size_t i = 0; i < report.joins.size(); ++i) {
         const JoinUse& use = report.joins[i];
-        const std::string fields[] = {textOf(&use.zoneId),
+        const std::string fields[] = {valueText(&use.zoneId),
                                       use.zoneName,
                                       use.kind,
                                       use.index ? std::to_string(*use.index) : std::string(),

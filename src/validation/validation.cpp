@@ -2,6 +2,7 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
+#include "model/members.h"
 #include "validation/value_tests.h"
 
 #include <array>
@@ -125,7 +126,7 @@ class Validator {
             return false;
         if (!checkZone(document))
             return false;
-        const Json* devices = values::member(document, key::devices);
+        const Json* devices = findMember(document, key::devices);
         if (values::isFalsy(devices))
             return true;
         return checkDevices(*devices);
@@ -146,7 +147,7 @@ class Validator {
     // Applies the text test; false when the value can be read by no test.
     bool checkText(const Location& at, const Json& record, std::string_view member, std::string_view suffix,
                    bool error, std::string_view message) {
-        switch (values::textTest(values::member(record, member))) {
+        switch (values::textTest(findMember(record, member))) {
         case values::TextVerdict::present:
             return true;
         case values::TextVerdict::missing:
@@ -159,10 +160,10 @@ class Validator {
     }
 
     void checkJoins(const Location& at, const Json& record, std::span<const JoinRule> rules) {
-        const Json* commands = values::member(record, key::commands);
+        const Json* commands = findMember(record, key::commands);
         for (const JoinRule& rule : rules) {
-            const Json* group = commands ? values::member(*commands, rule.group) : nullptr;
-            const Json* join = group ? values::member(*group, rule.field) : nullptr;
+            const Json* group = commands ? findMember(*commands, rule.group) : nullptr;
+            const Json* join = group ? findMember(*group, rule.field) : nullptr;
             if (values::joinMissing(join))
                 add(at, rule.suffix, rule.field, rule.error, rule.message);
         }
@@ -171,7 +172,7 @@ class Validator {
     bool checkZone(const Json& document) {
         if (!checkText(m_zone, document, key::roomName, "-room_name", true, "Nom de la pièce manquant"))
             return false;
-        const Json* wsUrl = values::member(document, key::wsUrl);
+        const Json* wsUrl = findMember(document, key::wsUrl);
         switch (values::textTest(wsUrl)) {
         case values::TextVerdict::missing:
             add(m_zone, "-ws_url", key::wsUrl, true, "URL WebSocket manquante");
@@ -184,7 +185,7 @@ class Validator {
         case values::TextVerdict::unreadable:
             return false;
         }
-        if (values::presenceMissing(values::member(document, key::zoneId)))
+        if (values::presenceMissing(findMember(document, key::zoneId)))
             add(m_zone, "-zone_id", key::zoneId, true, "ID de zone manquant");
         return true;
     }
@@ -193,7 +194,7 @@ class Validator {
     // it is neither a list nor a value that skips it.
     static bool deviceList(const Json& devices, std::string_view listKey, const Json::array_t*& list) {
         list = nullptr;
-        const Json* value = values::member(devices, listKey);
+        const Json* value = findMember(devices, listKey);
         if (values::isFalsy(value))
             return true;
         if (!value->is_array())
@@ -221,7 +222,7 @@ class Validator {
             }
         }
         const DeviceKind& globalKind = kindOf(SelectionType::global);
-        const Json* global = values::member(devices, globalKind.listKey);
+        const Json* global = findMember(devices, globalKind.listKey);
         if (!values::isFalsy(global)) {
             const Location at{joined(m_zone.idPrefix, globalKind.issueIdPart),
                               std::string(m_zone.path).append(pathSeparator).append(globalKind.pathSegment)};
@@ -241,7 +242,7 @@ class Validator {
             if (!checkText(at, record, key::name, "-name", false, nameMissing))
                 return false;
             checkJoins(at, record, rules.joins);
-            if (rules.kind == SelectionType::lights && !values::isFalsy(values::member(record, key::isRgb)))
+            if (rules.kind == SelectionType::lights && !values::isFalsy(findMember(record, key::isRgb)))
                 checkJoins(at, record, rgbJoins);
             if (rules.kind == SelectionType::video && !checkSources(at, record))
                 return false;
@@ -250,7 +251,7 @@ class Validator {
     }
 
     bool checkSources(const Location& videoZone, const Json& record) {
-        const Json* sources = values::member(record, key::sources);
+        const Json* sources = findMember(record, key::sources);
         if (values::isFalsy(sources))
             return true;
         if (sources->is_string())
@@ -264,7 +265,7 @@ class Validator {
                 return false;
             const Location at =
                 childLocation(videoZone, sourceIdPart, i, {}, displayName(source, sourceFallbackWord, i));
-            if (values::presenceMissing(values::member(source, key::id)))
+            if (values::presenceMissing(findMember(source, key::id)))
                 add(at, "-id", key::id, true, "ID de source manquant");
             if (!checkText(at, source, key::name, "-name", false, "Nom de source manquant"))
                 return false;
@@ -279,7 +280,7 @@ class Validator {
                                           displayName(record, kind.fallbackWord, index));
         if (!checkText(at, record, key::name, "-name", false, "Nom du preset manquant"))
             return false;
-        if (values::presenceMissing(values::member(record, key::joinId)))
+        if (values::presenceMissing(findMember(record, key::joinId)))
             add(at, "-join_id", key::joinId, true, "ID Crestron 'join_id' manquant");
         return checkText(at, record, key::icon, "-icon", false, "Icône SF Symbol manquante");
     }
@@ -316,7 +317,7 @@ bool isWebSocketUrl(std::string_view text) {
 }
 
 std::string displayName(const Json& record, std::string_view fallbackWord, std::size_t index) {
-    const Json* name = values::member(record, key::name);
+    const Json* name = findMember(record, key::name);
     if (name && name->is_string() && !name->get_ref<const std::string&>().empty())
         return name->get_ref<const std::string&>();
     // Any other name, including a non-text one that validation refuses, falls back.

@@ -60,17 +60,6 @@ std::size_t whiteSpaceLength(std::string_view text, std::size_t at) {
 
 } // namespace
 
-const Json* member(const Json& object, std::string_view key) {
-    if (!object.is_object())
-        return nullptr;
-    // A linear scan without building a key string: zone objects are small.
-    for (const auto& entry : object.get_ref<const Json::object_t&>()) {
-        if (entry.first == key)
-            return &entry.second;
-    }
-    return nullptr;
-}
-
 bool isFalsy(const Json* value) {
     if (value == nullptr || value->is_null())
         return true;

@@ -4,12 +4,9 @@
 
 #include <string_view>
 
-// The ways validation reads a value: a member lookup that treats a non-object
-// as an object without members, and the three tests for "missing".
+// The tests validation makes of a member it read (findMember, model/members.h):
+// the three tests for "missing" and the blank test.
 namespace norel::values {
-
-// The member of an object, or nullptr when it is absent or the value is no object.
-const Json* member(const Json& object, std::string_view key);
 
 // Absent (nullptr), null, false, the number 0 or empty text.
 bool isFalsy(const Json* value);

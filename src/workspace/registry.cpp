@@ -1,6 +1,7 @@
 #include "workspace/registry.h"
 
 #include "model/keys.h"
+#include "model/members.h"
 
 #include <cmath>
 #include <cstdint>
@@ -34,28 +35,17 @@ std::optional<ZoneId> zoneIdOf(const Json& value) {
 }
 
 std::optional<ZoneId> entryId(const Json& entry) {
-    if (!entry.is_object())
-        return std::nullopt;
-    const auto it = entry.find(key::id);
-    if (it == entry.end())
-        return std::nullopt;
-    return zoneIdOf(*it);
+    const Json* id = findMember(entry, key::id);
+    return id ? zoneIdOf(*id) : std::nullopt;
 }
 
 const std::string* entryFilename(const Json& entry) {
-    if (!entry.is_object())
-        return nullptr;
-    const auto it = entry.find(key::filename);
-    if (it == entry.end() || !it->is_string())
-        return nullptr;
-    return it->get_ptr<const std::string*>();
+    return memberString(entry, key::filename);
 }
 
 std::string entryName(const Json& entry) {
-    if (!entry.is_object())
-        return {};
-    const auto it = entry.find(key::name);
-    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+    const std::string* name = memberString(entry, key::name);
+    return name ? *name : std::string();
 }
 
 bool isUsableFilename(const std::string& filename) {
@@ -74,15 +64,13 @@ std::string foldCase(std::string text) {
 
 const Json& registryZones(const Json& registry) {
     static const Json empty = Json::array();
-    const auto it = registry.find(key::zones);
-    return it != registry.end() && it->is_array() ? *it : empty;
+    const Json* zones = findMember(registry, key::zones);
+    return zones && zones->is_array() ? *zones : empty;
 }
 
 bool isUsableRegistry(const Json& registry) {
-    if (!registry.is_object())
-        return false;
-    const auto it = registry.find(key::zones);
-    return it != registry.end() && it->is_array();
+    const Json* zones = findMember(registry, key::zones);
+    return zones && zones->is_array();
 }
 
 std::optional<std::size_t> findEntryIndex(const Json& registry, ZoneId id) {

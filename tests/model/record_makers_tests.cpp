@@ -1,4 +1,5 @@
-#include "model/document_text.h"
+#include "model/document_reader.h"
+#include "model/document_writer.h"
 #include "model/record_makers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/sample_project.h"
 
-#include "model/document_text.h"
+#include "model/document_writer.h"
 #include "model/record_makers.h"
 #include "support/temp_dir.h"
 

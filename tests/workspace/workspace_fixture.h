@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document_text.h"
+#include "model/document_writer.h"
 #include "model/json.h"
 #include "support/entry_keys.h"
 #include "support/fake_host.h"

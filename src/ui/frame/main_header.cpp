@@ -2,6 +2,7 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
+#include "model/members.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
@@ -52,7 +53,7 @@ QString panelTitle(const WorkspaceState& state) {
     QString zoneName;
     if (selection.zoneId)
         if (const LoadedZone* zone = state.loadedZones.find(*selection.zoneId))
-            zoneName = memberText(zone->config, key::name);
+            zoneName = qs(memberText(zone->config, key::name));
     if (selection.type == SelectionType::zone)
         return zoneName.isEmpty() ? QString::fromUtf8(text::zoneTitle) : zoneName;
     if (const DeviceKind* kind = findDeviceKind(selection.type))

@@ -2,6 +2,7 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
+#include "model/members.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
@@ -28,25 +29,9 @@ QString iconRole(const DeviceKind& kind) {
     return QStringLiteral("tree-icon-") + labelKey.mid(labelKey.indexOf(QLatin1Char('.')) + 1);
 }
 
-// A member counts as present unless it is absent, null, false, 0 or an empty text.
-bool isPresent(const Json& devices, const char* member) {
-    const auto it = devices.find(member);
-    if (it == devices.end() || it->is_null())
-        return false;
-    if (it->is_boolean())
-        return it->get<bool>();
-    if (it->is_number())
-        return it->get<double>() != 0.0;
-    if (it->is_string())
-        return !it->get<std::string>().empty();
-    return true;
-}
-
 int countOf(const Json& devices, const char* member) {
-    const auto it = devices.find(member);
-    if (it == devices.end() || !(it->is_array() || it->is_object()))
-        return 0;
-    return static_cast<int>(it->size());
+    const Json& list = memberOrNull(devices, member);
+    return list.is_array() || list.is_object() ? static_cast<int>(list.size()) : 0;
 }
 
 QLabel* makeBadge(const char* roles, const QString& objectName, QWidget* parent) {
@@ -130,8 +115,9 @@ std::vector<NavigationTree::ZoneShape> NavigationTree::currentShape() const {
         zone.hasLoadError = loaded && loaded->loadError.has_value();
         if (zone.expanded) {
             if (const Json* devices = m_workspace.getZoneDevices(zone.id); devices && devices->is_object()) {
+                // A kind shows unless its member is absent, null, false, 0 or an empty text.
                 for (unsigned k = 0; k < deviceKinds().size(); ++k)
-                    if (isPresent(*devices, deviceKinds()[k].listKey))
+                    if (isSet(memberOrNull(*devices, deviceKinds()[k].listKey)))
                         zone.deviceKinds |= 1u << k;
             }
         }
@@ -276,7 +262,7 @@ void NavigationTree::keyPressEvent(QKeyEvent* event) {
 
 void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {
     const WorkspaceState& state = m_workspace.state();
-    setTextIfDifferent(rows.row->label(), memberText(entry, key::name));
+    setTextIfDifferent(rows.row->label(), qs(memberText(entry, key::name)));
     setRole(rows.row, QStringLiteral("active"), isActive(state, SelectionType::zone, rows.id));
 
     const LoadedZone* loaded = state.loadedZones.find(rows.id);

@@ -1,5 +1,6 @@
 #include "ui/panels/device_list_panel.h"
 
+#include "model/members.h"
 #include "ui/theme/keyboard.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/device_card.h"
@@ -146,7 +147,7 @@ void DeviceListPanel::sync() {
     }
     m_syncing = true;
     prepareSync();
-    const Json& list = memberOf(memberOf(*zone->data, "devices"), m_listKey);
+    const Json& list = memberOrNull(memberOrNull(*zone->data, "devices"), m_listKey);
     const std::size_t count = list.is_array() ? list.size() : 0;
     resizeSlots(count);
     if (m_pending && *m_pending >= count)

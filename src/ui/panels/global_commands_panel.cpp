@@ -1,6 +1,7 @@
 #include "ui/panels/global_commands_panel.h"
 
 #include "model/keys.h"
+#include "model/members.h"
 #include "ui/widgets/card_issues.h"
 #include "ui/widgets/commands_section.h"
 #include "ui/widgets/device_card.h"
@@ -56,7 +57,7 @@ void GlobalCommandsPanel::sync() {
         return;
     }
     m_card->show();
-    const Json& global = memberOf(memberOf(*zone->data, key::devices), key::global);
+    const Json& global = memberOrNull(memberOrNull(*zone->data, key::devices), key::global);
     m_powerOn->setValue(joinOf(global, key::digital, key::powerOn));
     m_powerOff->setValue(joinOf(global, key::digital, key::powerOff));
     m_card->setIssues(zone->errors ? matchGlobalIssues(*zone->errors) : CardIssues{});

@@ -2,6 +2,7 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
+#include "model/members.h"
 #include "ports/host_services.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/device_card.h"
@@ -168,13 +169,13 @@ void LightPresetsPanel::syncCard(DeviceCard* base, std::size_t index, const Json
                                  const CardIssues& issues) {
     auto* card = static_cast<PresetCard*>(base);
     const DeviceKind& kind = *findDeviceKind(SelectionType::lightPresets);
-    const QString name = textOf(memberOf(record, key::name));
+    const QString name = textOf(memberOrNull(record, key::name));
     card->setTitle(fixedText(kind.emoji) + QLatin1Char(' ') +
                    (name.isEmpty() ? fixedText(kind.fallbackWord) + QString::number(index + 1) : name));
     setTextIfDifferent(card->name, name);
-    const Json& join = memberOf(record, key::joinId);
+    const Json& join = memberOrNull(record, key::joinId);
     card->joinId->showStored(numberText(join), fieldShowsNumber(card->joinId->text(), join));
-    setTextIfDifferent(card->icon, textOf(memberOf(record, key::icon)));
+    setTextIfDifferent(card->icon, textOf(memberOrNull(record, key::icon)));
     const QString title = t("presets.iconSuggestions");
     if (card->suggestions->itemText(0) != title)
         card->suggestions->setItemText(0, title);

@@ -1,6 +1,7 @@
 #include "ui/panels/standard_device_panel.h"
 
 #include "model/keys.h"
+#include "model/members.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/commands_section.h"
 #include "ui/widgets/delete_control.h"
@@ -113,11 +114,11 @@ std::vector<CardIssues> StandardDevicePanel::matchIssues(const IssueList& issues
 void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
                                    const CardIssues& issues) {
     auto* card = static_cast<StandardCard*>(base);
-    const bool rgb = m_traits.lights && isSet(memberOf(record, key::isRgb));
+    const bool rgb = m_traits.lights && isSet(memberOrNull(record, key::isRgb));
     const QString emoji = fixedText(rgb ? m_traits.rgbTitleEmoji : m_traits.kind.emoji) + QLatin1Char(' ');
     card->setTitle(emoji + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
 
-    const Json& name = memberOf(record, key::name);
+    const Json& name = memberOrNull(record, key::name);
     setTextIfDifferent(card->name,
                        name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
     if (card->rgb)
@@ -137,7 +138,7 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
 
 std::string StandardDevicePanel::cardShape(const Json& record, const CardIssues& issues) const {
     // A colour light shows its colour joins too.
-    const bool rgb = m_traits.lights && isSet(memberOf(record, key::isRgb));
+    const bool rgb = m_traits.lights && isSet(memberOrNull(record, key::isRgb));
     return DeviceListPanel::cardShape(record, issues) + (rgb ? "rgb" : "");
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
+#include "model/members.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/crestron_grid_layout.h"
 #include "ui/widgets/delete_control.h"
@@ -331,14 +332,14 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
     auto* card = static_cast<VideoCard*>(base);
     card->setTitle(fixedText(findDeviceKind(SelectionType::video)->emoji) + QLatin1Char(' ') + m_titleText +
                    QStringLiteral(" #") + QString::number(index + 1));
-    const Json& name = memberOf(record, key::name);
+    const Json& name = memberOrNull(record, key::name);
     setTextIfDifferent(card->name,
                        name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
     card->sourceSelect->setValue(joinOf(record, key::ushort, key::sourceSelect));
     for (const auto& [member, input] : card->digital)
         input->setValue(joinOf(record, key::digital, member));
 
-    const Json& sources = memberOf(record, key::sources);
+    const Json& sources = memberOrNull(record, key::sources);
     const std::size_t count = sources.is_array() ? sources.size() : 0;
     card->sourceCount = count;
     if (m_pendingSource && m_pendingSource->first == index && m_pendingSource->second >= count)
@@ -390,19 +391,19 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
         const Json& source = sources[s];
         setTextIfDifferent(item->title, QStringLiteral("Source #") + QString::number(s + 1));
         // An id of 0 shows an empty field, and an emptied field stands for 0.
-        const Json& id = memberOf(source, key::id);
+        const Json& id = memberOrNull(source, key::id);
         const bool zero = id.is_null() || (id.is_number() && id.get<double>() == 0.0);
         const auto typed = readLeadingInteger(item->id->text().toStdString());
         item->id->showStored(zero ? QString() : numberText(id),
                              zero ? typed.value_or(0) == 0 : fieldShowsNumber(item->id->text(), id));
-        const Json& sourceName = memberOf(source, key::name);
+        const Json& sourceName = memberOrNull(source, key::name);
         setTextIfDifferent(item->name, sourceName.is_string()
                                            ? QString::fromStdString(sourceName.get<std::string>())
                                            : QString());
-        const Json& icon = memberOf(source, key::icon);
+        const Json& icon = memberOrNull(source, key::icon);
         setTextIfDifferent(item->icon,
                            icon.is_string() ? QString::fromStdString(icon.get<std::string>()) : QString());
-        setCheckedIfDifferent(item->keypad, isSet(memberOf(source, key::showKeypad)));
+        setCheckedIfDifferent(item->keypad, isSet(memberOrNull(source, key::showKeypad)));
         item->control->setConfirmOpen(m_pendingSource == SourceRef{index, s});
     }
 
@@ -427,7 +428,7 @@ void VideoZonesPanel::setPendingSource(std::optional<SourceRef> source) {
 
 std::string VideoZonesPanel::cardShape(const Json& record, const CardIssues& issues) const {
     // Each source is a row of the sources section.
-    const Json& sources = memberOf(record, key::sources);
+    const Json& sources = memberOrNull(record, key::sources);
     return DeviceListPanel::cardShape(record, issues) + "/" +
            std::to_string(sources.is_array() ? sources.size() : 0);
 }

@@ -2,6 +2,7 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
+#include "model/members.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/form_group.h"
@@ -169,17 +170,17 @@ void ZonePanel::sync() {
     }
 
     const Json& doc = *zone->data;
-    setTextIfDifferent(m_roomName, textOf(memberOf(doc, key::roomName)));
-    setTextIfDifferent(m_wsUrl, textOf(memberOf(doc, key::wsUrl)));
-    setTextIfDifferent(m_zoneId, numberText(memberOf(doc, key::zoneId)));
+    setTextIfDifferent(m_roomName, textOf(memberOrNull(doc, key::roomName)));
+    setTextIfDifferent(m_wsUrl, textOf(memberOrNull(doc, key::wsUrl)));
+    setTextIfDifferent(m_zoneId, numberText(memberOrNull(doc, key::zoneId)));
 
-    const Json& devices = memberOf(doc, key::devices);
+    const Json& devices = memberOrNull(doc, key::devices);
     for (std::size_t i = 0; i < summaryKinds.size(); ++i) {
         const DeviceKind& kind = summaryKind(i);
-        const bool present = devices.is_object() && devices.contains(kind.listKey);
+        const Json* list = findMember(devices, kind.listKey);
+        const bool present = list != nullptr;
         if (present) {
-            const Json& list = devices[kind.listKey];
-            const std::size_t count = list.is_array() ? list.size() : 0;
+            const std::size_t count = list->is_array() ? list->size() : 0;
             setTextIfDifferent(m_summary[i], fixedText(kind.emoji) + QLatin1Char(' ') +
                                                  QString::number(count) + QLatin1Char(' ') +
                                                  t(kind.labelKey).toLower());

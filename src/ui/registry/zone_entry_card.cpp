@@ -1,6 +1,7 @@
 #include "ui/registry/zone_entry_card.h"
 
 #include "model/keys.h"
+#include "model/members.h"
 #include "ui/registry/zone_registry_panel.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
@@ -208,7 +209,7 @@ void ZoneEntryCard::commitFilename() {
     if (!entry)
         return;
     const QString typed = m_filename->text().trimmed();
-    if (typed.isEmpty() || typed == memberText(*entry, key::filename))
+    if (typed.isEmpty() || typed == qs(memberText(*entry, key::filename)))
         return;
     commit(FilenameField, Json(typed.toStdString()));
 }
@@ -226,7 +227,7 @@ void ZoneEntryCard::sync(const View& view) {
     const ZoneId id = entryId(entry).value_or(0);
     m_key = view.key;
 
-    setTextIfDifferent(m_title, t("zonesConfig.zoneTitle", {{"id", memberText(entry, key::id)}}));
+    setTextIfDifferent(m_title, t("zonesConfig.zoneTitle", {{"id", qs(memberText(entry, key::id))}}));
     m_delete->setConfirmOpen(view.deletionPending);
 
     // A field shows the registry again only once its own changes have all
@@ -238,19 +239,20 @@ void ZoneEntryCard::sync(const View& view) {
     setVisibleIfDifferent(m_idError, view.duplicateId);
 
     if (m_pending[NameField] == 0)
-        setTextIfDifferent(m_name, memberText(entry, key::name));
+        setTextIfDifferent(m_name, qs(memberText(entry, key::name)));
     if (m_pending[IconField] == 0)
-        setTextIfDifferent(m_icon, memberText(entry, key::icon));
+        setTextIfDifferent(m_icon, qs(memberText(entry, key::icon)));
 
     // The typed filename follows the registry, except while the user is typing in it.
     const bool userTyping = m_filename->hasFocus() && m_filename->text() != m_filenameShown;
     if (view.refillFilename && !userTyping) {
-        m_filenameShown = memberText(entry, key::filename);
+        m_filenameShown = qs(memberText(entry, key::filename));
         setTextIfDifferent(m_filename, m_filenameShown);
     }
 
     if (view.deletionPending)
-        setTextIfDifferent(m_delete->warningText(), deleteWarningMarkup(memberText(entry, key::filename)));
+        setTextIfDifferent(m_delete->warningText(),
+                           deleteWarningMarkup(qs(memberText(entry, key::filename))));
 }
 
 } // namespace norel::ui

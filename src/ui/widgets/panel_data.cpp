@@ -1,28 +1,14 @@
 #include "ui/widgets/panel_data.h"
 
-#include "model/keys.h"
+#include "model/members.h"
 #include "workspace/registry.h"
 
 #include <limits>
 
 namespace norel::ui {
 
-namespace {
-const Json& nullJson() {
-    static const Json value;
-    return value;
-}
-} // namespace
-
-const Json& memberOf(const Json& object, const char* key) {
-    if (!object.is_object())
-        return nullJson();
-    auto it = object.find(key);
-    return it == object.end() ? nullJson() : *it;
-}
-
 const Json& joinOf(const Json& record, const char* group, const char* key) {
-    return memberOf(memberOf(memberOf(record, "commands"), group), key);
+    return memberOrNull(memberOrNull(memberOrNull(record, "commands"), group), key);
 }
 
 bool isSet(const Json& value) {
@@ -94,17 +80,6 @@ bool fieldShowsNumber(const QString& text, const Json& value) {
     return false;
 }
 
-QString memberText(const Json& object, const char* member) {
-    if (!object.is_object())
-        return {};
-    const auto it = object.find(member);
-    if (it == object.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
-}
-
 std::optional<ZoneId> entryId(const Json& entry) {
     // The workspace's reading, so that a view never takes an entry for
     // another one the workspace would not.
@@ -113,12 +88,7 @@ std::optional<ZoneId> entryId(const Json& entry) {
 
 const Json& registryEntries(const WorkspaceState& state) {
     static const Json empty = Json::array();
-    if (!state.zonesConfig || !state.zonesConfig->is_object())
-        return empty;
-    const auto it = state.zonesConfig->find(key::zones);
-    if (it == state.zonesConfig->end() || !it->is_array())
-        return empty;
-    return *it;
+    return state.zonesConfig ? registry::registryZones(*state.zonesConfig) : empty;
 }
 
 } // namespace norel::ui

@@ -8,12 +8,10 @@
 #include <optional>
 #include <string_view>
 
-// Reading the documents the way the views show them. In the zone document, a
-// member that is absent, or whose parent is not an object, reads as null.
+// Reading the documents the way the views show them. A view reads a member with
+// memberOrNull (model/members.h): absent, or in a parent that is no object, it
+// reads as null.
 namespace norel::ui {
-
-// The member `key` of `object`, or a null value when it has none.
-const Json& memberOf(const Json& object, const char* key);
 
 // The join number at commands > group > key of a device record.
 const Json& joinOf(const Json& record, const char* group, const char* key);
@@ -52,11 +50,7 @@ QString numberText(const Json& value);
 bool fieldShowsNumber(const QString& text, const Json& value);
 
 // The registry. A registry read from disk is not checked, so every reading
-// copes with any value.
-//
-// The text a registry member shows: a string as it is, a number written out,
-// nothing for an absent or null member.
-QString memberText(const Json& object, const char* member);
+// copes with any value; a member shows as memberText (model/members.h) gives it.
 
 // A registry entry's id as the workspace reads it: a whole number that fits;
 // none otherwise.
