@@ -1,6 +1,6 @@
 #include "platform/file_access.h"
 
-#include "model/document_text.h"
+#include "model/utf8_text.h"
 
 #include <algorithm>
 #include <array>

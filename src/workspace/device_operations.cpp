@@ -2,6 +2,7 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
+#include "model/members.h"
 #include "model/record_makers.h"
 #include "validation/validation.h"
 #include "validation/value_tests.h"
@@ -124,10 +125,8 @@ Json deleteChange(const Json& devices, const char* list, std::size_t index) {
 // A source id as the next-id rule reads it: missing, null, zero and anything
 // that is not a number count as 0.
 std::int64_t sourceIdValue(const Json& source) {
-    if (!source.is_object())
-        return 0;
-    const auto it = source.find(key::id);
-    if (it == source.end())
+    const Json* it = findMember(source, key::id);
+    if (!it)
         return 0;
     if (it->is_number_unsigned()) {
         const auto u = it->get<std::uint64_t>();

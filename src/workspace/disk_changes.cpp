@@ -2,7 +2,7 @@
 // files, looking at them, reading again what has no unsaved edits, listing
 // the rest for the user (reload or keep mine).
 
-#include "model/document_text.h"
+#include "model/document_reader.h"
 #include "workspace/messages.h"
 #include "workspace/registry.h"
 #include "workspace/workspace_p.h"

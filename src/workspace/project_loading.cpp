@@ -1,6 +1,7 @@
 // Opening and creating a project, and loading the zones of a registry.
 
-#include "model/document_text.h"
+#include "model/document_reader.h"
+#include "model/document_writer.h"
 #include "model/keys.h"
 #include "model/record_makers.h"
 #include "validation/validation.h"

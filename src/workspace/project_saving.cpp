@@ -1,7 +1,7 @@
 // Saving: every file's text made first, the files on disk checked against
 // what was last seen (asking when some changed), then one batch write.
 
-#include "model/document_text.h"
+#include "model/document_writer.h"
 #include "workspace/messages.h"
 #include "workspace/registry.h"
 #include "workspace/workspace_p.h"

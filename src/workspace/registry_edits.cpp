@@ -1,7 +1,7 @@
 // The registry's folder operations: adding and deleting a zone, changing an
 // entry's id or icon. Renaming a zone's file is in zone_file_rename.cpp.
 
-#include "model/document_text.h"
+#include "model/document_writer.h"
 #include "model/filename_rules.h"
 #include "model/keys.h"
 #include "model/record_makers.h"

@@ -1,6 +1,7 @@
 #include "workspace/workspace.h"
 
 #include "model/keys.h"
+#include "model/members.h"
 #include "workspace/messages.h"
 #include "workspace/registry.h"
 #include "workspace/workspace_p.h"
@@ -365,12 +366,8 @@ IssueCounts Workspace::getZoneErrorCount(ZoneId zoneId) const {
 
 const Json* Workspace::getZoneDevices(ZoneId zoneId) const {
     const LoadedZone* zone = m_impl->state.loadedZones.find(zoneId);
-    if (!zone || !zone->data || !zone->data->is_object())
-        return nullptr;
-    const auto it = zone->data->find(key::devices);
-    if (it == zone->data->end() || !it->is_object())
-        return nullptr;
-    return &*it;
+    const Json* devices = zone && zone->data ? findMember(*zone->data, key::devices) : nullptr;
+    return devices && devices->is_object() ? devices : nullptr;
 }
 
 bool Workspace::isZoneIdUnique(const Json& id, ZoneId excludedId) const {
