@@ -3,7 +3,7 @@
 #include "ui/theme/emoji_fonts.h"
 #include "ui/theme/focus_ring.h"
 #include "ui/theme/keyboard.h"
-#include "ui/theme/proxy_style.h"
+#include "ui/theme/norel_style.h"
 #include "ui/theme/resources.h"
 #include "ui/theme/role_table.h"
 #include "ui/theme/style_sheet.h"

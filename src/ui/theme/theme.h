@@ -6,7 +6,8 @@
 //   animations.h  the toast's entry, shadows
 //   resources.h   the built-in pictures and the welcome logo
 // and, inside the theme, style_sheet.h (resources/theme.qss and
-// resources/theme-editor.qss), proxy_style.h,
+// resources/theme-editor.qss), norel_style.h (the proxy style, with
+// theme_events.h, style_overlay.h, scroll_hover.h and deferred_icon_engine.h),
 // focus_ring.h and role_table.h. keyboard.h holds the keyboard conventions
 // that the theme installs (Enter, Tab in reading order).
 
