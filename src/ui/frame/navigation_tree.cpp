@@ -91,7 +91,7 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
-    m_root = new TreeRow(QStringLiteral("⚙️"), this);
+    m_root = new TreeRow(QString::fromUtf8(text::registryEmoji), this);
     m_root->setObjectName(QStringLiteral("treeRootRow"));
     connect(m_root, &TreeRow::clicked, this, [this] {
         m_workspace.selectItem(Selection{SelectionType::zonesConfig, std::nullopt});
@@ -155,12 +155,13 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
 
         ZoneRows rows;
         rows.id = zone.id;
-        rows.row = new TreeRow(zone.expanded ? QStringLiteral("📂") : QStringLiteral("📁"), node);
+        rows.row =
+            new TreeRow(QString::fromUtf8(zone.expanded ? text::openZoneEmoji : text::closedZoneEmoji), node);
         rows.row->setObjectName(QStringLiteral("treeZoneRow_") + suffix);
         rows.row->icon()->setObjectName(QStringLiteral("treeZoneIcon"));
         rows.row->label()->setObjectName(QStringLiteral("treeZoneLabel"));
         rows.loadErrorBadge = makeBadge("badge badge-error", QStringLiteral("zoneLoadErrorBadge"), rows.row);
-        rows.loadErrorBadge->setText(QStringLiteral("!"));
+        rows.loadErrorBadge->setText(QString::fromUtf8(text::loadErrorMark));
         rows.errorBadge = makeBadge("badge badge-error", QStringLiteral("zoneErrorBadge"), rows.row);
         rows.warningBadge = makeBadge("badge badge-warning", QStringLiteral("zoneWarningBadge"), rows.row);
         rows.row->badges()->addWidget(rows.loadErrorBadge);

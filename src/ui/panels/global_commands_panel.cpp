@@ -1,6 +1,7 @@
 #include "ui/panels/global_commands_panel.h"
 
 #include "model/keys.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/widgets/card_issues.h"
 #include "ui/widgets/commands_section.h"
 #include "ui/widgets/device_card.h"
@@ -31,7 +32,7 @@ GlobalCommandsPanel::GlobalCommandsPanel(const PanelContext& context, QWidget* p
     bindText(description, "global.description");
     m_card->body()->addWidget(description);
 
-    auto* section = new CommandsSection(fixedText("Commandes Digital"), m_card->bodyWidget());
+    auto* section = new CommandsSection(fixedText(text::digitalCommandsSection), m_card->bodyWidget());
     section->setObjectName(QStringLiteral("section_0"));
     auto makeInput = [&](const char* prefix, const char* labelKey, const char* member) {
         auto* input = new JoinNumberInput({}, {}, section->grid());
@@ -44,8 +45,8 @@ GlobalCommandsPanel::GlobalCommandsPanel(const PanelContext& context, QWidget* p
         section->addInput(input);
         return input;
     };
-    m_powerOn = makeInput("🔌 ", "global.powerOn", key::powerOn);
-    m_powerOff = makeInput("⭕ ", "global.powerOff", key::powerOff);
+    m_powerOn = makeInput(text::powerOnPrefix, "global.powerOn", key::powerOn);
+    m_powerOff = makeInput(text::powerOffPrefix, "global.powerOff", key::powerOff);
     m_card->body()->addWidget(section);
 }
 

@@ -3,6 +3,7 @@
 #include "model/device_kinds.h"
 #include "model/keys.h"
 #include "ports/host_services.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/form_group.h"
@@ -33,20 +34,20 @@ struct Suggestion {
     const char* label;
 };
 
-constexpr std::array<Suggestion, 14> iconSuggestions{{{"sunrise.fill", "🌅 Sunrise"},
-                                                      {"sun.max.fill", "☀️ Sun Max"},
-                                                      {"sunset.fill", "🌇 Sunset"},
-                                                      {"moon.stars.fill", "🌙 Moon Stars"},
-                                                      {"moon.fill", "🌑 Moon"},
-                                                      {"power", "⏻ Power"},
-                                                      {"lightbulb.fill", "💡 Lightbulb"},
-                                                      {"sparkles", "✨ Sparkles"},
-                                                      {"party.popper.fill", "🎉 Party"},
-                                                      {"tv.fill", "📺 TV"},
-                                                      {"book.fill", "📖 Book"},
-                                                      {"bed.double.fill", "🛏️ Bed"},
-                                                      {"figure.walk", "🚶 Walk"},
-                                                      {"house.fill", "🏠 House"}}};
+constexpr std::array<Suggestion, 14> iconSuggestions{{{"sunrise.fill", text::suggestSunrise},
+                                                      {"sun.max.fill", text::suggestSunMax},
+                                                      {"sunset.fill", text::suggestSunset},
+                                                      {"moon.stars.fill", text::suggestMoonStars},
+                                                      {"moon.fill", text::suggestMoon},
+                                                      {"power", text::suggestPower},
+                                                      {"lightbulb.fill", text::suggestLightbulb},
+                                                      {"sparkles", text::suggestSparkles},
+                                                      {"party.popper.fill", text::suggestParty},
+                                                      {"tv.fill", text::suggestTv},
+                                                      {"book.fill", text::suggestBook},
+                                                      {"bed.double.fill", text::suggestBed},
+                                                      {"figure.walk", text::suggestWalk},
+                                                      {"house.fill", text::suggestHouse}}};
 
 class PresetCard : public DeviceCard {
   public:

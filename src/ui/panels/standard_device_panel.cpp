@@ -1,6 +1,7 @@
 #include "ui/panels/standard_device_panel.h"
 
 #include "model/keys.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/commands_section.h"
 #include "ui/widgets/delete_control.h"
@@ -150,15 +151,15 @@ ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
     DevicePanelTraits traits{
         *findDeviceKind(SelectionType::lights),
         "lightsPanel",
-        "💠",
+        text::rgbLightEmoji,
         "lights.title",
         "lights.empty",
         "lights.name",
-        "Ex: Plafonnier, LED Strip...",
-        {{"Commandes Digital (on/off)",
+        text::lightNameExample,
+        {{text::digitalOnOffCommandsSection,
           {{"", "lights.powerOn", key::digital, key::powerOn},
            {"", "lights.powerOff", key::digital, key::powerOff}}},
-         {"Commandes Ushort",
+         {text::ushortCommandsSection,
           {{"", "lights.intensity", key::ushort, key::intensity},
            {"", "lights.red", key::ushort, key::red, true},
            {"", "lights.green", key::ushort, key::green, true},
@@ -190,11 +191,11 @@ ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
         "blinds.title",
         "blinds.empty",
         "blinds.name",
-        "Ex: Fenêtre salon, Volet chambre...",
-        {{"Commandes Digital",
-          {{"⬆️ ", "blinds.up", key::digital, key::up},
-           {"⏹️ ", "blinds.stop", key::digital, key::stop},
-           {"⬇️ ", "blinds.down", key::digital, key::down}}}},
+        text::blindNameExample,
+        {{text::digitalCommandsSection,
+          {{text::upPrefix, "blinds.up", key::digital, key::up},
+           {text::stopPrefix, "blinds.stop", key::digital, key::stop},
+           {text::downPrefix, "blinds.down", key::digital, key::down}}}},
         false,
     };
     auto* panel = new StandardDevicePanel(context, std::move(traits), parent);
@@ -220,10 +221,10 @@ ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
         "audio.title",
         "audio.empty",
         "audio.name",
-        "Ex: Salon Audio, Enceintes...",
-        {{"Commandes",
-          {{"🔇 ", "audio.muteToggle", key::digital, key::muteToggle},
-           {"🔊 ", "audio.volume", key::ushort, key::volume}}}},
+        text::audioNameExample,
+        {{text::commandsSection,
+          {{text::mutePrefix, "audio.muteToggle", key::digital, key::muteToggle},
+           {text::volumePrefix, "audio.volume", key::ushort, key::volume}}}},
         false,
     };
     auto* panel = new StandardDevicePanel(context, std::move(traits), parent);
@@ -249,10 +250,10 @@ ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent) {
         "hvac.title",
         "hvac.empty",
         "hvac.name",
-        "Ex: Climatisation salon, AC chambre...",
-        {{"Commandes Ushort",
-          {{"🌡️ ", "hvac.setpoint", key::ushort, key::setpointTemperature},
-           {"📊 ", "hvac.current", key::ushort, key::currentTemperature}}}},
+        text::hvacNameExample,
+        {{text::ushortCommandsSection,
+          {{text::setpointPrefix, "hvac.setpoint", key::ushort, key::setpointTemperature},
+           {text::currentTemperaturePrefix, "hvac.current", key::ushort, key::currentTemperature}}}},
         false,
     };
     auto* panel = new StandardDevicePanel(context, std::move(traits), parent);

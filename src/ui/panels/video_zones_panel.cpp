@@ -2,6 +2,7 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/crestron_grid_layout.h"
 #include "ui/widgets/delete_control.h"
@@ -31,19 +32,19 @@ struct CompactJoin {
     const char* member;
 };
 
-constexpr std::array<CompactJoin, 7> navigationJoins{{{"⬆️ Up", "arrow_up"},
-                                                      {"⬇️ Down", "arrow_down"},
-                                                      {"⬅️ Left", "arrow_left"},
-                                                      {"➡️ Right", "arrow_right"},
-                                                      {"✅ Enter", "enter"},
-                                                      {"☰ Menu", "menu"},
-                                                      {"✕ Exit", "exit"}}};
+constexpr std::array<CompactJoin, 7> navigationJoins{{{text::navUp, "arrow_up"},
+                                                      {text::navDown, "arrow_down"},
+                                                      {text::navLeft, "arrow_left"},
+                                                      {text::navRight, "arrow_right"},
+                                                      {text::navEnter, "enter"},
+                                                      {text::navMenu, "menu"},
+                                                      {text::navExit, "exit"}}};
 
-constexpr std::array<CompactJoin, 5> playbackJoins{{{"▶️ Play", "play"},
-                                                    {"⏸️ Pause", "pause"},
-                                                    {"⏹️ Stop", "stop"},
-                                                    {"⏭️ Next", "next"},
-                                                    {"⏮️ Prev", "prev"}}};
+constexpr std::array<CompactJoin, 5> playbackJoins{{{text::playbackPlay, "play"},
+                                                    {text::playbackPause, "pause"},
+                                                    {text::playbackStop, "stop"},
+                                                    {text::playbackNext, "next"},
+                                                    {text::playbackPrev, "prev"}}};
 
 struct SectionInfo {
     const char* name;
@@ -83,22 +84,22 @@ class SourceItem : public QFrame {
         idGroup = new FormGroup(fields);
         id = new NumberField(idGroup);
         id->setObjectName(QStringLiteral("sourceId"));
-        id->setPlaceholderText(QStringLiteral("ID"));
+        id->setPlaceholderText(fixedText(text::idLabel));
         id->setFixedWidth(80);
         applyRoles(id, "form-input form-input-small");
         idGroup->setField(id);
-        idGroup->label()->setText(QStringLiteral("ID"));
+        idGroup->label()->setText(fixedText(text::idLabel));
         grid->addWidget(idGroup, 0, 0, Qt::AlignTop);
 
         nameGroup = new FormGroup(fields);
-        name = makeTextField(fixedText("Apple TV, BluRay..."), nameGroup);
+        name = makeTextField(fixedText(text::sourceNameExample), nameGroup);
         name->setObjectName(QStringLiteral("sourceName"));
         nameGroup->setField(name);
         bindText(nameGroup->label(), "video.name");
         grid->addWidget(nameGroup, 0, 1, Qt::AlignTop);
 
         iconGroup = new FormGroup(fields);
-        icon = makeTextField(fixedText("tv.fill, applelogo..."), iconGroup);
+        icon = makeTextField(fixedText(text::sourceIconExample), iconGroup);
         icon->setObjectName(QStringLiteral("sourceIcon"));
         iconGroup->setField(icon);
         bindText(iconGroup->label(), "form.icon");
@@ -197,7 +198,7 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
     QWidget* bodyWidget = card->bodyWidget();
 
     auto* nameGroup = new FormGroup(bodyWidget);
-    card->name = makeTextField(fixedText("Ex: TV Salon, Projecteur..."), nameGroup);
+    card->name = makeTextField(fixedText(text::videoNameExample), nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
     nameGroup->setField(card->name);
     bindText(nameGroup->label(), "video.name");
@@ -265,12 +266,10 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
             if (std::string_view(info.name) == "keypad") {
                 applyRoles(grid, "crestron-grid keypad-grid");
                 auto* layout = new CrestronGridLayout({0, 5, 8, false}, grid);
-                static const std::array<const char*, 10> digits{"0", "1", "2", "3", "4",
-                                                                "5", "6", "7", "8", "9"};
                 static const std::array<const char*, 10> members{"key_0", "key_1", "key_2", "key_3", "key_4",
                                                                  "key_5", "key_6", "key_7", "key_8", "key_9"};
-                for (std::size_t d = 0; d < digits.size(); ++d)
-                    addDigital(grid, layout, digits[d], members[d]);
+                for (std::size_t d = 0; d < members.size(); ++d)
+                    addDigital(grid, layout, text::keypadDigits[d], members[d]);
             } else {
                 applyRoles(grid, "crestron-grid compact-grid");
                 auto* layout = new CrestronGridLayout({100, 0, 8, false}, grid);
@@ -309,7 +308,8 @@ void VideoZonesPanel::applySections(DeviceCard* base) {
         QString title = m_sectionTitles[std::size_t(section.info - sectionInfo.data())];
         if (section.content == card->sourcesList)
             title += QStringLiteral(" (") + QString::number(card->sourceCount) + QStringLiteral(")");
-        setTextIfDifferent(section.header, fixedText(open ? "▼ " : "▶ ") + title);
+        setTextIfDifferent(section.header,
+                           fixedText(open ? text::sectionOpenPrefix : text::sectionClosedPrefix) + title);
         // Closed, the header is the whole section: its four corners round.
         setRole(section.header, QStringLiteral("collapsed"), !open);
         if (section.content->isHidden() == open)
@@ -388,7 +388,7 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
     for (std::size_t s = 0; s < count; ++s) {
         SourceItem* item = card->sources[s];
         const Json& source = sources[s];
-        setTextIfDifferent(item->title, QStringLiteral("Source #") + QString::number(s + 1));
+        setTextIfDifferent(item->title, fixedText(text::sourceTitle) + QString::number(s + 1));
         // An id of 0 shows an empty field, and an emptied field stands for 0.
         const Json& id = memberOf(source, key::id);
         const bool zero = id.is_null() || (id.is_number() && id.get<double>() == 0.0);

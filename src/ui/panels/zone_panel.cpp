@@ -2,6 +2,7 @@
 
 #include "model/device_kinds.h"
 #include "model/keys.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/form_group.h"
@@ -91,9 +92,9 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
         field->setObjectName(QString::fromLatin1(name));
         static_cast<FormGroup*>(field->parentWidget())->setField(field);
     };
-    m_roomName = makeTextField(fixedText("Ex: Salon"), addGroup("zone.roomName"));
+    m_roomName = makeTextField(fixedText(text::roomNameExample), addGroup("zone.roomName"));
     addField(m_roomName, "roomName");
-    m_wsUrl = makeTextField(fixedText("Ex: wss://192.168.1.100:9494/server"), addGroup("zone.wsUrl"));
+    m_wsUrl = makeTextField(fixedText(text::wsUrlExample), addGroup("zone.wsUrl"));
     addField(m_wsUrl, "wsUrl");
     m_zoneId = new NumberField(addGroup("zone.zoneId"));
     m_zoneId->setReadOnly(true);
@@ -116,7 +117,7 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     QLabel* devicesTitle = nullptr;
     m_devicesCard = makeCard("card", "devicesCard", &devicesTitle);
     devicesTitle->setObjectName(QStringLiteral("devicesTitle"));
-    devicesTitle->setText(QStringLiteral("Devices"));
+    devicesTitle->setText(fixedText(text::devicesCardTitle));
     auto* summary = new QWidget(m_devicesCard);
     applyRoles(summary, "device-summary");
     auto* summaryLayout = new FlowLayout(summary, 16);
@@ -146,7 +147,7 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     m_issuesCard->layout()->addWidget(list);
     layout->addWidget(m_issuesCard);
 
-    m_loading = makeLabel(QStringLiteral("Loading..."), "", this);
+    m_loading = makeLabel(fixedText(text::loading), "", this);
     m_loading->setObjectName(QStringLiteral("loadingText"));
     layout->addWidget(m_loading);
     layout->addStretch(1);
@@ -162,7 +163,8 @@ void ZonePanel::sync() {
     m_devicesCard->setVisible(loaded);
     m_loading->setVisible(!failed && !loaded);
     if (failed)
-        setTextIfDifferent(m_loadErrorText, fixedText("⚠️ ") + QString::fromStdString(*zone->loadError));
+        setTextIfDifferent(m_loadErrorText,
+                           fixedText(text::warningPrefix) + QString::fromStdString(*zone->loadError));
     if (!loaded) {
         m_issuesCard->hide();
         return;
@@ -193,8 +195,9 @@ void ZonePanel::sync() {
     m_issuesCard->setVisible(!issues.empty());
     if (issues.empty())
         return;
-    setTextIfDifferent(m_issuesTitle, fixedText("⚠️ ") + t("errors.title") + QStringLiteral(" (") +
-                                          QString::number(issues.size()) + QStringLiteral(")"));
+    setTextIfDifferent(m_issuesTitle, fixedText(text::warningPrefix) + t("errors.title") +
+                                          QStringLiteral(" (") + QString::number(issues.size()) +
+                                          QStringLiteral(")"));
     for (std::size_t i = 0; i < shownIssues; ++i) {
         QLabel* line = m_issueLines[i];
         const bool shown = i < issues.size();
@@ -210,7 +213,7 @@ void ZonePanel::sync() {
     const bool more = issues.size() > shownIssues;
     if (more)
         setTextIfDifferent(m_moreIssues,
-                           QStringLiteral("... +") + QString::number(issues.size() - shownIssues));
+                           fixedText(text::moreIssuesPrefix) + QString::number(issues.size() - shownIssues));
     if (m_moreIssues->isHidden() == more)
         m_moreIssues->setVisible(more);
 

@@ -2,6 +2,7 @@
 
 #include "model/keys.h"
 #include "ui/registry/zone_registry_panel.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/delete_control.h"
@@ -138,7 +139,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
         bindPlaceholder(m_filename, "form.filenamePlaceholder");
         m_filename->installEventFilter(this);
         rowLayout->addWidget(m_filename, 1);
-        QLabel* extension = makeLabel(QStringLiteral(".json"), "filename-extension", row);
+        QLabel* extension = makeLabel(QString::fromUtf8(text::zoneFileExtension), "filename-extension", row);
         extension->setObjectName(QStringLiteral("filenameExtension"));
         rowLayout->addWidget(extension);
         group->setField(row);

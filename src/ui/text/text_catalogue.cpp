@@ -153,6 +153,14 @@ constexpr CatalogueEntry kFrench[] = {
     {"saveQuestion.overwrite", "Écraser avec ma version"},
     {"saveQuestion.reload", "↻ Recharger depuis le disque"},
     {"saveQuestion.cancel", "Annuler la sauvegarde"},
+    {"closeQuestion.text", "Sauvegarder les modifications du projet avant de fermer ?"},
+    {"closeQuestion.detail",
+     "Les modifications non sauvegardées seront perdues si vous ne les sauvegardez pas."},
+    {"closeQuestion.save", "Sauvegarder"},
+    {"closeQuestion.discard", "Ne pas sauvegarder"},
+    {"closeQuestion.cancel", "Annuler"},
+    {"about.title", "À propos de Norel Configurator"},
+    {"about.version", "Version {{version}}"},
 };
 
 constexpr CatalogueEntry kEnglish[] = {
@@ -291,6 +299,13 @@ constexpr CatalogueEntry kEnglish[] = {
     {"saveQuestion.overwrite", "Overwrite with my version"},
     {"saveQuestion.reload", "↻ Reload from disk"},
     {"saveQuestion.cancel", "Cancel the save"},
+    {"closeQuestion.text", "Do you want to save the changes to this project before closing?"},
+    {"closeQuestion.detail", "Your changes will be lost if you don't save them."},
+    {"closeQuestion.save", "Save"},
+    {"closeQuestion.discard", "Don't Save"},
+    {"closeQuestion.cancel", "Cancel"},
+    {"about.title", "About Norel Configurator"},
+    {"about.version", "Version {{version}}"},
 };
 
 constexpr char kEmphasisOpen[] = "<strong>";
