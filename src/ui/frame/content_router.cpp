@@ -4,6 +4,7 @@
 #include "ui/registry/zone_registry_panel.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/number_field.h"
 #include "ui/widgets/widget_helpers.h"

@@ -4,6 +4,7 @@
 #include "model/keys.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/panel_data.h"

@@ -3,6 +3,7 @@
 #include "ui/frame/navigation_tree.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/clickable_frame.h"
 #include "ui/widgets/widget_helpers.h"

@@ -1,5 +1,6 @@
 #include "ui/panels/device_list_panel.h"
 
+#include "ui/theme/roles.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/flow_layout.h"

@@ -5,6 +5,7 @@
 #include "ports/host_services.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/form_group.h"
 #include "ui/widgets/link_label.h"

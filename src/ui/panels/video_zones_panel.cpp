@@ -4,6 +4,7 @@
 #include "model/keys.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/crestron_grid_layout.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/device_card.h"

@@ -4,6 +4,7 @@
 #include "model/keys.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/form_group.h"
 #include "ui/widgets/number_field.h"

@@ -5,6 +5,7 @@
 #include "ui/registry/zone_entry_card.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/form_group.h"
 #include "ui/widgets/panel_data.h"

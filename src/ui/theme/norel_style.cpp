@@ -3,7 +3,7 @@
 #include "ui/theme/animations.h"
 #include "ui/theme/deferred_icon_engine.h"
 #include "ui/theme/focus_ring.h"
-#include "ui/theme/role_table.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/scroll_hover.h"
 #include "ui/theme/style_overlay.h"
 #include "ui/theme/theme.h"

@@ -1,5 +1,6 @@
 #include "ui/theme/style_overlay.h"
 
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 

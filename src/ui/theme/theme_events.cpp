@@ -1,5 +1,6 @@
 #include "ui/theme/theme_events.h"
 
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 

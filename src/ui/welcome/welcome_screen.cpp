@@ -2,6 +2,7 @@
 
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/language_toggle.h"
 #include "ui/widgets/widget_helpers.h"

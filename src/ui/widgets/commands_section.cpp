@@ -1,5 +1,6 @@
 #include "ui/widgets/commands_section.h"
 
+#include "ui/theme/roles.h"
 #include "ui/widgets/crestron_grid_layout.h"
 #include "ui/widgets/widget_helpers.h"
 

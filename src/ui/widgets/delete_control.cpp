@@ -1,6 +1,7 @@
 #include "ui/widgets/delete_control.h"
 
 #include "ui/text/fixed_texts.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/widget_helpers.h"
 
 #include <QApplication>

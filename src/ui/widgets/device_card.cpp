@@ -1,5 +1,6 @@
 #include "ui/widgets/device_card.h"
 
+#include "ui/theme/roles.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/widget_helpers.h"
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/join_number_input.h"
 
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"

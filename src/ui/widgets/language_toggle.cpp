@@ -1,6 +1,7 @@
 #include "ui/widgets/language_toggle.h"
 
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/widget_helpers.h"
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/number_field.h"
 
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
 
