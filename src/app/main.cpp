@@ -14,6 +14,7 @@
 #include "platform/settings_store.h"
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
 #include "ui/welcome/welcome_screen.h"
@@ -98,12 +99,12 @@ int run(int argc, char** argv) {
     early.applicationMade();
     norel::ui::WelcomeScreen::readPicturesAhead(app.devicePixelRatio());
     NOREL_MARK("qapplication");
-    QCoreApplication::setApplicationName(QString::fromUtf8(norel::product::name));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(norel::product::version));
-    QCoreApplication::setOrganizationName(QString::fromUtf8(norel::product::organisationName));
-    QCoreApplication::setOrganizationDomain(QString::fromUtf8(norel::product::organisationDomain));
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(norel::product::name));
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(norel::product::identifier));
+    QCoreApplication::setApplicationName(norel::ui::toQString(norel::product::name));
+    QCoreApplication::setApplicationVersion(norel::ui::toQString(norel::product::version));
+    QCoreApplication::setOrganizationName(norel::ui::toQString(norel::product::organisationName));
+    QCoreApplication::setOrganizationDomain(norel::ui::toQString(norel::product::organisationDomain));
+    QGuiApplication::setApplicationDisplayName(norel::ui::toQString(norel::product::name));
+    QGuiApplication::setDesktopFileName(norel::ui::toQString(norel::product::identifier));
 
     // The editor's rules of the sheet wait for the editor: the welcome
     // screen is drawn with the sheet's first part alone.
@@ -151,10 +152,10 @@ int run(int argc, char** argv) {
         setApplicationIcon();
         analytics = norel::shell::makeAnalyticsPlatform();
         reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());
-        const std::string platform =
-            norel::UsageReporter::platformNameFromDescription(QSysInfo::prettyProductName().toStdString());
+        const std::string platform = norel::UsageReporter::platformNameFromDescription(
+            norel::ui::toStdString(QSysInfo::prettyProductName()));
         const std::string language = norel::UsageReporter::languageOrUnknown(
-            QLocale::system().uiLanguages().value(0, QStringLiteral("unknown")).toStdString());
+            norel::ui::toStdString(QLocale::system().uiLanguages().value(0, QStringLiteral("unknown"))));
         reporter.runLaunchReport(preferences, platform, language);
     });
 

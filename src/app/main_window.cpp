@@ -5,6 +5,7 @@
 #include "model/product.h"
 #include "ui/frame/root_view.h"
 #include "ui/text/fixed_texts.h"
+#include "ui/text/utf8.h"
 #include "workspace/workspace.h"
 
 #include <QAction>
@@ -17,19 +18,11 @@
 
 namespace norel::shell {
 
-namespace {
-
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
-
 MainWindow::MainWindow(norel::HostServices& host, norel::Scheduler& scheduler, norel::EventReporter& reporter,
                        QWidget* parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(text(product::name));
+    setWindowTitle(ui::toQString(product::name));
     setAcceptDrops(false);
 
     m_root = new ui::RootView(host, scheduler, reporter, this);
@@ -61,12 +54,12 @@ MainWindow::~MainWindow() {
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
-    auto* about = new QAction(text(ui::text::menuAbout), this);
+    auto* about = new QAction(ui::toQString(ui::text::menuAbout), this);
     about->setObjectName(QStringLiteral("aboutAction"));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
 
-    auto* quitAction = new QAction(text(ui::text::menuQuit), this);
+    auto* quitAction = new QAction(ui::toQString(ui::text::menuQuit), this);
     quitAction->setObjectName(QStringLiteral("quitAction"));
     quitAction->setMenuRole(QAction::QuitRole);
     quitAction->setShortcut(QKeySequence::Quit);
@@ -74,16 +67,16 @@ void MainWindow::buildMenus() {
 
 #ifndef Q_OS_MACOS
     // Elsewhere the application menu is one of the window's own.
-    QMenu* appMenu = bar->addMenu(text(product::name));
+    QMenu* appMenu = bar->addMenu(ui::toQString(product::name));
     appMenu->setObjectName(QStringLiteral("appMenu"));
     appMenu->addAction(about);
     appMenu->addSeparator();
     appMenu->addAction(quitAction);
 #endif
 
-    QMenu* file = bar->addMenu(text(ui::text::menuFile));
+    QMenu* file = bar->addMenu(ui::toQString(ui::text::menuFile));
     file->setObjectName(QStringLiteral("fileMenu"));
-    auto* closeWindow = file->addAction(text(ui::text::menuCloseWindow), this, &QWidget::close);
+    auto* closeWindow = file->addAction(ui::toQString(ui::text::menuCloseWindow), this, &QWidget::close);
     closeWindow->setObjectName(QStringLiteral("closeWindowAction"));
     closeWindow->setShortcut(QKeySequence::Close);
 #ifdef Q_OS_MACOS
@@ -92,11 +85,11 @@ void MainWindow::buildMenus() {
     file->addAction(quitAction);
 #endif
 
-    QMenu* edit = bar->addMenu(text(ui::text::menuEdit));
+    QMenu* edit = bar->addMenu(ui::toQString(ui::text::menuEdit));
     edit->setObjectName(QStringLiteral("editMenu"));
     const auto addEdit = [this, edit](const char* label, const char* name, QKeySequence::StandardKey key,
                                       EditCommand command) {
-        QAction* action = edit->addAction(text(label));
+        QAction* action = edit->addAction(ui::toQString(label));
         action->setObjectName(QLatin1String(name));
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, [command] { runEditCommand(command); });
@@ -112,9 +105,9 @@ void MainWindow::buildMenus() {
         addEdit(ui::text::menuSelectAll, "selectAllAction", QKeySequence::SelectAll, EditCommand::SelectAll);
     connect(edit, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
 
-    QMenu* view = bar->addMenu(text(ui::text::menuView));
+    QMenu* view = bar->addMenu(ui::toQString(ui::text::menuView));
     view->setObjectName(QStringLiteral("viewMenu"));
-    m_fullScreen = view->addAction(text(ui::text::menuEnterFullScreen));
+    m_fullScreen = view->addAction(ui::toQString(ui::text::menuEnterFullScreen));
     m_fullScreen->setObjectName(QStringLiteral("fullScreenAction"));
     m_fullScreen->setShortcut(QKeySequence::FullScreen);
     connect(m_fullScreen, &QAction::triggered, this, [this] {
@@ -124,12 +117,12 @@ void MainWindow::buildMenus() {
             showFullScreen();
     });
 
-    QMenu* window = bar->addMenu(text(ui::text::menuWindow));
+    QMenu* window = bar->addMenu(ui::toQString(ui::text::menuWindow));
     window->setObjectName(QStringLiteral("windowMenu"));
-    auto* minimize = window->addAction(text(ui::text::menuMinimize), this, &QWidget::showMinimized);
+    auto* minimize = window->addAction(ui::toQString(ui::text::menuMinimize), this, &QWidget::showMinimized);
     minimize->setObjectName(QStringLiteral("minimizeAction"));
     minimize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    auto* zoom = window->addAction(text(ui::text::menuZoom), this, [this] {
+    auto* zoom = window->addAction(ui::toQString(ui::text::menuZoom), this, [this] {
         if (isMaximized())
             showNormal();
         else
@@ -137,10 +130,10 @@ void MainWindow::buildMenus() {
     });
     zoom->setObjectName(QStringLiteral("zoomAction"));
     window->addSeparator();
-    auto* windowClose = window->addAction(text(ui::text::menuCloseWindow), this, &QWidget::close);
+    auto* windowClose = window->addAction(ui::toQString(ui::text::menuCloseWindow), this, &QWidget::close);
     windowClose->setObjectName(QStringLiteral("windowCloseAction"));
 
-    QMenu* help = bar->addMenu(text(ui::text::menuHelp));
+    QMenu* help = bar->addMenu(ui::toQString(ui::text::menuHelp));
     help->setObjectName(QStringLiteral("helpMenu"));
 #ifndef Q_OS_MACOS
     // It has no items of ours; only macOS fills it (with its search field).
@@ -158,7 +151,7 @@ void MainWindow::updateEditActions() {
 void MainWindow::updateFullScreenAction() {
     if (m_fullScreen)
         m_fullScreen->setText(
-            text(isFullScreen() ? ui::text::menuExitFullScreen : ui::text::menuEnterFullScreen));
+            ui::toQString(isFullScreen() ? ui::text::menuExitFullScreen : ui::text::menuEnterFullScreen));
 }
 
 void MainWindow::changeEvent(QEvent* event) {

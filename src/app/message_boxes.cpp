@@ -2,6 +2,7 @@
 
 #include "model/product.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -12,14 +13,6 @@
 #include <QPushButton>
 
 namespace norel::shell {
-
-namespace {
-
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 void themeMessageBox(QMessageBox& box, QWidget* window) {
     QIcon icon = window ? window->windowIcon() : QApplication::windowIcon();
@@ -40,8 +33,8 @@ void showAboutBox(QWidget* window) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(ui::t("about.title"));
     box->setTextFormat(Qt::PlainText);
-    box->setText(text(product::name));
-    box->setInformativeText(ui::t("about.version", {{"version", text(product::version)}}));
+    box->setText(ui::toQString(product::name));
+    box->setInformativeText(ui::t("about.version", {{"version", ui::toQString(product::version)}}));
     box->setStandardButtons(QMessageBox::Ok);
     box->setDefaultButton(QMessageBox::Ok);
     themeMessageBox(*box, window);
@@ -52,7 +45,7 @@ void showAboutBox(QWidget* window) {
 CloseAnswer askToSaveBeforeClosing(QWidget* window) {
     QMessageBox box(window);
     box.setObjectName(QStringLiteral("closeQuestion"));
-    box.setWindowTitle(text(product::name));
+    box.setWindowTitle(ui::toQString(product::name));
     box.setTextFormat(Qt::PlainText);
     box.setText(ui::t("closeQuestion.text"));
     box.setInformativeText(ui::t("closeQuestion.detail"));

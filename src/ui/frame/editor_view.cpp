@@ -7,6 +7,7 @@
 #include "ui/frame/save_question.h"
 #include "ui/frame/sidebar.h"
 #include "ui/frame/toast.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/widget_helpers.h"
@@ -89,7 +90,7 @@ void EditorView::sync() {
     if (errorsShown != !m_errorPanel->isHidden())
         fitPanels();
     m_errorPanel->sync();
-    m_toast->sync(state.toast ? std::optional<QString>(qs(*state.toast)) : std::nullopt);
+    m_toast->sync(state.toast ? std::optional<QString>(toQString(*state.toast)) : std::nullopt);
     m_diskChanges->sync();
     syncSaveQuestion();
 }

@@ -4,6 +4,7 @@
 #include "model/keys.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/eliding_label.h"
@@ -92,7 +93,7 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
-    m_root = new TreeRow(QString::fromUtf8(text::registryEmoji), this);
+    m_root = new TreeRow(toQString(text::registryEmoji), this);
     m_root->setObjectName(QStringLiteral("treeRootRow"));
     connect(m_root, &TreeRow::clicked, this, [this] {
         m_workspace.selectItem(Selection{SelectionType::zonesConfig, std::nullopt});
@@ -156,13 +157,12 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
 
         ZoneRows rows;
         rows.id = zone.id;
-        rows.row =
-            new TreeRow(QString::fromUtf8(zone.expanded ? text::openZoneEmoji : text::closedZoneEmoji), node);
+        rows.row = new TreeRow(toQString(zone.expanded ? text::openZoneEmoji : text::closedZoneEmoji), node);
         rows.row->setObjectName(QStringLiteral("treeZoneRow_") + suffix);
         rows.row->icon()->setObjectName(QStringLiteral("treeZoneIcon"));
         rows.row->label()->setObjectName(QStringLiteral("treeZoneLabel"));
         rows.loadErrorBadge = makeBadge("badge badge-error", QStringLiteral("zoneLoadErrorBadge"), rows.row);
-        rows.loadErrorBadge->setText(QString::fromUtf8(text::loadErrorMark));
+        rows.loadErrorBadge->setText(toQString(text::loadErrorMark));
         rows.errorBadge = makeBadge("badge badge-error", QStringLiteral("zoneErrorBadge"), rows.row);
         rows.warningBadge = makeBadge("badge badge-warning", QStringLiteral("zoneWarningBadge"), rows.row);
         rows.row->badges()->addWidget(rows.loadErrorBadge);
@@ -183,7 +183,7 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
                 if (!(zone.deviceKinds & (1u << k)))
                     continue;
                 const DeviceKind& kind = deviceKinds()[std::size_t(k)];
-                auto* row = new TreeRow(QString::fromUtf8(kind.emoji), group);
+                auto* row = new TreeRow(toQString(kind.emoji), group);
                 addRole(row->icon(), iconRole(kind));
                 row->setObjectName(
                     QStringLiteral("treeDevice_%1_%2").arg(suffix, QString::fromLatin1(kind.name)));
@@ -284,7 +284,7 @@ void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {
     const LoadedZone* loaded = state.loadedZones.find(rows.id);
     const bool loadFailed = loaded && loaded->loadError.has_value();
     setVisibleIfDifferent(rows.loadErrorBadge, loadFailed);
-    setToolTipIfDifferent(rows.loadErrorBadge, loadFailed ? qs(*loaded->loadError) : QString());
+    setToolTipIfDifferent(rows.loadErrorBadge, loadFailed ? toQString(*loaded->loadError) : QString());
     const IssueCounts counts = loadFailed ? IssueCounts{} : m_workspace.getZoneErrorCount(rows.id);
     setVisibleIfDifferent(rows.errorBadge, counts.errors > 0);
     setTextIfDifferent(rows.errorBadge, QString::number(counts.errors));
@@ -301,7 +301,7 @@ void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {
         setRole(row, QStringLiteral("active"), isActive(state, kind.selection, rows.id));
     }
     if (rows.loadError && loadFailed)
-        setTextIfDifferent(rows.loadError, QString::fromUtf8(text::warningPrefix) + qs(*loaded->loadError));
+        setTextIfDifferent(rows.loadError, toQString(text::warningPrefix) + toQString(*loaded->loadError));
 }
 
 void NavigationTree::sync() {

@@ -5,6 +5,7 @@
 #include "ports/host_services.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/form_group.h"
@@ -60,7 +61,7 @@ class PresetCard : public DeviceCard {
 };
 
 QString textOf(const Json& value) {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+    return value.is_string() ? toQString(value.get<std::string>()) : QString();
 }
 
 } // namespace
@@ -98,7 +99,7 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     bindText(nameGroup->label(), "presets.name");
     body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
-        devices().updateLightPreset(zoneId(), index, patch(key::name, text.toStdString()));
+        devices().updateLightPreset(zoneId(), index, patch(key::name, toStdString(text)));
     });
 
     auto* joinGroup = new FormGroup(bodyWidget);
@@ -112,7 +113,7 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     body->addWidget(joinGroup);
     connect(card->joinId, &NumberField::numberEdited, card, [this, index](const QString& text) {
         devices().updateLightPreset(zoneId(), index,
-                                    patch(key::joinId, joinValueFromText(text.toStdString())));
+                                    patch(key::joinId, joinValueFromText(toStdString(text))));
     });
 
     auto* iconGroup = new FormGroup(bodyWidget);
@@ -132,11 +133,11 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     applyRoles(card->suggestions, "form-input form-input-small");
     card->suggestions->addItem(t("presets.iconSuggestions"));
     for (const Suggestion& s : iconSuggestions)
-        card->suggestions->addItem(fixedText(s.label), QString::fromLatin1(s.value));
+        card->suggestions->addItem(toQString(s.label), QString::fromLatin1(s.value));
     rowLayout->addWidget(card->suggestions, 0);
     iconGroup->setField(iconRow);
     connect(card->icon, &QLineEdit::textEdited, card, [this, index](const QString& text) {
-        devices().updateLightPreset(zoneId(), index, patch(key::icon, text.toStdString()));
+        devices().updateLightPreset(zoneId(), index, patch(key::icon, toStdString(text)));
     });
     QComboBox* suggestions = card->suggestions;
     connect(suggestions, &QComboBox::activated, card, [this, index, suggestions](int entry) {
@@ -145,7 +146,7 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
             return;
         const QString value = suggestions->itemData(entry).toString();
         suggestions->setCurrentIndex(0);
-        devices().updateLightPreset(zoneId(), index, patch(key::icon, value.toStdString()));
+        devices().updateLightPreset(zoneId(), index, patch(key::icon, toStdString(value)));
     });
 
     auto* hint = new QWidget(iconGroup);
@@ -171,8 +172,8 @@ void LightPresetsPanel::syncCard(DeviceCard* base, std::size_t index, const Json
     auto* card = static_cast<PresetCard*>(base);
     const DeviceKind& kind = *findDeviceKind(SelectionType::lightPresets);
     const QString name = textOf(memberOf(record, key::name));
-    card->setTitle(fixedText(kind.emoji) + QLatin1Char(' ') +
-                   (name.isEmpty() ? fixedText(kind.fallbackWord) + QString::number(index + 1) : name));
+    card->setTitle(toQString(kind.emoji) + QLatin1Char(' ') +
+                   (name.isEmpty() ? toQString(kind.fallbackWord) + QString::number(index + 1) : name));
     setTextIfDifferent(card->name, name);
     const Json& join = memberOf(record, key::joinId);
     card->joinId->showStored(numberText(join), fieldShowsNumber(card->joinId->text(), join));

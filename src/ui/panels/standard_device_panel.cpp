@@ -3,6 +3,7 @@
 #include "model/keys.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/widgets/commands_section.h"
 #include "ui/widgets/delete_control.h"
@@ -54,13 +55,13 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     QWidget* bodyWidget = card->bodyWidget();
 
     auto* nameGroup = new FormGroup(bodyWidget);
-    card->name = makeTextField(fixedText(m_traits.namePlaceholder), nameGroup);
+    card->name = makeTextField(toQString(m_traits.namePlaceholder), nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
     nameGroup->setField(card->name);
     bindText(nameGroup->label(), m_traits.nameLabelKey);
     body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
-        emit deviceEdited(zoneId(), index, patch(key::name, text.toStdString()));
+        emit deviceEdited(zoneId(), index, patch(key::name, toStdString(text)));
     });
 
     if (m_traits.lights) {
@@ -82,12 +83,12 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
 
     int sectionIndex = 0;
     for (const CommandSection& sectionSpec : m_traits.sections) {
-        auto* section = new CommandsSection(fixedText(sectionSpec.title), bodyWidget);
+        auto* section = new CommandsSection(toQString(sectionSpec.title), bodyWidget);
         section->setObjectName(QStringLiteral("section_%1").arg(sectionIndex++));
         for (const JoinField& field : sectionSpec.fields) {
             auto* input = new JoinNumberInput({}, {}, section->grid());
             input->setObjectName(QString::fromLatin1(field.member));
-            bindText(input->label(), field.labelKey, fixedText(field.labelPrefix));
+            bindText(input->label(), field.labelKey, toQString(field.labelPrefix));
             const std::string group = field.group;
             const std::string member = field.member;
             connect(input, &JoinNumberInput::valueEdited, this,
@@ -116,12 +117,11 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
                                    const CardIssues& issues) {
     auto* card = static_cast<StandardCard*>(base);
     const bool rgb = m_traits.lights && isSet(memberOf(record, key::isRgb));
-    const QString emoji = fixedText(rgb ? m_traits.rgbTitleEmoji : m_traits.kind.emoji) + QLatin1Char(' ');
+    const QString emoji = toQString(rgb ? m_traits.rgbTitleEmoji : m_traits.kind.emoji) + QLatin1Char(' ');
     card->setTitle(emoji + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
 
     const Json& name = memberOf(record, key::name);
-    setTextIfDifferent(card->name,
-                       name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
+    setTextIfDifferent(card->name, name.is_string() ? toQString(name.get<std::string>()) : QString());
     if (card->rgb)
         setCheckedIfDifferent(card->rgb, rgb);
 

@@ -4,6 +4,7 @@
 #include "model/keys.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/widgets/crestron_grid_layout.h"
 #include "ui/widgets/delete_control.h"
@@ -85,22 +86,22 @@ class SourceItem : public QFrame {
         idGroup = new FormGroup(fields);
         id = new NumberField(idGroup);
         id->setObjectName(QStringLiteral("sourceId"));
-        id->setPlaceholderText(fixedText(text::idLabel));
+        id->setPlaceholderText(toQString(text::idLabel));
         id->setFixedWidth(80);
         applyRoles(id, "form-input form-input-small");
         idGroup->setField(id);
-        idGroup->label()->setText(fixedText(text::idLabel));
+        idGroup->label()->setText(toQString(text::idLabel));
         grid->addWidget(idGroup, 0, 0, Qt::AlignTop);
 
         nameGroup = new FormGroup(fields);
-        name = makeTextField(fixedText(text::sourceNameExample), nameGroup);
+        name = makeTextField(toQString(text::sourceNameExample), nameGroup);
         name->setObjectName(QStringLiteral("sourceName"));
         nameGroup->setField(name);
         bindText(nameGroup->label(), "video.name");
         grid->addWidget(nameGroup, 0, 1, Qt::AlignTop);
 
         iconGroup = new FormGroup(fields);
-        icon = makeTextField(fixedText(text::sourceIconExample), iconGroup);
+        icon = makeTextField(toQString(text::sourceIconExample), iconGroup);
         icon->setObjectName(QStringLiteral("sourceIcon"));
         iconGroup->setField(icon);
         bindText(iconGroup->label(), "form.icon");
@@ -199,13 +200,13 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
     QWidget* bodyWidget = card->bodyWidget();
 
     auto* nameGroup = new FormGroup(bodyWidget);
-    card->name = makeTextField(fixedText(text::videoNameExample), nameGroup);
+    card->name = makeTextField(toQString(text::videoNameExample), nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
     nameGroup->setField(card->name);
     bindText(nameGroup->label(), "video.name");
     body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
-        devices().updateVideoZone(zoneId(), index, patch(key::name, text.toStdString()));
+        devices().updateVideoZone(zoneId(), index, patch(key::name, toStdString(text)));
     });
 
     card->sourceSelect = new JoinNumberInput({}, {false, false}, bodyWidget);
@@ -225,7 +226,7 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
 
     auto addDigital = [this, card, index](QWidget* grid, CrestronGridLayout* layout, const char* label,
                                           const char* member) {
-        auto* input = new JoinNumberInput(fixedText(label), {false, true}, grid);
+        auto* input = new JoinNumberInput(toQString(label), {false, true}, grid);
         input->setObjectName(QString::fromLatin1(member));
         const std::string name = member;
         connect(input, &JoinNumberInput::valueEdited, this, [this, index, name](const Json& value) {
@@ -310,7 +311,7 @@ void VideoZonesPanel::applySections(DeviceCard* base) {
         if (section.content == card->sourcesList)
             title += QStringLiteral(" (") + QString::number(card->sourceCount) + QStringLiteral(")");
         setTextIfDifferent(section.header,
-                           fixedText(open ? text::sectionOpenPrefix : text::sectionClosedPrefix) + title);
+                           toQString(open ? text::sectionOpenPrefix : text::sectionClosedPrefix) + title);
         // Closed, the header is the whole section: its four corners round.
         setRole(section.header, QStringLiteral("collapsed"), !open);
         if (section.content->isHidden() == open)
@@ -330,11 +331,10 @@ void VideoZonesPanel::toggleSection(const std::string& name) {
 void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
                                const CardIssues& issues) {
     auto* card = static_cast<VideoCard*>(base);
-    card->setTitle(fixedText(findDeviceKind(SelectionType::video)->emoji) + QLatin1Char(' ') + m_titleText +
+    card->setTitle(toQString(findDeviceKind(SelectionType::video)->emoji) + QLatin1Char(' ') + m_titleText +
                    QStringLiteral(" #") + QString::number(index + 1));
     const Json& name = memberOf(record, key::name);
-    setTextIfDifferent(card->name,
-                       name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
+    setTextIfDifferent(card->name, name.is_string() ? toQString(name.get<std::string>()) : QString());
     card->sourceSelect->setValue(joinOf(record, key::ushort, key::sourceSelect));
     for (const auto& [member, input] : card->digital)
         input->setValue(joinOf(record, key::digital, member));
@@ -371,14 +371,14 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
         });
         connect(item->control, &DeleteControl::cancelled, this, [this] { setPendingSource(std::nullopt); });
         connect(item->id, &NumberField::numberEdited, item, [this, index, s](const QString& text) {
-            const auto id = readLeadingInteger(text.toStdString());
+            const auto id = readLeadingInteger(toStdString(text));
             devices().updateVideoSource(zoneId(), index, s, patch(key::id, id.value_or(0)));
         });
         connect(item->name, &QLineEdit::textEdited, item, [this, index, s](const QString& text) {
-            devices().updateVideoSource(zoneId(), index, s, patch(key::name, text.toStdString()));
+            devices().updateVideoSource(zoneId(), index, s, patch(key::name, toStdString(text)));
         });
         connect(item->icon, &QLineEdit::textEdited, item, [this, index, s](const QString& text) {
-            devices().updateVideoSource(zoneId(), index, s, patch(key::icon, text.toStdString()));
+            devices().updateVideoSource(zoneId(), index, s, patch(key::icon, toStdString(text)));
         });
         connect(item->keypad, &QCheckBox::clicked, item, [this, index, s](bool checked) {
             devices().updateVideoSource(zoneId(), index, s, patch(key::showKeypad, checked));
@@ -389,20 +389,18 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
     for (std::size_t s = 0; s < count; ++s) {
         SourceItem* item = card->sources[s];
         const Json& source = sources[s];
-        setTextIfDifferent(item->title, fixedText(text::sourceTitle) + QString::number(s + 1));
+        setTextIfDifferent(item->title, toQString(text::sourceTitle) + QString::number(s + 1));
         // An id of 0 shows an empty field, and an emptied field stands for 0.
         const Json& id = memberOf(source, key::id);
         const bool zero = id.is_null() || (id.is_number() && id.get<double>() == 0.0);
-        const auto typed = readLeadingInteger(item->id->text().toStdString());
+        const auto typed = readLeadingInteger(toStdString(item->id->text()));
         item->id->showStored(zero ? QString() : numberText(id),
                              zero ? typed.value_or(0) == 0 : fieldShowsNumber(item->id->text(), id));
         const Json& sourceName = memberOf(source, key::name);
-        setTextIfDifferent(item->name, sourceName.is_string()
-                                           ? QString::fromStdString(sourceName.get<std::string>())
-                                           : QString());
+        setTextIfDifferent(item->name,
+                           sourceName.is_string() ? toQString(sourceName.get<std::string>()) : QString());
         const Json& icon = memberOf(source, key::icon);
-        setTextIfDifferent(item->icon,
-                           icon.is_string() ? QString::fromStdString(icon.get<std::string>()) : QString());
+        setTextIfDifferent(item->icon, icon.is_string() ? toQString(icon.get<std::string>()) : QString());
         setCheckedIfDifferent(item->keypad, isSet(memberOf(source, key::showKeypad)));
         item->control->setConfirmOpen(m_pendingSource == SourceRef{index, s});
     }

@@ -4,6 +4,7 @@
 #include "model/keys.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/form_group.h"
@@ -34,12 +35,12 @@ const DeviceKind& summaryKind(std::size_t i) {
 constexpr std::size_t shownIssues = 5;
 
 QString textOf(const Json& value) {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+    return value.is_string() ? toQString(value.get<std::string>()) : QString();
 }
 
 QString issueLineHtml(const ValidationIssue& issue) {
-    return QStringLiteral("<b>") + QString::fromStdString(issue.path).toHtmlEscaped() +
-           QStringLiteral("</b>: ") + QString::fromStdString(issue.message).toHtmlEscaped();
+    return QStringLiteral("<b>") + toQString(issue.path).toHtmlEscaped() + QStringLiteral("</b>: ") +
+           toQString(issue.message).toHtmlEscaped();
 }
 
 } // namespace
@@ -93,9 +94,9 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
         field->setObjectName(QString::fromLatin1(name));
         static_cast<FormGroup*>(field->parentWidget())->setField(field);
     };
-    m_roomName = makeTextField(fixedText(text::roomNameExample), addGroup("zone.roomName"));
+    m_roomName = makeTextField(toQString(text::roomNameExample), addGroup("zone.roomName"));
     addField(m_roomName, "roomName");
-    m_wsUrl = makeTextField(fixedText(text::wsUrlExample), addGroup("zone.wsUrl"));
+    m_wsUrl = makeTextField(toQString(text::wsUrlExample), addGroup("zone.wsUrl"));
     addField(m_wsUrl, "wsUrl");
     m_zoneId = new NumberField(addGroup("zone.zoneId"));
     m_zoneId->setReadOnly(true);
@@ -108,17 +109,17 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     layout->addWidget(m_settingsCard);
 
     connect(m_roomName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_context.workspace.updateZoneData(m_context.zoneId, key::roomName, text.toStdString());
+        m_context.workspace.updateZoneData(m_context.zoneId, key::roomName, toStdString(text));
     });
     connect(m_wsUrl, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_context.workspace.updateZoneData(m_context.zoneId, key::wsUrl, text.toStdString());
+        m_context.workspace.updateZoneData(m_context.zoneId, key::wsUrl, toStdString(text));
     });
 
     // Devices summary.
     QLabel* devicesTitle = nullptr;
     m_devicesCard = makeCard("card", "devicesCard", &devicesTitle);
     devicesTitle->setObjectName(QStringLiteral("devicesTitle"));
-    devicesTitle->setText(fixedText(text::devicesCardTitle));
+    devicesTitle->setText(toQString(text::devicesCardTitle));
     auto* summary = new QWidget(m_devicesCard);
     applyRoles(summary, "device-summary");
     auto* summaryLayout = new FlowLayout(summary, 16);
@@ -148,7 +149,7 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     m_issuesCard->layout()->addWidget(list);
     layout->addWidget(m_issuesCard);
 
-    m_loading = makeLabel(fixedText(text::loading), "", this);
+    m_loading = makeLabel(toQString(text::loading), "", this);
     m_loading->setObjectName(QStringLiteral("loadingText"));
     layout->addWidget(m_loading);
     layout->addStretch(1);
@@ -164,8 +165,7 @@ void ZonePanel::sync() {
     m_devicesCard->setVisible(loaded);
     m_loading->setVisible(!failed && !loaded);
     if (failed)
-        setTextIfDifferent(m_loadErrorText,
-                           fixedText(text::warningPrefix) + QString::fromStdString(*zone->loadError));
+        setTextIfDifferent(m_loadErrorText, toQString(text::warningPrefix) + toQString(*zone->loadError));
     if (!loaded) {
         m_issuesCard->hide();
         return;
@@ -183,7 +183,7 @@ void ZonePanel::sync() {
         if (present) {
             const Json& list = devices[kind.listKey];
             const std::size_t count = list.is_array() ? list.size() : 0;
-            setTextIfDifferent(m_summary[i], fixedText(kind.emoji) + QLatin1Char(' ') +
+            setTextIfDifferent(m_summary[i], toQString(kind.emoji) + QLatin1Char(' ') +
                                                  QString::number(count) + QLatin1Char(' ') +
                                                  t(kind.labelKey).toLower());
         }
@@ -196,7 +196,7 @@ void ZonePanel::sync() {
     m_issuesCard->setVisible(!issues.empty());
     if (issues.empty())
         return;
-    setTextIfDifferent(m_issuesTitle, fixedText(text::warningPrefix) + t("errors.title") +
+    setTextIfDifferent(m_issuesTitle, toQString(text::warningPrefix) + t("errors.title") +
                                           QStringLiteral(" (") + QString::number(issues.size()) +
                                           QStringLiteral(")"));
     for (std::size_t i = 0; i < shownIssues; ++i) {
@@ -214,7 +214,7 @@ void ZonePanel::sync() {
     const bool more = issues.size() > shownIssues;
     if (more)
         setTextIfDifferent(m_moreIssues,
-                           fixedText(text::moreIssuesPrefix) + QString::number(issues.size() - shownIssues));
+                           toQString(text::moreIssuesPrefix) + QString::number(issues.size() - shownIssues));
     if (m_moreIssues->isHidden() == more)
         m_moreIssues->setVisible(more);
 

@@ -4,6 +4,7 @@
 #include "ui/registry/zone_registry_panel.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/delete_control.h"
@@ -129,7 +130,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
         bindPlaceholder(m_name, "form.namePlaceholder");
         group->setField(m_name);
         connect(m_name, &QLineEdit::textEdited, this,
-                [this](const QString& text) { commit(NameField, Json(text.toStdString())); });
+                [this](const QString& text) { commit(NameField, Json(toStdString(text))); });
     }
     {
         FormGroup* group = addGroup("form.filename", "form.filenameHint");
@@ -140,7 +141,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
         bindPlaceholder(m_filename, "form.filenamePlaceholder");
         m_filename->installEventFilter(this);
         rowLayout->addWidget(m_filename, 1);
-        QLabel* extension = makeLabel(QString::fromUtf8(text::zoneFileExtension), "filename-extension", row);
+        QLabel* extension = makeLabel(toQString(text::zoneFileExtension), "filename-extension", row);
         extension->setObjectName(QStringLiteral("filenameExtension"));
         rowLayout->addWidget(extension);
         group->setField(row);
@@ -162,7 +163,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
         bindPlaceholder(m_icon, "form.iconPlaceholder");
         group->setField(m_icon);
         connect(m_icon, &QLineEdit::textEdited, this,
-                [this](const QString& text) { commit(IconField, Json(text.toStdString())); });
+                [this](const QString& text) { commit(IconField, Json(toStdString(text))); });
     }
 
     // The delete confirmation, below the form.
@@ -212,7 +213,7 @@ void ZoneEntryCard::commitFilename() {
     const QString typed = m_filename->text().trimmed();
     if (typed.isEmpty() || typed == memberText(*entry, key::filename))
         return;
-    commit(FilenameField, Json(typed.toStdString()));
+    commit(FilenameField, Json(toStdString(typed)));
 }
 
 bool ZoneEntryCard::eventFilter(QObject* watched, QEvent* event) {

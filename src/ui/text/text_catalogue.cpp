@@ -1,6 +1,7 @@
 #include "ui/text/text_catalogue.h"
 
 #include "ports/preference_store.h"
+#include "ui/text/utf8.h"
 
 #include <QHash>
 #include <QLocale>
@@ -353,7 +354,7 @@ void TextCatalogue::setLanguage(Language language) {
     m_language = language;
     if (m_store) {
         // A store that cannot write only loses the memory of the choice.
-        (void)m_store->set(kLanguagePreferenceKey, ui::languageCode(language).toStdString());
+        (void)m_store->set(kLanguagePreferenceKey, toStdString(ui::languageCode(language)));
     }
     emit languageChanged();
 }
@@ -421,8 +422,8 @@ QString lookupText(std::span<const CatalogueEntry> current, std::span<const Cata
     if (!text)
         text = find(fallback, key);
     if (!text)
-        return QString::fromUtf8(key);
-    return fillPlaceholders(QString::fromUtf8(text), params);
+        return toQString(key);
+    return fillPlaceholders(toQString(text), params);
 }
 
 QString fillPlaceholders(QString text, std::initializer_list<std::pair<const char*, QString>> params) {

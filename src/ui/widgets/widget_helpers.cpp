@@ -52,10 +52,6 @@ void retranslateOne(QWidget* widget) {
 }
 } // namespace
 
-QString fixedText(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 qreal textAdvance(const QFont& font, const QString& text) {
     // The whole list of families is part of the key: the same first family
     // with other fallbacks draws emoji from another font.

@@ -19,12 +19,6 @@ class QWidget;
 
 namespace norel::ui {
 
-inline QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString fixedText(const char* utf8);
-
 // The width of `text` on one line in `font`, as QFontMetricsF gives it,
 // remembered for the process: a text with a colour emoji is otherwise laid
 // out again, its emoji's picture decoded, at every measure.
