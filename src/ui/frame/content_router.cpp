@@ -41,7 +41,7 @@ ContentRouter::ContentRouter(Workspace& workspace, DeviceOperations& devices, Ho
 void ContentRouter::resizeEvent(QResizeEvent* event) {
     FittedScrollArea::resizeEvent(event);
     // A narrow view keeps half of its side padding for the cards.
-    const int side = viewport()->width() < kNarrowWidth ? kNarrowPadding : kPadding;
+    const int side = viewport()->width() < kNarrowWidth ? kMainContentPadding / 2 : kMainContentPadding;
     QMargins margins = m_layout->contentsMargins();
     if (margins.left() != side || margins.right() != side) {
         margins.setLeft(side);

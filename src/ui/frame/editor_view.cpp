@@ -57,8 +57,8 @@ void EditorView::resizeEvent(QResizeEvent* event) {
 void EditorView::fitPanels() {
     // Full widths while the main panel keeps its room; below that the error
     // panel narrows to 240, the sidebar to 200, then the error panel to 180.
-    constexpr int kSidebar = 280, kSidebarNarrowest = 200;
-    constexpr int kErrors = 320, kErrorsNarrow = 240, kErrorsNarrowest = 180;
+    constexpr int kSidebar = kSidebarWidth, kSidebarNarrowest = 200;
+    constexpr int kErrors = kErrorPanelWidth, kErrorsNarrow = 240, kErrorsNarrowest = 180;
     constexpr int kMainRoom = 460;
     const bool errors = !m_errorPanel->isHidden();
     int sidebar = kSidebar;

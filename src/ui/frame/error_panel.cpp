@@ -21,7 +21,7 @@ namespace norel::ui {
 ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("errorPanel"));
     setRoles(this, {QStringLiteral("error-panel")});
-    setFixedWidth(320);
+    setFixedWidth(kErrorPanelWidth);
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QFrame(this);

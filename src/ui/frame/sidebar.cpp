@@ -21,7 +21,7 @@ namespace norel::ui {
 Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("sidebar"));
     setRoles(this, {QStringLiteral("sidebar")});
-    setFixedWidth(280);
+    setFixedWidth(kSidebarWidth);
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QFrame(this);

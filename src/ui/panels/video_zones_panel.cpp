@@ -6,6 +6,7 @@
 #include "ui/text/text_catalogue.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/tokens.h"
 #include "ui/widgets/crestron_grid_layout.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/device_card.h"
@@ -267,14 +268,14 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
             areaLayout->addWidget(grid);
             if (std::string_view(info.name) == "keypad") {
                 applyRoles(grid, "crestron-grid keypad-grid");
-                auto* layout = new CrestronGridLayout({0, 5, 8, false}, grid);
+                auto* layout = new CrestronGridLayout({0, 5, kCompactGridSpacing, false}, grid);
                 static const std::array<const char*, 10> members{"key_0", "key_1", "key_2", "key_3", "key_4",
                                                                  "key_5", "key_6", "key_7", "key_8", "key_9"};
                 for (std::size_t d = 0; d < members.size(); ++d)
                     addDigital(grid, layout, text::keypadDigits[d], members[d]);
             } else {
                 applyRoles(grid, "crestron-grid compact-grid");
-                auto* layout = new CrestronGridLayout({100, 0, 8, false}, grid);
+                auto* layout = new CrestronGridLayout({100, 0, kCompactGridSpacing, false}, grid);
                 if (std::string_view(info.name) == "nav")
                     for (const auto& join : navigationJoins)
                         addDigital(grid, layout, join.label, join.member);

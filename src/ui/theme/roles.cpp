@@ -1,6 +1,7 @@
 #include "ui/theme/roles.h"
 
 #include "ui/theme/style_sheet.h"
+#include "ui/theme/tokens.h"
 
 #include <QFrame>
 #include <QLayout>
@@ -73,9 +74,9 @@ constexpr Spacing kSpacings[] = {
     {"form-group-inline", 8},
     {"filename-input-group", 4},
     {"icon-input-group", 8},
-    {"crestron-grid", 12},
-    {"compact-grid", 8},
-    {"keypad-grid", 8},
+    {"crestron-grid", kCrestronGridSpacing},
+    {"compact-grid", kCompactGridSpacing},
+    {"keypad-grid", kCompactGridSpacing},
     {"crestron-input-group", 4},
     {"compact", 2},
     {"collapsible-section", 0},
@@ -87,7 +88,7 @@ struct ScrollPadding {
 };
 constexpr ScrollPadding kScrollPaddings[] = {
     {"sidebar-content", 12},
-    {"main-content", 24},
+    {"main-content", kMainContentPadding},
     {"error-panel-content", 8},
 };
 

@@ -23,7 +23,7 @@ namespace norel::ui {
 
 namespace {
 
-constexpr int kLogoSize = 120;
+constexpr int kLogoSize = kWelcomeLogoSide;
 constexpr int kCornerInset = 20;
 constexpr int kErrorMaxWidth = 640;
 
