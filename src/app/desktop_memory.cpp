@@ -2,6 +2,7 @@
 
 #include "ports/preference_store.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
 #include "workspace/workspace.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ std::optional<QString> lastProjectFolder(PreferenceStore& preferences) {
     const Result<std::optional<std::string>> stored = preferences.get(kLastProjectPreferenceKey);
     if (!stored.ok() || !stored.value() || stored.value()->empty())
         return std::nullopt;
-    return QString::fromStdString(*stored.value());
+    return ui::toQString(*stored.value());
 }
 
 void followLanguageWithQtTranslations(QCoreApplication& app) {

@@ -14,6 +14,7 @@
 #include "platform/settings_store.h"
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/resources.h"
 #include "ui/theme/theme.h"
 #include "ui/welcome/welcome_screen.h"
@@ -31,8 +32,7 @@
 #include <memory>
 
 #ifdef NOREL_STARTUP_PROBE
-#include <QFile>
-#include <chrono>
+#include "app/first_paint_probe.h"
 #endif
 
 namespace {
@@ -75,57 +75,9 @@ class Application : public QApplication {
 };
 
 #ifdef NOREL_STARTUP_PROBE
-long long steadyNow() {
-    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::steady_clock::now().time_since_epoch())
-                                      .count());
-}
-
-// The start-up trace: the moment each step ends, on the steady clock.
-void mark(const char* step) {
-    std::printf("mark %s %lld\n", step, steadyNow());
-}
-#define NOREL_MARK(step) mark(step)
+#define NOREL_MARK(step) norel::shell::markStartupStep(step)
 #else
 #define NOREL_MARK(step) ((void)0)
-#endif
-
-#ifdef NOREL_STARTUP_PROBE
-// The resident memory at this moment, in kB, where the system tells it.
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Prints the moment of the window's first paint on the steady clock (shared
-// by every process on the machine) and ends the program.
-class FirstPaintProbe : public QObject {
-  public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            // After this paint has been flushed to the screen.
-            mark("paint-event");
-            QTimer::singleShot(0, [] {
-                std::printf("first-paint-steady-ns %lld\n", steadyNow());
-                std::printf("resident-kb %ld\n", residentKb());
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    bool m_seen = false;
-};
 #endif
 
 void setApplicationIcon() {
@@ -147,12 +99,12 @@ int run(int argc, char** argv) {
     early.applicationMade();
     norel::ui::WelcomeScreen::readPicturesAhead(app.devicePixelRatio());
     NOREL_MARK("qapplication");
-    QCoreApplication::setApplicationName(QString::fromUtf8(norel::product::name));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(norel::product::version));
-    QCoreApplication::setOrganizationName(QString::fromUtf8(norel::product::organisationName));
-    QCoreApplication::setOrganizationDomain(QString::fromUtf8(norel::product::organisationDomain));
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(norel::product::name));
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(norel::product::identifier));
+    QCoreApplication::setApplicationName(norel::ui::toQString(norel::product::name));
+    QCoreApplication::setApplicationVersion(norel::ui::toQString(norel::product::version));
+    QCoreApplication::setOrganizationName(norel::ui::toQString(norel::product::organisationName));
+    QCoreApplication::setOrganizationDomain(norel::ui::toQString(norel::product::organisationDomain));
+    QGuiApplication::setApplicationDisplayName(norel::ui::toQString(norel::product::name));
+    QGuiApplication::setDesktopFileName(norel::ui::toQString(norel::product::identifier));
 
     // The editor's rules of the sheet wait for the editor: the welcome
     // screen is drawn with the sheet's first part alone.
@@ -200,17 +152,17 @@ int run(int argc, char** argv) {
         setApplicationIcon();
         analytics = norel::shell::makeAnalyticsPlatform();
         reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());
-        const std::string platform =
-            norel::UsageReporter::platformNameFromDescription(QSysInfo::prettyProductName().toStdString());
+        const std::string platform = norel::UsageReporter::platformNameFromDescription(
+            norel::ui::toStdString(QSysInfo::prettyProductName()));
         const std::string language = norel::UsageReporter::languageOrUnknown(
-            QLocale::system().uiLanguages().value(0, QStringLiteral("unknown")).toStdString());
+            norel::ui::toStdString(QLocale::system().uiLanguages().value(0, QStringLiteral("unknown"))));
         reporter.runLaunchReport(preferences, platform, language);
     });
 
 #ifdef NOREL_STARTUP_PROBE
     // After the filter above, so that it is asked first and its moment
     // comes before the work put after the first paint.
-    window.installEventFilter(new FirstPaintProbe(&window));
+    window.installEventFilter(new norel::shell::FirstPaintProbe(&window));
 #endif
     window.show();
     window.activateWindow();

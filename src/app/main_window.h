@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/message_boxes.h"
+
 #include <QMainWindow>
 #include <functional>
 
@@ -30,7 +32,7 @@ namespace norel::shell {
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    enum class CloseAnswer { Save, Discard, Cancel };
+    using CloseAnswer = shell::CloseAnswer;
     // Asked when the window is about to close while changes are unsaved.
     using CloseQuestion = std::function<CloseAnswer(QWidget* window)>;
 

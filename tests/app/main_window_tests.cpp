@@ -8,6 +8,7 @@
 #include "support/ui_driver.h"
 #include "ui/frame/root_view.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "workspace/workspace.h"
 

@@ -2,6 +2,7 @@
 
 #include "support/ui_driver.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "workspace/workspace.h"
 

@@ -4,6 +4,7 @@
 #include "support/ui_driver.h"
 #include "ui/panels/zone_panel_factory.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
 #include <QCoreApplication>

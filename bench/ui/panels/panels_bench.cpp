@@ -9,6 +9,7 @@
 #include "ui/panels/zone_panel_factory.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/resources.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "workspace/device_operations.h"
 #include "workspace/workspace.h"

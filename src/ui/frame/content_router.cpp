@@ -4,6 +4,8 @@
 #include "ui/registry/zone_registry_panel.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/number_field.h"
 #include "ui/widgets/widget_helpers.h"
@@ -39,7 +41,7 @@ ContentRouter::ContentRouter(Workspace& workspace, DeviceOperations& devices, Ho
 void ContentRouter::resizeEvent(QResizeEvent* event) {
     FittedScrollArea::resizeEvent(event);
     // A narrow view keeps half of its side padding for the cards.
-    const int side = viewport()->width() < kNarrowWidth ? kNarrowPadding : kPadding;
+    const int side = viewport()->width() < kNarrowWidth ? kMainContentPadding / 2 : kMainContentPadding;
     QMargins margins = m_layout->contentsMargins();
     if (margins.left() != side || margins.right() != side) {
         margins.setLeft(side);
@@ -80,10 +82,10 @@ void ContentRouter::show(const Route& route) {
     m_panel = nullptr;
     switch (route.kind) {
     case Kind::NoSelection:
-        m_shown = messageCard(QString::fromUtf8(text::noSelectionHint), QStringLiteral("noSelection"));
+        m_shown = messageCard(toQString(text::noSelectionHint), QStringLiteral("noSelection"));
         break;
     case Kind::ZoneNotFound: {
-        auto* label = makeLabel(QString::fromUtf8(text::zoneNotFound), "", m_content);
+        auto* label = makeLabel(toQString(text::zoneNotFound), "", m_content);
         label->setObjectName(QStringLiteral("zoneNotFound"));
         m_shown = label;
         break;

@@ -36,9 +36,7 @@ class ContentRouter : public FittedScrollArea {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // The side padding of the content (the theme's), and half of it below a view width.
-    static constexpr int kPadding = 24;
-    static constexpr int kNarrowPadding = 12;
+    // The side padding of the content is the theme's, and half of it below a view width.
     static constexpr int kNarrowWidth = 400;
 
     enum class Kind { NoSelection, Registry, ZoneNotFound, ZonePanel };

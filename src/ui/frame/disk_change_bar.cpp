@@ -1,6 +1,8 @@
 #include "ui/frame/disk_change_bar.h"
 
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
@@ -16,7 +18,7 @@ namespace {
 
 QString lineText(const DiskChange& change) {
     return t(change.removed ? "diskChange.removed" : "diskChange.changed",
-             {{"filename", qs(change.filename)}});
+             {{"filename", toQString(change.filename)}});
 }
 
 } // namespace
@@ -31,7 +33,7 @@ DiskChangeBar::DiskChangeBar(Workspace& workspace, QWidget* parent) : QFrame(par
 QWidget* DiskChangeBar::makeLine(const DiskChange& change) {
     auto* line = makeBox("disk-change", this);
     line->setObjectName(QStringLiteral("diskChange"));
-    line->setProperty("path", qs(change.path));
+    line->setProperty("path", toQString(change.path));
     auto* layout = new QHBoxLayout(line);
     auto* text = makeWrappingLabel(lineText(change), "disk-change-text", line);
     text->setObjectName(QStringLiteral("diskChangeText"));

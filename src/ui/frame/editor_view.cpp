@@ -7,6 +7,8 @@
 #include "ui/frame/save_question.h"
 #include "ui/frame/sidebar.h"
 #include "ui/frame/toast.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
@@ -55,8 +57,8 @@ void EditorView::resizeEvent(QResizeEvent* event) {
 void EditorView::fitPanels() {
     // Full widths while the main panel keeps its room; below that the error
     // panel narrows to 240, the sidebar to 200, then the error panel to 180.
-    constexpr int kSidebar = 280, kSidebarNarrowest = 200;
-    constexpr int kErrors = 320, kErrorsNarrow = 240, kErrorsNarrowest = 180;
+    constexpr int kSidebar = kSidebarWidth, kSidebarNarrowest = 200;
+    constexpr int kErrors = kErrorPanelWidth, kErrorsNarrow = 240, kErrorsNarrowest = 180;
     constexpr int kMainRoom = 460;
     const bool errors = !m_errorPanel->isHidden();
     int sidebar = kSidebar;
@@ -88,7 +90,7 @@ void EditorView::sync() {
     if (errorsShown != !m_errorPanel->isHidden())
         fitPanels();
     m_errorPanel->sync();
-    m_toast->sync(state.toast ? std::optional<QString>(qs(*state.toast)) : std::nullopt);
+    m_toast->sync(state.toast ? std::optional<QString>(toQString(*state.toast)) : std::nullopt);
     m_diskChanges->sync();
     syncSaveQuestion();
 }

@@ -2,6 +2,8 @@
 
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/fitted_scroll_area.h"
 #include "ui/widgets/widget_helpers.h"
@@ -19,7 +21,7 @@ namespace norel::ui {
 ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("errorPanel"));
     setRoles(this, {QStringLiteral("error-panel")});
-    setFixedWidth(320);
+    setFixedWidth(kErrorPanelWidth);
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QFrame(this);
@@ -29,7 +31,7 @@ ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     m_title->setObjectName(QStringLiteral("errorPanelTitle"));
     m_title->setWordWrap(true);
     headerLayout->addWidget(m_title, 1);
-    m_close = new QPushButton(QString::fromUtf8(text::closeSymbol), header);
+    m_close = new QPushButton(toQString(text::closeSymbol), header);
     m_close->setObjectName(QStringLiteral("errorPanelClose"));
     setRoles(m_close, {QStringLiteral("btn-close")});
     m_close->setCursor(Qt::PointingHandCursor);
@@ -54,7 +56,7 @@ ErrorPanel::ErrorPanel(Workspace& workspace, QWidget* parent) : QFrame(parent), 
 void ErrorPanel::sync() {
     const WorkspaceState& state = m_workspace.state();
     const std::size_t count = state.allErrors.size();
-    setTextIfDifferent(m_title, QString::fromUtf8(text::warningPrefix) +
+    setTextIfDifferent(m_title, toQString(text::warningPrefix) +
                                     QStringLiteral("%1 (%2)").arg(t("errors.title")).arg(count));
     // Work is proportional to the issues only while the panel is seen.
     if (isHidden())
@@ -123,9 +125,9 @@ bool ErrorPanel::shows(const Entry& entry, const ValidationIssue& issue) {
 }
 
 void ErrorPanel::draw(Entry& entry, const ValidationIssue& issue) {
-    setRolesIfDifferent(entry.frame, {QStringLiteral("error-item"), qs(issue.severity)});
-    setTextIfDifferent(entry.path, qs(issue.path));
-    setTextIfDifferent(entry.message, qs(issue.message));
+    setRolesIfDifferent(entry.frame, {QStringLiteral("error-item"), toQString(issue.severity)});
+    setTextIfDifferent(entry.path, toQString(issue.path));
+    setTextIfDifferent(entry.message, toQString(issue.message));
     entry.shownPath = issue.path;
     entry.shownMessage = issue.message;
     entry.shownSeverity = issue.severity;

@@ -5,6 +5,8 @@
 #include "model/members.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/language_toggle.h"
@@ -45,21 +47,21 @@ QString leadingSymbol(const QString& text) {
 
 QString panelTitle(const WorkspaceState& state) {
     if (!state.selectedItem)
-        return QString::fromUtf8(text::noSelectionTitle);
+        return toQString(text::noSelectionTitle);
     const Selection& selection = *state.selectedItem;
     if (selection.type == SelectionType::zonesConfig)
-        return QString::fromUtf8(text::registryTitle);
+        return toQString(text::registryTitle);
 
     QString zoneName;
     if (selection.zoneId)
         if (const LoadedZone* zone = state.loadedZones.find(*selection.zoneId))
-            zoneName = qs(memberText(zone->config, key::name));
+            zoneName = toQString(memberText(zone->config, key::name));
     if (selection.type == SelectionType::zone)
-        return zoneName.isEmpty() ? QString::fromUtf8(text::zoneTitle) : zoneName;
+        return zoneName.isEmpty() ? toQString(text::zoneTitle) : zoneName;
     if (const DeviceKind* kind = findDeviceKind(selection.type))
-        return QString::fromUtf8(kind->emoji) + QLatin1Char(' ') + QString::fromUtf8(kind->title) +
-               QStringLiteral(" - ") + zoneName;
-    return QString::fromUtf8(text::noSelectionTitle);
+        return toQString(kind->emoji) + QLatin1Char(' ') + toQString(kind->title) + QStringLiteral(" - ") +
+               zoneName;
+    return toQString(text::noSelectionTitle);
 }
 
 MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
@@ -198,7 +200,7 @@ void MainHeader::goHome() {
 void MainHeader::sync() {
     const WorkspaceState& state = m_workspace.state();
     setTextIfDifferent(m_title, panelTitle(state));
-    setTextIfDifferent(m_path, state.projectPath ? qs(*state.projectPath) : QString());
+    setTextIfDifferent(m_path, state.projectPath ? toQString(*state.projectPath) : QString());
 
     const bool unsaved = state.hasUnsavedChanges;
     setVisibleIfDifferent(m_home, !unsaved);

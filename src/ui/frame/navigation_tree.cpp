@@ -5,6 +5,8 @@
 #include "model/members.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/panel_data.h"
@@ -76,7 +78,7 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
-    m_root = new TreeRow(QStringLiteral("⚙️"), this);
+    m_root = new TreeRow(toQString(text::registryEmoji), this);
     m_root->setObjectName(QStringLiteral("treeRootRow"));
     connect(m_root, &TreeRow::clicked, this, [this] {
         m_workspace.selectItem(Selection{SelectionType::zonesConfig, std::nullopt});
@@ -141,12 +143,12 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
 
         ZoneRows rows;
         rows.id = zone.id;
-        rows.row = new TreeRow(zone.expanded ? QStringLiteral("📂") : QStringLiteral("📁"), node);
+        rows.row = new TreeRow(toQString(zone.expanded ? text::openZoneEmoji : text::closedZoneEmoji), node);
         rows.row->setObjectName(QStringLiteral("treeZoneRow_") + suffix);
         rows.row->icon()->setObjectName(QStringLiteral("treeZoneIcon"));
         rows.row->label()->setObjectName(QStringLiteral("treeZoneLabel"));
         rows.loadErrorBadge = makeBadge("badge badge-error", QStringLiteral("zoneLoadErrorBadge"), rows.row);
-        rows.loadErrorBadge->setText(QStringLiteral("!"));
+        rows.loadErrorBadge->setText(toQString(text::loadErrorMark));
         rows.errorBadge = makeBadge("badge badge-error", QStringLiteral("zoneErrorBadge"), rows.row);
         rows.warningBadge = makeBadge("badge badge-warning", QStringLiteral("zoneWarningBadge"), rows.row);
         rows.row->badges()->addWidget(rows.loadErrorBadge);
@@ -167,7 +169,7 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
                 if (!(zone.deviceKinds & (1u << k)))
                     continue;
                 const DeviceKind& kind = deviceKinds()[std::size_t(k)];
-                auto* row = new TreeRow(QString::fromUtf8(kind.emoji), group);
+                auto* row = new TreeRow(toQString(kind.emoji), group);
                 addRole(row->icon(), iconRole(kind));
                 row->setObjectName(
                     QStringLiteral("treeDevice_%1_%2").arg(suffix, QString::fromLatin1(kind.name)));
@@ -262,13 +264,13 @@ void NavigationTree::keyPressEvent(QKeyEvent* event) {
 
 void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {
     const WorkspaceState& state = m_workspace.state();
-    setTextIfDifferent(rows.row->label(), qs(memberText(entry, key::name)));
+    setTextIfDifferent(rows.row->label(), toQString(memberText(entry, key::name)));
     setRole(rows.row, QStringLiteral("active"), isActive(state, SelectionType::zone, rows.id));
 
     const LoadedZone* loaded = state.loadedZones.find(rows.id);
     const bool loadFailed = loaded && loaded->loadError.has_value();
     setVisibleIfDifferent(rows.loadErrorBadge, loadFailed);
-    setToolTipIfDifferent(rows.loadErrorBadge, loadFailed ? qs(*loaded->loadError) : QString());
+    setToolTipIfDifferent(rows.loadErrorBadge, loadFailed ? toQString(*loaded->loadError) : QString());
     const IssueCounts counts = loadFailed ? IssueCounts{} : m_workspace.getZoneErrorCount(rows.id);
     setVisibleIfDifferent(rows.errorBadge, counts.errors > 0);
     setTextIfDifferent(rows.errorBadge, QString::number(counts.errors));
@@ -285,7 +287,7 @@ void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {
         setRole(row, QStringLiteral("active"), isActive(state, kind.selection, rows.id));
     }
     if (rows.loadError && loadFailed)
-        setTextIfDifferent(rows.loadError, QString::fromUtf8(text::warningPrefix) + qs(*loaded->loadError));
+        setTextIfDifferent(rows.loadError, toQString(text::warningPrefix) + toQString(*loaded->loadError));
 }
 
 void NavigationTree::sync() {

@@ -1,6 +1,8 @@
 #include "ui/frame/save_question.h"
 
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/widget_helpers.h"
 
@@ -20,7 +22,7 @@ QPointer<QMessageBox> showSaveQuestion(QWidget* parent, const std::vector<std::s
     box->setTextFormat(Qt::PlainText);
     QString list;
     for (const std::string& file : files)
-        list += QStringLiteral("\n• ") + qs(file);
+        list += QStringLiteral("\n• ") + toQString(file);
     box->setText(t("saveQuestion.text") + list);
     box->setInformativeText(t("saveQuestion.detail"));
 

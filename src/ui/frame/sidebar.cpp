@@ -3,6 +3,8 @@
 #include "ui/frame/navigation_tree.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/clickable_frame.h"
 #include "ui/widgets/widget_helpers.h"
@@ -19,7 +21,7 @@ namespace norel::ui {
 Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("sidebar"));
     setRoles(this, {QStringLiteral("sidebar")});
-    setFixedWidth(280);
+    setFixedWidth(kSidebarWidth);
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QFrame(this);
@@ -27,7 +29,7 @@ Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_work
     setRoles(header, {QStringLiteral("sidebar-header")});
     auto* headerLayout = new QHBoxLayout(header);
     // At the sidebar's narrowest the title gives way to the counts: a number is never cut.
-    m_title = makeElidingLabel(QString::fromUtf8(text::appTitle), "sidebar-title", header);
+    m_title = makeElidingLabel(toQString(text::appTitle), "sidebar-title", header);
     m_title->setObjectName(QStringLiteral("sidebarTitle"));
     headerLayout->addWidget(m_title, 1);
 

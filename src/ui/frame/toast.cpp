@@ -1,5 +1,6 @@
 #include "ui/frame/toast.h"
 
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
 namespace norel::ui {

@@ -2,6 +2,8 @@
 
 #include "model/keys.h"
 #include "model/members.h"
+#include "ui/text/fixed_texts.h"
+#include "ui/text/utf8.h"
 #include "ui/widgets/card_issues.h"
 #include "ui/widgets/commands_section.h"
 #include "ui/widgets/device_card.h"
@@ -32,12 +34,12 @@ GlobalCommandsPanel::GlobalCommandsPanel(const PanelContext& context, QWidget* p
     bindText(description, "global.description");
     m_card->body()->addWidget(description);
 
-    auto* section = new CommandsSection(fixedText("Commandes Digital"), m_card->bodyWidget());
+    auto* section = new CommandsSection(toQString(text::digitalCommandsSection), m_card->bodyWidget());
     section->setObjectName(QStringLiteral("section_0"));
     auto makeInput = [&](const char* prefix, const char* labelKey, const char* member) {
         auto* input = new JoinNumberInput({}, {}, section->grid());
         input->setObjectName(QString::fromLatin1(member));
-        bindText(input->label(), labelKey, fixedText(prefix));
+        bindText(input->label(), labelKey, toQString(prefix));
         const std::string name = member;
         connect(input, &JoinNumberInput::valueEdited, this, [this, name](const Json& value) {
             m_context.devices.updateGlobalCommand(m_context.zoneId, name, value);
@@ -45,8 +47,8 @@ GlobalCommandsPanel::GlobalCommandsPanel(const PanelContext& context, QWidget* p
         section->addInput(input);
         return input;
     };
-    m_powerOn = makeInput("🔌 ", "global.powerOn", key::powerOn);
-    m_powerOff = makeInput("⭕ ", "global.powerOff", key::powerOff);
+    m_powerOn = makeInput(text::powerOnPrefix, "global.powerOn", key::powerOn);
+    m_powerOff = makeInput(text::powerOffPrefix, "global.powerOff", key::powerOff);
     m_card->body()->addWidget(section);
 }
 

@@ -4,7 +4,10 @@
 #include "model/keys.h"
 #include "model/members.h"
 #include "ports/host_services.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/form_group.h"
 #include "ui/widgets/link_label.h"
@@ -34,20 +37,20 @@ struct Suggestion {
     const char* label;
 };
 
-constexpr std::array<Suggestion, 14> iconSuggestions{{{"sunrise.fill", "🌅 Sunrise"},
-                                                      {"sun.max.fill", "☀️ Sun Max"},
-                                                      {"sunset.fill", "🌇 Sunset"},
-                                                      {"moon.stars.fill", "🌙 Moon Stars"},
-                                                      {"moon.fill", "🌑 Moon"},
-                                                      {"power", "⏻ Power"},
-                                                      {"lightbulb.fill", "💡 Lightbulb"},
-                                                      {"sparkles", "✨ Sparkles"},
-                                                      {"party.popper.fill", "🎉 Party"},
-                                                      {"tv.fill", "📺 TV"},
-                                                      {"book.fill", "📖 Book"},
-                                                      {"bed.double.fill", "🛏️ Bed"},
-                                                      {"figure.walk", "🚶 Walk"},
-                                                      {"house.fill", "🏠 House"}}};
+constexpr std::array<Suggestion, 14> iconSuggestions{{{"sunrise.fill", text::suggestSunrise},
+                                                      {"sun.max.fill", text::suggestSunMax},
+                                                      {"sunset.fill", text::suggestSunset},
+                                                      {"moon.stars.fill", text::suggestMoonStars},
+                                                      {"moon.fill", text::suggestMoon},
+                                                      {"power", text::suggestPower},
+                                                      {"lightbulb.fill", text::suggestLightbulb},
+                                                      {"sparkles", text::suggestSparkles},
+                                                      {"party.popper.fill", text::suggestParty},
+                                                      {"tv.fill", text::suggestTv},
+                                                      {"book.fill", text::suggestBook},
+                                                      {"bed.double.fill", text::suggestBed},
+                                                      {"figure.walk", text::suggestWalk},
+                                                      {"house.fill", text::suggestHouse}}};
 
 class PresetCard : public DeviceCard {
   public:
@@ -57,10 +60,6 @@ class PresetCard : public DeviceCard {
     QLineEdit* icon = nullptr;
     QComboBox* suggestions = nullptr;
 };
-
-QString textOf(const Json& value) {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
 
 } // namespace
 
@@ -97,7 +96,7 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     bindText(nameGroup->label(), "presets.name");
     body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
-        devices().updateLightPreset(zoneId(), index, patch(key::name, text.toStdString()));
+        devices().updateLightPreset(zoneId(), index, patch(key::name, toStdString(text)));
     });
 
     auto* joinGroup = new FormGroup(bodyWidget);
@@ -111,7 +110,7 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     body->addWidget(joinGroup);
     connect(card->joinId, &NumberField::numberEdited, card, [this, index](const QString& text) {
         devices().updateLightPreset(zoneId(), index,
-                                    patch(key::joinId, joinValueFromText(text.toStdString())));
+                                    patch(key::joinId, joinValueFromText(toStdString(text))));
     });
 
     auto* iconGroup = new FormGroup(bodyWidget);
@@ -131,11 +130,11 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
     applyRoles(card->suggestions, "form-input form-input-small");
     card->suggestions->addItem(t("presets.iconSuggestions"));
     for (const Suggestion& s : iconSuggestions)
-        card->suggestions->addItem(fixedText(s.label), QString::fromLatin1(s.value));
+        card->suggestions->addItem(toQString(s.label), QString::fromLatin1(s.value));
     rowLayout->addWidget(card->suggestions, 0);
     iconGroup->setField(iconRow);
     connect(card->icon, &QLineEdit::textEdited, card, [this, index](const QString& text) {
-        devices().updateLightPreset(zoneId(), index, patch(key::icon, text.toStdString()));
+        devices().updateLightPreset(zoneId(), index, patch(key::icon, toStdString(text)));
     });
     QComboBox* suggestions = card->suggestions;
     connect(suggestions, &QComboBox::activated, card, [this, index, suggestions](int entry) {
@@ -144,7 +143,7 @@ DeviceCard* LightPresetsPanel::createCard(std::size_t index) {
             return;
         const QString value = suggestions->itemData(entry).toString();
         suggestions->setCurrentIndex(0);
-        devices().updateLightPreset(zoneId(), index, patch(key::icon, value.toStdString()));
+        devices().updateLightPreset(zoneId(), index, patch(key::icon, toStdString(value)));
     });
 
     auto* hint = new QWidget(iconGroup);
@@ -169,13 +168,13 @@ void LightPresetsPanel::syncCard(DeviceCard* base, std::size_t index, const Json
                                  const CardIssues& issues) {
     auto* card = static_cast<PresetCard*>(base);
     const DeviceKind& kind = *findDeviceKind(SelectionType::lightPresets);
-    const QString name = textOf(memberOrNull(record, key::name));
-    card->setTitle(fixedText(kind.emoji) + QLatin1Char(' ') +
-                   (name.isEmpty() ? fixedText(kind.fallbackWord) + QString::number(index + 1) : name));
+    const QString name = stringText(memberOrNull(record, key::name));
+    card->setTitle(toQString(kind.emoji) + QLatin1Char(' ') +
+                   (name.isEmpty() ? toQString(kind.fallbackWord) + QString::number(index + 1) : name));
     setTextIfDifferent(card->name, name);
     const Json& join = memberOrNull(record, key::joinId);
     card->joinId->showStored(numberText(join), fieldShowsNumber(card->joinId->text(), join));
-    setTextIfDifferent(card->icon, textOf(memberOrNull(record, key::icon)));
+    setTextIfDifferent(card->icon, stringText(memberOrNull(record, key::icon)));
     const QString title = t("presets.iconSuggestions");
     if (card->suggestions->itemText(0) != title)
         card->suggestions->setItemText(0, title);

@@ -2,7 +2,10 @@
 
 #include "model/keys.h"
 #include "model/members.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/commands_section.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/device_card.h"
@@ -53,13 +56,13 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     QWidget* bodyWidget = card->bodyWidget();
 
     auto* nameGroup = new FormGroup(bodyWidget);
-    card->name = makeTextField(fixedText(m_traits.namePlaceholder), nameGroup);
+    card->name = makeTextField(toQString(m_traits.namePlaceholder), nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
     nameGroup->setField(card->name);
     bindText(nameGroup->label(), m_traits.nameLabelKey);
     body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
-        emit deviceEdited(zoneId(), index, patch(key::name, text.toStdString()));
+        emit deviceEdited(zoneId(), index, patch(key::name, toStdString(text)));
     });
 
     if (m_traits.lights) {
@@ -81,12 +84,12 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
 
     int sectionIndex = 0;
     for (const CommandSection& sectionSpec : m_traits.sections) {
-        auto* section = new CommandsSection(fixedText(sectionSpec.title), bodyWidget);
+        auto* section = new CommandsSection(toQString(sectionSpec.title), bodyWidget);
         section->setObjectName(QStringLiteral("section_%1").arg(sectionIndex++));
         for (const JoinField& field : sectionSpec.fields) {
             auto* input = new JoinNumberInput({}, {}, section->grid());
             input->setObjectName(QString::fromLatin1(field.member));
-            bindText(input->label(), field.labelKey, fixedText(field.labelPrefix));
+            bindText(input->label(), field.labelKey, toQString(field.labelPrefix));
             const std::string group = field.group;
             const std::string member = field.member;
             connect(input, &JoinNumberInput::valueEdited, this,
@@ -115,12 +118,11 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
                                    const CardIssues& issues) {
     auto* card = static_cast<StandardCard*>(base);
     const bool rgb = m_traits.lights && isSet(memberOrNull(record, key::isRgb));
-    const QString emoji = fixedText(rgb ? m_traits.rgbTitleEmoji : m_traits.kind.emoji) + QLatin1Char(' ');
+    const QString emoji = toQString(rgb ? m_traits.rgbTitleEmoji : m_traits.kind.emoji) + QLatin1Char(' ');
     card->setTitle(emoji + m_titleText + QStringLiteral(" #") + QString::number(index + 1));
 
     const Json& name = memberOrNull(record, key::name);
-    setTextIfDifferent(card->name,
-                       name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
+    setTextIfDifferent(card->name, stringText(name));
     if (card->rgb)
         setCheckedIfDifferent(card->rgb, rgb);
 
@@ -151,15 +153,15 @@ ContentPanel* createLightsPanel(const PanelContext& context, QWidget* parent) {
     DevicePanelTraits traits{
         *findDeviceKind(SelectionType::lights),
         "lightsPanel",
-        "💠",
+        text::rgbLightEmoji,
         "lights.title",
         "lights.empty",
         "lights.name",
-        "Ex: Plafonnier, LED Strip...",
-        {{"Commandes Digital (on/off)",
+        text::lightNameExample,
+        {{text::digitalOnOffCommandsSection,
           {{"", "lights.powerOn", key::digital, key::powerOn},
            {"", "lights.powerOff", key::digital, key::powerOff}}},
-         {"Commandes Ushort",
+         {text::ushortCommandsSection,
           {{"", "lights.intensity", key::ushort, key::intensity},
            {"", "lights.red", key::ushort, key::red, true},
            {"", "lights.green", key::ushort, key::green, true},
@@ -191,11 +193,11 @@ ContentPanel* createBlindsPanel(const PanelContext& context, QWidget* parent) {
         "blinds.title",
         "blinds.empty",
         "blinds.name",
-        "Ex: Fenêtre salon, Volet chambre...",
-        {{"Commandes Digital",
-          {{"⬆️ ", "blinds.up", key::digital, key::up},
-           {"⏹️ ", "blinds.stop", key::digital, key::stop},
-           {"⬇️ ", "blinds.down", key::digital, key::down}}}},
+        text::blindNameExample,
+        {{text::digitalCommandsSection,
+          {{text::upPrefix, "blinds.up", key::digital, key::up},
+           {text::stopPrefix, "blinds.stop", key::digital, key::stop},
+           {text::downPrefix, "blinds.down", key::digital, key::down}}}},
         false,
     };
     auto* panel = new StandardDevicePanel(context, std::move(traits), parent);
@@ -221,10 +223,10 @@ ContentPanel* createAudioPanel(const PanelContext& context, QWidget* parent) {
         "audio.title",
         "audio.empty",
         "audio.name",
-        "Ex: Salon Audio, Enceintes...",
-        {{"Commandes",
-          {{"🔇 ", "audio.muteToggle", key::digital, key::muteToggle},
-           {"🔊 ", "audio.volume", key::ushort, key::volume}}}},
+        text::audioNameExample,
+        {{text::commandsSection,
+          {{text::mutePrefix, "audio.muteToggle", key::digital, key::muteToggle},
+           {text::volumePrefix, "audio.volume", key::ushort, key::volume}}}},
         false,
     };
     auto* panel = new StandardDevicePanel(context, std::move(traits), parent);
@@ -250,10 +252,10 @@ ContentPanel* createHvacPanel(const PanelContext& context, QWidget* parent) {
         "hvac.title",
         "hvac.empty",
         "hvac.name",
-        "Ex: Climatisation salon, AC chambre...",
-        {{"Commandes Ushort",
-          {{"🌡️ ", "hvac.setpoint", key::ushort, key::setpointTemperature},
-           {"📊 ", "hvac.current", key::ushort, key::currentTemperature}}}},
+        text::hvacNameExample,
+        {{text::ushortCommandsSection,
+          {{text::setpointPrefix, "hvac.setpoint", key::ushort, key::setpointTemperature},
+           {text::currentTemperaturePrefix, "hvac.current", key::ushort, key::currentTemperature}}}},
         false,
     };
     auto* panel = new StandardDevicePanel(context, std::move(traits), parent);

@@ -3,7 +3,11 @@
 #include "model/device_kinds.h"
 #include "model/keys.h"
 #include "model/members.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/tokens.h"
 #include "ui/widgets/crestron_grid_layout.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/device_card.h"
@@ -32,19 +36,19 @@ struct CompactJoin {
     const char* member;
 };
 
-constexpr std::array<CompactJoin, 7> navigationJoins{{{"⬆️ Up", "arrow_up"},
-                                                      {"⬇️ Down", "arrow_down"},
-                                                      {"⬅️ Left", "arrow_left"},
-                                                      {"➡️ Right", "arrow_right"},
-                                                      {"✅ Enter", "enter"},
-                                                      {"☰ Menu", "menu"},
-                                                      {"✕ Exit", "exit"}}};
+constexpr std::array<CompactJoin, 7> navigationJoins{{{text::navUp, "arrow_up"},
+                                                      {text::navDown, "arrow_down"},
+                                                      {text::navLeft, "arrow_left"},
+                                                      {text::navRight, "arrow_right"},
+                                                      {text::navEnter, "enter"},
+                                                      {text::navMenu, "menu"},
+                                                      {text::navExit, "exit"}}};
 
-constexpr std::array<CompactJoin, 5> playbackJoins{{{"▶️ Play", "play"},
-                                                    {"⏸️ Pause", "pause"},
-                                                    {"⏹️ Stop", "stop"},
-                                                    {"⏭️ Next", "next"},
-                                                    {"⏮️ Prev", "prev"}}};
+constexpr std::array<CompactJoin, 5> playbackJoins{{{text::playbackPlay, "play"},
+                                                    {text::playbackPause, "pause"},
+                                                    {text::playbackStop, "stop"},
+                                                    {text::playbackNext, "next"},
+                                                    {text::playbackPrev, "prev"}}};
 
 struct SectionInfo {
     const char* name;
@@ -84,22 +88,22 @@ class SourceItem : public QFrame {
         idGroup = new FormGroup(fields);
         id = new NumberField(idGroup);
         id->setObjectName(QStringLiteral("sourceId"));
-        id->setPlaceholderText(QStringLiteral("ID"));
+        id->setPlaceholderText(toQString(text::idLabel));
         id->setFixedWidth(80);
         applyRoles(id, "form-input form-input-small");
         idGroup->setField(id);
-        idGroup->label()->setText(QStringLiteral("ID"));
+        idGroup->label()->setText(toQString(text::idLabel));
         grid->addWidget(idGroup, 0, 0, Qt::AlignTop);
 
         nameGroup = new FormGroup(fields);
-        name = makeTextField(fixedText("Apple TV, BluRay..."), nameGroup);
+        name = makeTextField(toQString(text::sourceNameExample), nameGroup);
         name->setObjectName(QStringLiteral("sourceName"));
         nameGroup->setField(name);
         bindText(nameGroup->label(), "video.name");
         grid->addWidget(nameGroup, 0, 1, Qt::AlignTop);
 
         iconGroup = new FormGroup(fields);
-        icon = makeTextField(fixedText("tv.fill, applelogo..."), iconGroup);
+        icon = makeTextField(toQString(text::sourceIconExample), iconGroup);
         icon->setObjectName(QStringLiteral("sourceIcon"));
         iconGroup->setField(icon);
         bindText(iconGroup->label(), "form.icon");
@@ -198,13 +202,13 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
     QWidget* bodyWidget = card->bodyWidget();
 
     auto* nameGroup = new FormGroup(bodyWidget);
-    card->name = makeTextField(fixedText("Ex: TV Salon, Projecteur..."), nameGroup);
+    card->name = makeTextField(toQString(text::videoNameExample), nameGroup);
     card->name->setObjectName(QStringLiteral("name"));
     nameGroup->setField(card->name);
     bindText(nameGroup->label(), "video.name");
     body->addWidget(nameGroup);
     connect(card->name, &QLineEdit::textEdited, card, [this, index](const QString& text) {
-        devices().updateVideoZone(zoneId(), index, patch(key::name, text.toStdString()));
+        devices().updateVideoZone(zoneId(), index, patch(key::name, toStdString(text)));
     });
 
     card->sourceSelect = new JoinNumberInput({}, {false, false}, bodyWidget);
@@ -224,7 +228,7 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
 
     auto addDigital = [this, card, index](QWidget* grid, CrestronGridLayout* layout, const char* label,
                                           const char* member) {
-        auto* input = new JoinNumberInput(fixedText(label), {false, true}, grid);
+        auto* input = new JoinNumberInput(toQString(label), {false, true}, grid);
         input->setObjectName(QString::fromLatin1(member));
         const std::string name = member;
         connect(input, &JoinNumberInput::valueEdited, this, [this, index, name](const Json& value) {
@@ -265,16 +269,14 @@ DeviceCard* VideoZonesPanel::createCard(std::size_t index) {
             areaLayout->addWidget(grid);
             if (std::string_view(info.name) == "keypad") {
                 applyRoles(grid, "crestron-grid keypad-grid");
-                auto* layout = new CrestronGridLayout({0, 5, 8, false}, grid);
-                static const std::array<const char*, 10> digits{"0", "1", "2", "3", "4",
-                                                                "5", "6", "7", "8", "9"};
+                auto* layout = new CrestronGridLayout({0, 5, kCompactGridSpacing, false}, grid);
                 static const std::array<const char*, 10> members{"key_0", "key_1", "key_2", "key_3", "key_4",
                                                                  "key_5", "key_6", "key_7", "key_8", "key_9"};
-                for (std::size_t d = 0; d < digits.size(); ++d)
-                    addDigital(grid, layout, digits[d], members[d]);
+                for (std::size_t d = 0; d < members.size(); ++d)
+                    addDigital(grid, layout, text::keypadDigits[d], members[d]);
             } else {
                 applyRoles(grid, "crestron-grid compact-grid");
-                auto* layout = new CrestronGridLayout({100, 0, 8, false}, grid);
+                auto* layout = new CrestronGridLayout({100, 0, kCompactGridSpacing, false}, grid);
                 if (std::string_view(info.name) == "nav")
                     for (const auto& join : navigationJoins)
                         addDigital(grid, layout, join.label, join.member);
@@ -310,7 +312,8 @@ void VideoZonesPanel::applySections(DeviceCard* base) {
         QString title = m_sectionTitles[std::size_t(section.info - sectionInfo.data())];
         if (section.content == card->sourcesList)
             title += QStringLiteral(" (") + QString::number(card->sourceCount) + QStringLiteral(")");
-        setTextIfDifferent(section.header, fixedText(open ? "▼ " : "▶ ") + title);
+        setTextIfDifferent(section.header,
+                           toQString(open ? text::sectionOpenPrefix : text::sectionClosedPrefix) + title);
         // Closed, the header is the whole section: its four corners round.
         setRole(section.header, QStringLiteral("collapsed"), !open);
         if (section.content->isHidden() == open)
@@ -330,11 +333,10 @@ void VideoZonesPanel::toggleSection(const std::string& name) {
 void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
                                const CardIssues& issues) {
     auto* card = static_cast<VideoCard*>(base);
-    card->setTitle(fixedText(findDeviceKind(SelectionType::video)->emoji) + QLatin1Char(' ') + m_titleText +
+    card->setTitle(toQString(findDeviceKind(SelectionType::video)->emoji) + QLatin1Char(' ') + m_titleText +
                    QStringLiteral(" #") + QString::number(index + 1));
     const Json& name = memberOrNull(record, key::name);
-    setTextIfDifferent(card->name,
-                       name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString());
+    setTextIfDifferent(card->name, stringText(name));
     card->sourceSelect->setValue(joinOf(record, key::ushort, key::sourceSelect));
     for (const auto& [member, input] : card->digital)
         input->setValue(joinOf(record, key::digital, member));
@@ -371,14 +373,14 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
         });
         connect(item->control, &DeleteControl::cancelled, this, [this] { setPendingSource(std::nullopt); });
         connect(item->id, &NumberField::numberEdited, item, [this, index, s](const QString& text) {
-            const auto id = readLeadingInteger(text.toStdString());
+            const auto id = readLeadingInteger(toStdString(text));
             devices().updateVideoSource(zoneId(), index, s, patch(key::id, id.value_or(0)));
         });
         connect(item->name, &QLineEdit::textEdited, item, [this, index, s](const QString& text) {
-            devices().updateVideoSource(zoneId(), index, s, patch(key::name, text.toStdString()));
+            devices().updateVideoSource(zoneId(), index, s, patch(key::name, toStdString(text)));
         });
         connect(item->icon, &QLineEdit::textEdited, item, [this, index, s](const QString& text) {
-            devices().updateVideoSource(zoneId(), index, s, patch(key::icon, text.toStdString()));
+            devices().updateVideoSource(zoneId(), index, s, patch(key::icon, toStdString(text)));
         });
         connect(item->keypad, &QCheckBox::clicked, item, [this, index, s](bool checked) {
             devices().updateVideoSource(zoneId(), index, s, patch(key::showKeypad, checked));
@@ -389,20 +391,17 @@ void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& 
     for (std::size_t s = 0; s < count; ++s) {
         SourceItem* item = card->sources[s];
         const Json& source = sources[s];
-        setTextIfDifferent(item->title, QStringLiteral("Source #") + QString::number(s + 1));
+        setTextIfDifferent(item->title, toQString(text::sourceTitle) + QString::number(s + 1));
         // An id of 0 shows an empty field, and an emptied field stands for 0.
         const Json& id = memberOrNull(source, key::id);
         const bool zero = id.is_null() || (id.is_number() && id.get<double>() == 0.0);
-        const auto typed = readLeadingInteger(item->id->text().toStdString());
+        const auto typed = readLeadingInteger(toStdString(item->id->text()));
         item->id->showStored(zero ? QString() : numberText(id),
                              zero ? typed.value_or(0) == 0 : fieldShowsNumber(item->id->text(), id));
         const Json& sourceName = memberOrNull(source, key::name);
-        setTextIfDifferent(item->name, sourceName.is_string()
-                                           ? QString::fromStdString(sourceName.get<std::string>())
-                                           : QString());
+        setTextIfDifferent(item->name, stringText(sourceName));
         const Json& icon = memberOrNull(source, key::icon);
-        setTextIfDifferent(item->icon,
-                           icon.is_string() ? QString::fromStdString(icon.get<std::string>()) : QString());
+        setTextIfDifferent(item->icon, stringText(icon));
         setCheckedIfDifferent(item->keypad, isSet(memberOrNull(source, key::showKeypad)));
         item->control->setConfirmOpen(m_pendingSource == SourceRef{index, s});
     }

@@ -3,7 +3,10 @@
 #include "model/device_kinds.h"
 #include "model/keys.h"
 #include "model/members.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/form_group.h"
 #include "ui/widgets/number_field.h"
@@ -32,13 +35,9 @@ const DeviceKind& summaryKind(std::size_t i) {
 
 constexpr std::size_t shownIssues = 5;
 
-QString textOf(const Json& value) {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
 QString issueLineHtml(const ValidationIssue& issue) {
-    return QStringLiteral("<b>") + QString::fromStdString(issue.path).toHtmlEscaped() +
-           QStringLiteral("</b>: ") + QString::fromStdString(issue.message).toHtmlEscaped();
+    return QStringLiteral("<b>") + toQString(issue.path).toHtmlEscaped() + QStringLiteral("</b>: ") +
+           toQString(issue.message).toHtmlEscaped();
 }
 
 } // namespace
@@ -92,9 +91,9 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
         field->setObjectName(QString::fromLatin1(name));
         static_cast<FormGroup*>(field->parentWidget())->setField(field);
     };
-    m_roomName = makeTextField(fixedText("Ex: Salon"), addGroup("zone.roomName"));
+    m_roomName = makeTextField(toQString(text::roomNameExample), addGroup("zone.roomName"));
     addField(m_roomName, "roomName");
-    m_wsUrl = makeTextField(fixedText("Ex: wss://192.168.1.100:9494/server"), addGroup("zone.wsUrl"));
+    m_wsUrl = makeTextField(toQString(text::wsUrlExample), addGroup("zone.wsUrl"));
     addField(m_wsUrl, "wsUrl");
     m_zoneId = new NumberField(addGroup("zone.zoneId"));
     m_zoneId->setReadOnly(true);
@@ -107,17 +106,17 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     layout->addWidget(m_settingsCard);
 
     connect(m_roomName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_context.workspace.updateZoneData(m_context.zoneId, key::roomName, text.toStdString());
+        m_context.workspace.updateZoneData(m_context.zoneId, key::roomName, toStdString(text));
     });
     connect(m_wsUrl, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_context.workspace.updateZoneData(m_context.zoneId, key::wsUrl, text.toStdString());
+        m_context.workspace.updateZoneData(m_context.zoneId, key::wsUrl, toStdString(text));
     });
 
     // Devices summary.
     QLabel* devicesTitle = nullptr;
     m_devicesCard = makeCard("card", "devicesCard", &devicesTitle);
     devicesTitle->setObjectName(QStringLiteral("devicesTitle"));
-    devicesTitle->setText(QStringLiteral("Devices"));
+    devicesTitle->setText(toQString(text::devicesCardTitle));
     auto* summary = new QWidget(m_devicesCard);
     applyRoles(summary, "device-summary");
     auto* summaryLayout = new FlowLayout(summary, 16);
@@ -147,7 +146,7 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     m_issuesCard->layout()->addWidget(list);
     layout->addWidget(m_issuesCard);
 
-    m_loading = makeLabel(QStringLiteral("Loading..."), "", this);
+    m_loading = makeLabel(toQString(text::loading), "", this);
     m_loading->setObjectName(QStringLiteral("loadingText"));
     layout->addWidget(m_loading);
     layout->addStretch(1);
@@ -163,15 +162,15 @@ void ZonePanel::sync() {
     m_devicesCard->setVisible(loaded);
     m_loading->setVisible(!failed && !loaded);
     if (failed)
-        setTextIfDifferent(m_loadErrorText, fixedText("⚠️ ") + QString::fromStdString(*zone->loadError));
+        setTextIfDifferent(m_loadErrorText, toQString(text::warningPrefix) + toQString(*zone->loadError));
     if (!loaded) {
         m_issuesCard->hide();
         return;
     }
 
     const Json& doc = *zone->data;
-    setTextIfDifferent(m_roomName, textOf(memberOrNull(doc, key::roomName)));
-    setTextIfDifferent(m_wsUrl, textOf(memberOrNull(doc, key::wsUrl)));
+    setTextIfDifferent(m_roomName, stringText(memberOrNull(doc, key::roomName)));
+    setTextIfDifferent(m_wsUrl, stringText(memberOrNull(doc, key::wsUrl)));
     setTextIfDifferent(m_zoneId, numberText(memberOrNull(doc, key::zoneId)));
 
     const Json& devices = memberOrNull(doc, key::devices);
@@ -180,8 +179,9 @@ void ZonePanel::sync() {
         const Json* list = findMember(devices, kind.listKey);
         const bool present = list != nullptr;
         if (present) {
-            const std::size_t count = list->is_array() ? list->size() : 0;
-            setTextIfDifferent(m_summary[i], fixedText(kind.emoji) + QLatin1Char(' ') +
+            const Json& list = devices[kind.listKey];
+            const std::size_t count = list.is_array() ? list.size() : 0;
+            setTextIfDifferent(m_summary[i], toQString(kind.emoji) + QLatin1Char(' ') +
                                                  QString::number(count) + QLatin1Char(' ') +
                                                  t(kind.labelKey).toLower());
         }
@@ -194,8 +194,9 @@ void ZonePanel::sync() {
     m_issuesCard->setVisible(!issues.empty());
     if (issues.empty())
         return;
-    setTextIfDifferent(m_issuesTitle, fixedText("⚠️ ") + t("errors.title") + QStringLiteral(" (") +
-                                          QString::number(issues.size()) + QStringLiteral(")"));
+    setTextIfDifferent(m_issuesTitle, toQString(text::warningPrefix) + t("errors.title") +
+                                          QStringLiteral(" (") + QString::number(issues.size()) +
+                                          QStringLiteral(")"));
     for (std::size_t i = 0; i < shownIssues; ++i) {
         QLabel* line = m_issueLines[i];
         const bool shown = i < issues.size();
@@ -211,7 +212,7 @@ void ZonePanel::sync() {
     const bool more = issues.size() > shownIssues;
     if (more)
         setTextIfDifferent(m_moreIssues,
-                           QStringLiteral("... +") + QString::number(issues.size() - shownIssues));
+                           toQString(text::moreIssuesPrefix) + QString::number(issues.size() - shownIssues));
     if (m_moreIssues->isHidden() == more)
         m_moreIssues->setVisible(more);
 

@@ -3,7 +3,10 @@
 #include "model/keys.h"
 #include "model/members.h"
 #include "ui/registry/zone_registry_panel.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/form_group.h"
@@ -128,7 +131,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
         bindPlaceholder(m_name, "form.namePlaceholder");
         group->setField(m_name);
         connect(m_name, &QLineEdit::textEdited, this,
-                [this](const QString& text) { commit(NameField, Json(text.toStdString())); });
+                [this](const QString& text) { commit(NameField, Json(toStdString(text))); });
     }
     {
         FormGroup* group = addGroup("form.filename", "form.filenameHint");
@@ -139,7 +142,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
         bindPlaceholder(m_filename, "form.filenamePlaceholder");
         m_filename->installEventFilter(this);
         rowLayout->addWidget(m_filename, 1);
-        QLabel* extension = makeLabel(QStringLiteral(".json"), "filename-extension", row);
+        QLabel* extension = makeLabel(toQString(text::zoneFileExtension), "filename-extension", row);
         extension->setObjectName(QStringLiteral("filenameExtension"));
         rowLayout->addWidget(extension);
         group->setField(row);
@@ -161,7 +164,7 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
         bindPlaceholder(m_icon, "form.iconPlaceholder");
         group->setField(m_icon);
         connect(m_icon, &QLineEdit::textEdited, this,
-                [this](const QString& text) { commit(IconField, Json(text.toStdString())); });
+                [this](const QString& text) { commit(IconField, Json(toStdString(text))); });
     }
 
     // The delete confirmation, below the form.
@@ -209,9 +212,9 @@ void ZoneEntryCard::commitFilename() {
     if (!entry)
         return;
     const QString typed = m_filename->text().trimmed();
-    if (typed.isEmpty() || typed == qs(memberText(*entry, key::filename)))
+    if (typed.isEmpty() || typed == toQString(memberText(*entry, key::filename)))
         return;
-    commit(FilenameField, Json(typed.toStdString()));
+    commit(FilenameField, Json(toStdString(typed)));
 }
 
 bool ZoneEntryCard::eventFilter(QObject* watched, QEvent* event) {
@@ -227,7 +230,7 @@ void ZoneEntryCard::sync(const View& view) {
     const ZoneId id = entryId(entry).value_or(0);
     m_key = view.key;
 
-    setTextIfDifferent(m_title, t("zonesConfig.zoneTitle", {{"id", qs(memberText(entry, key::id))}}));
+    setTextIfDifferent(m_title, t("zonesConfig.zoneTitle", {{"id", toQString(memberText(entry, key::id))}}));
     m_delete->setConfirmOpen(view.deletionPending);
 
     // A field shows the registry again only once its own changes have all
@@ -239,20 +242,20 @@ void ZoneEntryCard::sync(const View& view) {
     setVisibleIfDifferent(m_idError, view.duplicateId);
 
     if (m_pending[NameField] == 0)
-        setTextIfDifferent(m_name, qs(memberText(entry, key::name)));
+        setTextIfDifferent(m_name, toQString(memberText(entry, key::name)));
     if (m_pending[IconField] == 0)
-        setTextIfDifferent(m_icon, qs(memberText(entry, key::icon)));
+        setTextIfDifferent(m_icon, toQString(memberText(entry, key::icon)));
 
     // The typed filename follows the registry, except while the user is typing in it.
     const bool userTyping = m_filename->hasFocus() && m_filename->text() != m_filenameShown;
     if (view.refillFilename && !userTyping) {
-        m_filenameShown = qs(memberText(entry, key::filename));
+        m_filenameShown = toQString(memberText(entry, key::filename));
         setTextIfDifferent(m_filename, m_filenameShown);
     }
 
     if (view.deletionPending)
         setTextIfDifferent(m_delete->warningText(),
-                           deleteWarningMarkup(qs(memberText(entry, key::filename))));
+                           deleteWarningMarkup(toQString(memberText(entry, key::filename))));
 }
 
 } // namespace norel::ui

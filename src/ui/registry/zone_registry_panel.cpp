@@ -5,6 +5,8 @@
 #include "ui/registry/zone_entry_card.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/form_group.h"
 #include "ui/widgets/panel_data.h"
@@ -28,7 +30,7 @@ namespace norel::ui {
 
 namespace {
 
-const QString kDefaultIcon = QString::fromUtf8(text::defaultZoneIcon);
+const QString kDefaultIcon = toQString(text::defaultZoneIcon);
 
 QFrame* makeCard(const QStringList& roles, const QString& objectName, QWidget* parent) {
     auto* card = new QFrame(parent);
@@ -227,7 +229,7 @@ void ZoneRegistryPanel::syncNewZoneForm() {
     // Blanks count as content for the preview, not for creating.
     setVisibleIfDifferent(m_previewGroup, !name.isEmpty());
     if (!name.isEmpty())
-        setTextIfDifferent(m_preview, qs(filenameFromName(name.toStdString())) +
+        setTextIfDifferent(m_preview, toQString(filenameFromName(toStdString(name))) +
                                           QString::fromLatin1(key::jsonExtension));
     m_create->setEnabled(!m_creating && !name.trimmed().isEmpty());
 }
@@ -240,7 +242,7 @@ void ZoneRegistryPanel::createZone() {
     syncNewZoneForm();
     QPointer<ZoneRegistryPanel> self(this);
     // The form is reset and hidden once the workspace is done, whatever came of it.
-    m_workspace.addZone(name.toStdString(), m_newIcon->text().toStdString(), [self] {
+    m_workspace.addZone(toStdString(name), toStdString(m_newIcon->text()), [self] {
         if (!self)
             return;
         self->m_creating = false;
@@ -313,8 +315,8 @@ void ZoneRegistryPanel::sync() {
                                                           : t("zonesConfig.zonesCount",
                                                               {{"count", QString::number(entries.size())}}));
         setVisibleIfDifferent(m_errorCard, state.error.has_value());
-        setTextIfDifferent(
-            m_errorText, state.error ? QString::fromUtf8(text::warningPrefix) + qs(*state.error) : QString());
+        setTextIfDifferent(m_errorText, state.error ? toQString(text::warningPrefix) + toQString(*state.error)
+                                                    : QString());
 
         const bool registryChanged = !m_lastEntries || *m_lastEntries != entries;
         if (registryChanged)

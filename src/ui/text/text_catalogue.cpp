@@ -1,6 +1,7 @@
 #include "ui/text/text_catalogue.h"
 
 #include "ports/preference_store.h"
+#include "ui/text/utf8.h"
 
 #include <QHash>
 #include <QLocale>
@@ -153,6 +154,14 @@ constexpr CatalogueEntry kFrench[] = {
     {"saveQuestion.overwrite", "Écraser avec ma version"},
     {"saveQuestion.reload", "↻ Recharger depuis le disque"},
     {"saveQuestion.cancel", "Annuler la sauvegarde"},
+    {"closeQuestion.text", "Sauvegarder les modifications du projet avant de fermer ?"},
+    {"closeQuestion.detail",
+     "Les modifications non sauvegardées seront perdues si vous ne les sauvegardez pas."},
+    {"closeQuestion.save", "Sauvegarder"},
+    {"closeQuestion.discard", "Ne pas sauvegarder"},
+    {"closeQuestion.cancel", "Annuler"},
+    {"about.title", "À propos de Norel Configurator"},
+    {"about.version", "Version {{version}}"},
 };
 
 constexpr CatalogueEntry kEnglish[] = {
@@ -291,6 +300,13 @@ constexpr CatalogueEntry kEnglish[] = {
     {"saveQuestion.overwrite", "Overwrite with my version"},
     {"saveQuestion.reload", "↻ Reload from disk"},
     {"saveQuestion.cancel", "Cancel the save"},
+    {"closeQuestion.text", "Do you want to save the changes to this project before closing?"},
+    {"closeQuestion.detail", "Your changes will be lost if you don't save them."},
+    {"closeQuestion.save", "Save"},
+    {"closeQuestion.discard", "Don't Save"},
+    {"closeQuestion.cancel", "Cancel"},
+    {"about.title", "About Norel Configurator"},
+    {"about.version", "Version {{version}}"},
 };
 
 constexpr char kEmphasisOpen[] = "<strong>";
@@ -338,7 +354,7 @@ void TextCatalogue::setLanguage(Language language) {
     m_language = language;
     if (m_store) {
         // A store that cannot write only loses the memory of the choice.
-        (void)m_store->set(kLanguagePreferenceKey, ui::languageCode(language).toStdString());
+        (void)m_store->set(kLanguagePreferenceKey, toStdString(ui::languageCode(language)));
     }
     emit languageChanged();
 }
@@ -406,8 +422,8 @@ QString lookupText(std::span<const CatalogueEntry> current, std::span<const Cata
     if (!text)
         text = find(fallback, key);
     if (!text)
-        return QString::fromUtf8(key);
-    return fillPlaceholders(QString::fromUtf8(text), params);
+        return toQString(key);
+    return fillPlaceholders(toQString(text), params);
 }
 
 QString fillPlaceholders(QString text, std::initializer_list<std::pair<const char*, QString>> params) {

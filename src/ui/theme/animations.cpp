@@ -1,6 +1,7 @@
 #include "ui/theme/animations.h"
 
 #include "ui/theme/resources.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 

@@ -1,6 +1,7 @@
 #include "ui/theme/focus_ring.h"
 
 #include "ui/theme/keyboard.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tokens.h"
 

@@ -21,4 +21,13 @@ QColor tokenColor(const char* name);
 // A token's value as a style sheet writes it: colours with alpha become rgba().
 QString sheetValue(const DesignToken& token);
 
+// The theme's sizes that views lay out with themselves (px): the role table
+// and the sheet give the roles the same, so a view never writes them again.
+inline constexpr int kSidebarWidth = 280;       // sidebar
+inline constexpr int kErrorPanelWidth = 320;    // error-panel
+inline constexpr int kMainContentPadding = 24;  // main-content
+inline constexpr int kWelcomeLogoSide = 120;    // welcome-logo
+inline constexpr int kCrestronGridSpacing = 12; // crestron-grid
+inline constexpr int kCompactGridSpacing = 8;   // compact-grid, keypad-grid
+
 } // namespace norel::ui

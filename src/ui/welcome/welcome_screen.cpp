@@ -2,6 +2,8 @@
 
 #include "ui/text/fixed_texts.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/language_toggle.h"
 #include "ui/widgets/widget_helpers.h"
@@ -21,7 +23,7 @@ namespace norel::ui {
 
 namespace {
 
-constexpr int kLogoSize = 120;
+constexpr int kLogoSize = kWelcomeLogoSide;
 constexpr int kCornerInset = 20;
 constexpr int kErrorMaxWidth = 640;
 
@@ -86,7 +88,7 @@ WelcomeScreen::WelcomeScreen(Workspace& workspace, QWidget* parent) : QFrame(par
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("welcomeLogo"));
     applyRoles(m_logo, "welcome-logo");
-    m_logo->setAccessibleName(QString::fromUtf8(text::logoName));
+    m_logo->setAccessibleName(toQString(text::logoName));
     m_logo->setFixedSize(kLogoSize, kLogoSize);
     // The theme gives the logo its glow when it polishes the role.
     m_logo->setPixmap(welcomeLogoPixmap(kLogoSize, devicePixelRatioF()));
@@ -181,7 +183,7 @@ void WelcomeScreen::fitError() {
 
 void WelcomeScreen::sync() {
     const auto& error = m_workspace.state().error;
-    const QString errorText = error ? QString::fromUtf8(text::warningPrefix) + qs(*error) : QString();
+    const QString errorText = error ? toQString(text::warningPrefix) + toQString(*error) : QString();
     if (m_error->text() != errorText) {
         m_error->setText(errorText);
         fitError();

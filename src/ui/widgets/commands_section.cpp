@@ -1,5 +1,7 @@
 #include "ui/widgets/commands_section.h"
 
+#include "ui/theme/roles.h"
+#include "ui/theme/tokens.h"
 #include "ui/widgets/crestron_grid_layout.h"
 #include "ui/widgets/widget_helpers.h"
 
@@ -19,7 +21,7 @@ CommandsSection::CommandsSection(const QString& title, QWidget* parent) : QFrame
     layout->addWidget(label);
     m_gridWidget = new QWidget(this);
     applyRoles(m_gridWidget, "crestron-grid");
-    m_grid = new CrestronGridLayout({140, 0, 12, true}, m_gridWidget);
+    m_grid = new CrestronGridLayout({140, 0, kCrestronGridSpacing, true}, m_gridWidget);
     layout->addWidget(m_gridWidget);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/tokens.h"
+
 #include <QLayout>
 #include <QList>
 
@@ -14,7 +16,7 @@ class CrestronGridLayout : public QLayout {
     struct Options {
         int minColumnWidth = 140;
         int fixedColumns = 0; // 0: as many as fit
-        int spacing = 12;
+        int spacing = kCrestronGridSpacing;
         bool alignTop = true; // cells aligned to the top of their row, else to the bottom
     };
 

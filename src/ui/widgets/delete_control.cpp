@@ -1,6 +1,8 @@
 #include "ui/widgets/delete_control.h"
 
 #include "ui/text/fixed_texts.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/widget_helpers.h"
 
 #include <QApplication>
@@ -19,7 +21,7 @@ DeleteControl::DeleteControl(bool withQuestion, Names names, QWidget* parent) : 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_delete = makeButton(fixedText(text::deleteSymbol), "btn btn-small btn-danger", this);
+    m_delete = makeButton(toQString(text::deleteSymbol), "btn btn-small btn-danger", this);
     m_delete->setObjectName(QString::fromLatin1(names.button));
     layout->addWidget(m_delete);
 

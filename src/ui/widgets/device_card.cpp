@@ -1,5 +1,7 @@
 #include "ui/widgets/device_card.h"
 
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/widget_helpers.h"
 
@@ -13,8 +15,7 @@
 namespace norel::ui {
 
 QString issueLineText(const ValidationIssue& issue) {
-    return fixedText("⚠️ ") + QString::fromStdString(issue.field) + QStringLiteral(": ") +
-           QString::fromStdString(issue.message);
+    return toQString("⚠️ ") + toQString(issue.field) + QStringLiteral(": ") + toQString(issue.message);
 }
 
 DeviceCard::DeviceCard(bool deletable, QWidget* parent) : QFrame(parent) {

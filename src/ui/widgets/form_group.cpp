@@ -1,5 +1,6 @@
 #include "ui/widgets/form_group.h"
 
+#include "ui/theme/roles.h"
 #include "ui/widgets/widget_helpers.h"
 
 #include <QHBoxLayout>

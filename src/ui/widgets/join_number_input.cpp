@@ -1,5 +1,7 @@
 #include "ui/widgets/join_number_input.h"
 
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
@@ -37,7 +39,7 @@ JoinNumberInput::JoinNumberInput(const QString& label, Options options, QWidget*
     m_hasMarker = options.marker;
 
     connect(m_field, &NumberField::numberEdited, this,
-            [this](const QString& text) { emit valueEdited(joinValueFromText(text.toStdString())); });
+            [this](const QString& text) { emit valueEdited(joinValueFromText(toStdString(text))); });
 }
 
 void JoinNumberInput::setLabel(const QString& text) {
@@ -60,7 +62,7 @@ void JoinNumberInput::setWarning(bool on) {
     setRole(m_field, warningRole(), on);
     if (on && m_hasMarker && !m_marker) {
         // Made the first time it shows: a panel of many inputs stays light.
-        m_marker = makeLabel(fixedText("⚠️"), "input-warning", m_field);
+        m_marker = makeLabel(toQString("⚠️"), "input-warning", m_field);
         m_marker->setObjectName(QStringLiteral("marker"));
         m_marker->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_field->installEventFilter(this);

@@ -1,6 +1,8 @@
 #include "ui/widgets/language_toggle.h"
 
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/widget_helpers.h"
 
@@ -31,8 +33,8 @@ void LanguageToggleButton::toggle() {
 
 void LanguageToggleButton::refresh() {
     const bool french = TextCatalogue::instance().language() == Language::French;
-    setText(QString::fromUtf8(french ? kToEnglishLabel : kToFrenchLabel));
-    setToolTip(QString::fromUtf8(french ? kToEnglishTooltip : kToFrenchTooltip));
+    setText(toQString(french ? kToEnglishLabel : kToFrenchLabel));
+    setToolTip(toQString(french ? kToEnglishTooltip : kToFrenchTooltip));
 }
 
 } // namespace norel::ui

@@ -1,6 +1,8 @@
 #include "ui/widgets/number_field.h"
 
 #include "ui/text/text_catalogue.h"
+#include "ui/text/utf8.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
 
@@ -17,11 +19,11 @@ NumberField::NumberField(QWidget* parent) : QLineEdit(parent) {
 }
 
 bool NumberField::fits(const QString& text) const {
-    return !readLeadingIntegerChecked(text.toStdString()).outOfRange;
+    return !readLeadingIntegerChecked(toStdString(text)).outOfRange;
 }
 
 std::int64_t NumberField::stepBase() const {
-    return readLeadingInteger(text().toStdString()).value_or(0);
+    return readLeadingInteger(toStdString(text())).value_or(0);
 }
 
 void NumberField::userEdited(const QString& text) {

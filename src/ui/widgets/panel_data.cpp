@@ -1,6 +1,7 @@
 #include "ui/widgets/panel_data.h"
 
 #include "model/members.h"
+#include "ui/text/utf8.h"
 #include "workspace/registry.h"
 
 #include <limits>
@@ -51,6 +52,10 @@ LeadingInteger readLeadingIntegerChecked(std::string_view text) {
 Json joinValueFromText(std::string_view text) {
     const auto value = readLeadingInteger(text);
     return value ? Json(*value) : Json();
+}
+
+QString stringText(const Json& value) {
+    return value.is_string() ? toQString(value.get<std::string>()) : QString();
 }
 
 QString numberText(const Json& value) {

@@ -41,6 +41,10 @@ LeadingInteger readLeadingIntegerChecked(std::string_view text);
 // or null.
 Json joinValueFromText(std::string_view text);
 
+// What a text field shows for a document member: a string as it is, nothing
+// for anything else.
+QString stringText(const Json& value);
+
 // Shows the number a document member holds (integers in decimal), or
 // nothing for null and anything that is not a number.
 QString numberText(const Json& value);

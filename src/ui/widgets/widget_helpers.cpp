@@ -1,6 +1,7 @@
 #include "ui/widgets/widget_helpers.h"
 
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/eliding_button.h"
 #include "ui/widgets/eliding_label.h"
@@ -51,10 +52,6 @@ void retranslateOne(QWidget* widget) {
 }
 } // namespace
 
-QString fixedText(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 qreal textAdvance(const QFont& font, const QString& text) {
     // The whole list of families is part of the key: the same first family
     // with other fallbacks draws emoji from another font.
@@ -67,42 +64,6 @@ qreal textAdvance(const QFont& font, const QString& text) {
     const qreal width = QFontMetricsF(font).horizontalAdvance(text);
     widths.insert(key, width);
     return width;
-}
-
-void applyRoles(QWidget* widget, const char* roles) {
-    const QStringList list = QString::fromLatin1(roles).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    // A widget that has never been polished takes its look when it is first
-    // shown: giving it its roles now costs nothing, where re-polishing each
-    // new widget of a large panel would cost seconds.
-    if (!widget->testAttribute(Qt::WA_WState_Polished)) {
-        widget->setProperty("role", list);
-        return;
-    }
-    setRoles(widget, list);
-}
-
-void setRole(QWidget* widget, const QString& role, bool on) {
-    if (hasRole(widget, role) == on)
-        return;
-    if (!widget->testAttribute(Qt::WA_WState_Polished)) {
-        // Not drawn yet: its first polish will see the role.
-        QStringList roles = widget->property("role").toStringList();
-        if (on)
-            roles.append(role);
-        else
-            roles.removeAll(role);
-        widget->setProperty("role", roles);
-        return;
-    }
-    if (on)
-        addRole(widget, role);
-    else
-        removeRole(widget, role);
-}
-
-void setRolesIfDifferent(QWidget* widget, const QStringList& roles) {
-    if (widget->property("role").toStringList() != roles)
-        setRoles(widget, roles);
 }
 
 void setTextIfDifferent(QLineEdit* field, const QString& text) {

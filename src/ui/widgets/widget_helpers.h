@@ -19,23 +19,10 @@ class QWidget;
 
 namespace norel::ui {
 
-inline QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString fixedText(const char* utf8);
-
 // The width of `text` on one line in `font`, as QFontMetricsF gives it,
 // remembered for the process: a text with a colour emoji is otherwise laid
 // out again, its emoji's picture decoded, at every measure.
 qreal textAdvance(const QFont& font, const QString& text);
-
-// Roles. Sets the roles from one space-separated list ("btn btn-small btn-danger").
-void applyRoles(QWidget* widget, const char* roles);
-// Adds or removes one role only when that changes something: re-polishing
-// is the costly part of a redraw.
-void setRole(QWidget* widget, const QString& role, bool on);
-void setRolesIfDifferent(QWidget* widget, const QStringList& roles);
 
 // Shown texts and states are set only when they differ, so the cursor,
 // selection, undo history and focus of a field survive every redraw.

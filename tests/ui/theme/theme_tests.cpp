@@ -1,4 +1,5 @@
 #include "ui/theme/resources.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/style_sheet.h"
 #include "ui/theme/theme.h"
 

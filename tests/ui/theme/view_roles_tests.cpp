@@ -2,6 +2,7 @@
 // role the sheet has no selector for (and no role table lists) styles nothing,
 // and one the sheet writes for another class of widget misses it.
 #include "support/frame_fixture.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/style_sheet.h"
 #include "ui/theme/theme.h"
 

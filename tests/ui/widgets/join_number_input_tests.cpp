@@ -1,5 +1,6 @@
 // The join-number input on its own: what typed text stands for, how values
 // show, the warning style and marker, and the step keys.
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/join_number_input.h"
 #include "ui/widgets/panel_data.h"

@@ -1,6 +1,7 @@
 #include "support/memory_preferences.h"
 #include "support/test_text.h"
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/language_toggle.h"
 

@@ -1,6 +1,7 @@
 // The shared helpers: reading a registry entry's id, and catalogue texts
 // bound to widgets following the language.
 #include "ui/text/text_catalogue.h"
+#include "ui/theme/roles.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
 

@@ -9,12 +9,14 @@ namespace norel::ui {
 // cursors, capitals with letter spacing, the fixed-width font
 // (filename-extension), the role shadows, the welcome title's gradient, the
 // colours of a tree item's children while it is hovered or active, the focus
-// ring and the layout's margins and spacing (role_table.h). Check boxes are
+// ring and the layout's margins and spacing (roles.h). Check boxes are
 // drawn as 18 px boxes ticked in the accent colour. It also keeps what the
 // sheet gets wrong: placeholders in text-muted (the sheet halves the text
 // colour), labels with a box not indented, the add card's dashed frame and a
-// drop-down's arrow drawn over the widget, no dotted focus box, and the
-// hover of whatever a scrolling area brings under a still pointer.
+// drop-down's arrow drawn over the widget (style_overlay.h), no dotted focus
+// box, and the hover of whatever a scrolling area brings under a still
+// pointer (scroll_hover.h). What it reacts to later goes through
+// ThemeEvents (theme_events.h).
 class NorelStyle : public QProxyStyle {
   public:
     using QProxyStyle::QProxyStyle;

@@ -1,0 +1,44 @@
+#include "ui/widgets/lazy_list_placeholder.h"
+
+#include "ui/widgets/lazy_list.h"
+
+#include <QFocusEvent>
+
+namespace norel::ui {
+
+LazyListPlaceholder::LazyListPlaceholder(LazyList& list, QWidget* parent) : QWidget(parent), m_list(list) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    // A stop of the Tab order: the item is made when Tab comes to it.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void LazyListPlaceholder::setShape(const std::string& shape) {
+    if (shape == m_shape)
+        return;
+    m_shape = shape;
+    updateGeometry();
+}
+
+int LazyListPlaceholder::heightForWidth(int width) const {
+    const QWidget* like = m_list.itemLike(m_shape);
+    return like ? LazyList::heightOf(like, width) : 0;
+}
+
+QSize LazyListPlaceholder::sizeHint() const {
+    const QWidget* like = m_list.itemLike(m_shape);
+    return like ? like->sizeHint() : QSize();
+}
+
+QSize LazyListPlaceholder::minimumSizeHint() const {
+    const QWidget* like = m_list.itemLike(m_shape);
+    return like ? like->minimumSizeHint() : QSize();
+}
+
+void LazyListPlaceholder::focusInEvent(QFocusEvent* event) {
+    const bool backward = event->reason() == Qt::BacktabFocusReason;
+    m_list.focusItemAt(this, backward);
+}
+
+} // namespace norel::ui
