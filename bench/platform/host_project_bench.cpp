@@ -66,9 +66,9 @@ bool evictFromCache(const std::vector<std::string>& files) {
 }
 
 // The app's host, its chooser answering the project folder.
-shell::QtHostServices makeHost(const TempDir& dir) {
+platform::QtHostServices makeHost(const TempDir& dir) {
     const QString folder = QString::fromStdString(dir.path());
-    return shell::QtHostServices([folder](const QString&) { return std::optional<QString>(folder); });
+    return platform::QtHostServices([folder](const QString&) { return std::optional<QString>(folder); });
 }
 
 // Starts an operation that reports its end through a `done` callback, spins
@@ -100,8 +100,8 @@ bool fullyLoaded(const Workspace& workspace) {
 void BM_OpenProject100x50(benchmark::State& state) {
     TempDir dir;
     writeProject(dir);
-    shell::QtHostServices host = makeHost(dir);
-    shell::QtScheduler scheduler;
+    platform::QtHostServices host = makeHost(dir);
+    platform::QtScheduler scheduler;
     SilentReporter reporter;
     for (auto _ : state) {
         Workspace workspace(host, scheduler, reporter);
@@ -119,8 +119,8 @@ void BM_OpenProject100x50Uncached(benchmark::State& state) {
     TempDir dir;
     writeProject(dir);
     const std::vector<std::string> files = projectFiles(dir);
-    shell::QtHostServices host = makeHost(dir);
-    shell::QtScheduler scheduler;
+    platform::QtHostServices host = makeHost(dir);
+    platform::QtScheduler scheduler;
     SilentReporter reporter;
     for (auto _ : state) {
         if (!evictFromCache(files)) {
@@ -141,8 +141,8 @@ BENCHMARK(BM_OpenProject100x50Uncached)->UseManualTime()->Unit(benchmark::kMilli
 void BM_SaveProject100x50(benchmark::State& state) {
     TempDir dir;
     writeProject(dir);
-    shell::QtHostServices host = makeHost(dir);
-    shell::QtScheduler scheduler;
+    platform::QtHostServices host = makeHost(dir);
+    platform::QtScheduler scheduler;
     SilentReporter reporter;
     Workspace workspace(host, scheduler, reporter);
     secondsUntilDone([&](std::function<void()> done) { workspace.openProject(std::move(done)); });
@@ -166,7 +166,7 @@ BENCHMARK(BM_SaveProject100x50)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_HostRoundTrip(benchmark::State& state) {
     TempDir dir;
     dir.write("zones.config.json", "{}");
-    shell::QtHostServices host = makeHost(dir);
+    platform::QtHostServices host = makeHost(dir);
     secondsUntilDone([&](std::function<void()> done) {
         host.chooseFolder("", [done](Result<std::optional<std::string>>) { done(); });
     });

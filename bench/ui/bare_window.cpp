@@ -8,13 +8,13 @@
 #include <QWidget>
 
 int main(int argc, char** argv) {
-    norel::shell::markStartupStep("main");
+    norel::app::markStartupStep("main");
     QApplication app(argc, argv);
-    norel::shell::markStartupStep("qapplication");
+    norel::app::markStartupStep("qapplication");
     QWidget window;
     window.resize(1200, 800);
-    window.installEventFilter(new norel::shell::FirstPaintProbe(&window));
+    window.installEventFilter(new norel::app::FirstPaintProbe(&window));
     window.show();
-    norel::shell::markStartupStep("show");
+    norel::app::markStartupStep("show");
     return app.exec();
 }

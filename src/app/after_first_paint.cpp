@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace norel::shell {
+namespace norel::app {
 
 namespace {
 
@@ -53,4 +53,4 @@ void runAfterFirstPaint(QWidget& window, std::function<void()> work) {
     new AfterFirstPaint(window, std::move(work));
 }
 
-} // namespace norel::shell
+} // namespace norel::app

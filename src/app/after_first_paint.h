@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace norel::shell {
+namespace norel::app {
 
 // Runs `work` once, just after `window`'s first paint has been flushed to the
 // screen, so that work the first view does not need stays off its path; or a
@@ -12,4 +12,4 @@ namespace norel::shell {
 // say). Nothing runs if the window goes first.
 void runAfterFirstPaint(QWidget& window, std::function<void()> work);
 
-} // namespace norel::shell
+} // namespace norel::app

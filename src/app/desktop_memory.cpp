@@ -10,7 +10,7 @@
 #include <QTranslator>
 #include <memory>
 
-namespace norel::shell {
+namespace norel::app {
 
 void rememberOpenedProjects(Workspace& workspace, PreferenceStore& preferences) {
     // Shared: the workspace may copy its listeners.
@@ -48,4 +48,4 @@ void followLanguageWithQtTranslations(QCoreApplication& app) {
     QObject::connect(&ui::TextCatalogue::instance(), &ui::TextCatalogue::languageChanged, &app, load);
 }
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -10,7 +10,7 @@ class PreferenceStore;
 class Workspace;
 } // namespace norel
 
-namespace norel::shell {
+namespace norel::app {
 
 // The preference that holds the folder of the project last opened.
 inline constexpr char kLastProjectPreferenceKey[] = "norel-last-project";
@@ -30,4 +30,4 @@ std::optional<QString> lastProjectFolder(PreferenceStore& preferences);
 // none; a language whose translations are not installed leaves them English.
 void followLanguageWithQtTranslations(QCoreApplication& app);
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -7,7 +7,7 @@
 #include <QDBusConnection>
 #endif
 
-namespace norel::shell {
+namespace norel::app {
 
 EarlyStart::EarlyStart() {
 #if defined(__linux__)
@@ -45,4 +45,4 @@ EarlyStart::~EarlyStart() {
         m_bus.join();
 }
 
-} // namespace norel::shell
+} // namespace norel::app

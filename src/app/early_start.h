@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace norel::shell {
+namespace norel::app {
 
 // Work that the first paint would otherwise wait for, each on a thread of
 // its own while Qt starts and the window is built: reading the system's font
@@ -26,4 +26,4 @@ class EarlyStart {
     std::thread m_bus;
 };
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-namespace norel::shell {
+namespace norel::app {
 
 namespace {
 
@@ -71,4 +71,4 @@ void runEditCommand(EditCommand command) {
     }
 }
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace norel::shell {
+namespace norel::app {
 
 // What the Edit menu does: its commands act on the focused text field, as in
 // every desktop app; a read-only field only gives its text (Cut copies).
@@ -15,4 +15,4 @@ void runEditCommand(EditCommand command);
 // edit, the editor of a spin box or editable combo box, or a text edit.
 bool isTextField(QWidget* widget);
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -3,7 +3,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 
-namespace norel::shell {
+namespace norel::app {
 
 bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -24,4 +24,4 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace norel::shell
+} // namespace norel::app

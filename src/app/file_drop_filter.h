@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-namespace norel::shell {
+namespace norel::app {
 
 // Files dropped onto the window have no effect: the drop is refused before
 // any field can take the file's address as text. Installed on the application.
@@ -13,4 +13,4 @@ class FileDropFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace norel::shell {
+namespace norel::app {
 
 namespace {
 
@@ -49,4 +49,4 @@ bool FirstPaintProbe::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace norel::shell
+} // namespace norel::app

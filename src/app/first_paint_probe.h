@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-namespace norel::shell {
+namespace norel::app {
 
 // What the start-up figure measures, printed on standard output: the program
 // built as the start-up probe and the empty window it is weighed against
@@ -25,4 +25,4 @@ class FirstPaintProbe : public QObject {
     bool m_seen = false;
 };
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -75,7 +75,7 @@ class Application : public QApplication {
 };
 
 #ifdef NOREL_STARTUP_PROBE
-#define NOREL_MARK(step) norel::shell::markStartupStep(step)
+#define NOREL_MARK(step) norel::app::markStartupStep(step)
 #else
 #define NOREL_MARK(step) ((void)0)
 #endif
@@ -90,7 +90,7 @@ void setApplicationIcon() {
 
 int run(int argc, char** argv) {
     NOREL_MARK("main");
-    norel::shell::EarlyStart early;
+    norel::app::EarlyStart early;
     // Arguments are ignored: Qt is given only the program's name.
     (void)argc;
     int qtArgc = 1;
@@ -114,44 +114,44 @@ int run(int argc, char** argv) {
     // Host services first, so the interface has them from its first moment.
     // The folder chooser is modal to the window, which exists only later.
     // It opens next to the project last opened.
-    norel::shell::SettingsStore preferences;
+    norel::platform::SettingsStore preferences;
     QPointer<QWidget> chooserParent;
-    norel::shell::QtHostServices host([&chooserParent, &preferences](const QString& title) {
+    norel::platform::QtHostServices host([&chooserParent, &preferences](const QString& title) {
         const auto start = [&preferences] {
-            return norel::shell::chooserStartFolder(norel::shell::lastProjectFolder(preferences));
+            return norel::platform::chooserStartFolder(norel::app::lastProjectFolder(preferences));
         };
-        return norel::shell::nativeFolderChooser(chooserParent, start)(title);
+        return norel::platform::nativeFolderChooser(chooserParent, start)(title);
     });
-    norel::shell::QtScheduler scheduler;
+    norel::platform::QtScheduler scheduler;
 
     // The language is decided before the first view is drawn.
     norel::ui::TextCatalogue& catalogue = norel::ui::TextCatalogue::instance();
     catalogue.initialise(preferences);
-    norel::shell::followLanguageWithQtTranslations(app);
+    norel::app::followLanguageWithQtTranslations(app);
     NOREL_MARK("settings-catalogue");
     struct Detach {
         norel::ui::TextCatalogue& catalogue;
         ~Detach() { catalogue.detachPreferenceStore(); }
     } detach{catalogue};
 
-    norel::shell::QtLogSink log;
+    norel::platform::QtLogSink log;
     norel::UsageReporter reporter(log);
     std::unique_ptr<norel::AnalyticsPlatform> analytics;
 
-    norel::shell::MainWindow window(host, scheduler, reporter);
+    norel::app::MainWindow window(host, scheduler, reporter);
     NOREL_MARK("main-window");
     chooserParent = &window;
-    norel::shell::rememberOpenedProjects(window.rootView().workspace(), preferences);
+    norel::app::rememberOpenedProjects(window.rootView().workspace(), preferences);
 
     // Off the path to the first paint: the colour emoji font (the welcome
     // screen's emoji draw the same without it), the window's icon (decoding
     // its pictures), then usage reporting. The support test is started, not
     // waited for; the launch report waits for its answer.
-    norel::shell::runAfterFirstPaint(window, [&app, &reporter, &analytics, &preferences] {
+    norel::app::runAfterFirstPaint(window, [&app, &reporter, &analytics, &preferences] {
         norel::ui::installColourEmojiFont(app);
         setApplicationIcon();
-        analytics = norel::shell::makeAnalyticsPlatform();
-        reporter.initialise(*analytics, norel::shell::analyticsConfigFromBuild());
+        analytics = norel::platform::makeAnalyticsPlatform();
+        reporter.initialise(*analytics, norel::platform::analyticsConfigFromBuild());
         const std::string platform = norel::UsageReporter::platformNameFromDescription(
             norel::ui::toStdString(QSysInfo::prettyProductName()));
         const std::string language = norel::UsageReporter::languageOrUnknown(
@@ -162,7 +162,7 @@ int run(int argc, char** argv) {
 #ifdef NOREL_STARTUP_PROBE
     // After the filter above, so that it is asked first and its moment
     // comes before the work put after the first paint.
-    window.installEventFilter(new norel::shell::FirstPaintProbe(&window));
+    window.installEventFilter(new norel::app::FirstPaintProbe(&window));
 #endif
     window.show();
     window.activateWindow();

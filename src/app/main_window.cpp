@@ -16,7 +16,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
-namespace norel::shell {
+namespace norel::app {
 
 MainWindow::MainWindow(norel::HostServices& host, norel::Scheduler& scheduler, norel::EventReporter& reporter,
                        QWidget* parent)
@@ -229,4 +229,4 @@ void MainWindow::saveThenClose() {
     });
 }
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -18,7 +18,7 @@ namespace norel::ui {
 class RootView;
 }
 
-namespace norel::shell {
+namespace norel::app {
 
 // The one main window: the user interface's root view, the standard menu
 // bar, and the question about unsaved changes before the window closes.
@@ -32,7 +32,7 @@ namespace norel::shell {
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    using CloseAnswer = shell::CloseAnswer;
+    using CloseAnswer = app::CloseAnswer;
     // Asked when the window is about to close while changes are unsaved.
     using CloseQuestion = std::function<CloseAnswer(QWidget* window)>;
 
@@ -84,4 +84,4 @@ class MainWindow : public QMainWindow {
     QMetaObject::Connection m_focusConnection;
 };
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace norel::shell {
+namespace norel::app {
 
 void themeMessageBox(QMessageBox& box, QWidget* window) {
     QIcon icon = window ? window->windowIcon() : QApplication::windowIcon();
@@ -67,4 +67,4 @@ CloseAnswer askToSaveBeforeClosing(QWidget* window) {
     }
 }
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -3,7 +3,7 @@
 class QMessageBox;
 class QWidget;
 
-namespace norel::shell {
+namespace norel::app {
 
 // The app's own message boxes, in the interface's language.
 
@@ -22,4 +22,4 @@ void showAboutBox(QWidget* window);
 // in the accent colour).
 void themeMessageBox(QMessageBox& box, QWidget* window);
 
-} // namespace norel::shell
+} // namespace norel::app

@@ -17,7 +17,7 @@
 #include <QSysInfo>
 #include <QTimer>
 
-namespace norel::shell {
+namespace norel::platform {
 
 AnalyticsConfig analyticsConfigFromBuild() {
     AnalyticsConfig config;
@@ -122,4 +122,4 @@ std::unique_ptr<AnalyticsPlatform> makeAnalyticsPlatform(const QStringList& modu
 #endif
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-namespace norel::shell {
+namespace norel::platform {
 
 // The seven analytics settings this build was configured with (empty when
 // the deployment supplied none, which makes the support test fail).
@@ -33,4 +33,4 @@ QString systemPlatformDescription();
 // empty text when the system gives none.
 QString systemLanguageTag();
 
-} // namespace norel::shell
+} // namespace norel::platform

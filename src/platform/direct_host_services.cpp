@@ -3,7 +3,7 @@
 #include <chrono>
 #include <utility>
 
-namespace norel::shell {
+namespace norel::platform {
 
 DirectHostServices::DirectHostServices(std::string folder, Scheduler& scheduler)
     : m_folder(std::move(folder)), m_scheduler(scheduler) {
@@ -27,4 +27,4 @@ void DirectHostServices::watchFiles(const std::string&, const std::vector<std::s
 
 void DirectHostServices::openExternal(const std::string&) {}
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace norel::shell {
+namespace norel::platform {
 
 // Host services for a program without a window system: the folder chooser
 // always answers the one folder given at construction (granted from the
@@ -34,4 +34,4 @@ class DirectHostServices final : public HostServices {
     FileAccess m_files{m_granted};
 };
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace norel::shell {
+namespace norel::platform {
 
 namespace {
 
@@ -450,4 +450,4 @@ void FileAccess::removeSaveLeftovers(const std::string& folder) {
     }
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace norel::shell {
+namespace norel::platform {
 
 // The project's file work on this system's files, without Qt: every path is
 // judged by the granted folders first, and failures come back as the host
@@ -37,4 +37,4 @@ class FileAccess final : public FileSystem {
     const GrantedFolders& m_granted;
 };
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace norel::shell {
+namespace norel::platform {
 
 namespace {
 
@@ -263,4 +263,4 @@ void Ga4Client::warnOnce(const QString& reason) {
         m_log->warning(("[Firebase] ⚠️ Erreur d'envoi: " + reason.toStdString()));
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -17,7 +17,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-namespace norel::shell {
+namespace norel::platform {
 
 // How a Google Analytics 4 client sends and where it keeps its identity.
 struct Ga4Options {
@@ -101,4 +101,4 @@ QByteArray encodeHitField(const QString& text);
 // The first `maxChars` characters (code points) of the text.
 QString truncateCharacters(const QString& text, int maxChars);
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -8,7 +8,7 @@
 #include <QSslSocket>
 #include <QTimer>
 
-namespace norel::shell {
+namespace norel::platform {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::unique_ptr<AnalyticsClient> Ga4Platform::createClient(const AnalyticsConfig
     return std::make_unique<Ga4Client>(fromStd(config.measurementId), m_options, m_log);
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-namespace norel::shell {
+namespace norel::platform {
 
 // The analytics platform over GA4: its support test looks only at this
 // machine and these settings, and it makes Ga4Client instances.
@@ -46,4 +46,4 @@ class Ga4Platform : public AnalyticsPlatform {
     std::unique_ptr<QObject> m_context;
 };
 
-} // namespace norel::shell
+} // namespace norel::platform

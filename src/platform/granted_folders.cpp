@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace norel::shell {
+namespace norel::platform {
 
 namespace {
 
@@ -165,4 +165,4 @@ Result<std::string> GrantedFolders::check(const std::string& path) const {
     return forbidden();
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

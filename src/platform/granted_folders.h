@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace norel::shell {
+namespace norel::platform {
 
 // The folders the user picked in the folder chooser during this run. File
 // operations may touch a granted folder itself and the entries directly inside
@@ -32,4 +32,4 @@ class GrantedFolders {
     std::vector<std::string> m_folders;
 };
 
-} // namespace norel::shell
+} // namespace norel::platform

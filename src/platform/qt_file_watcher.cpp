@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-namespace norel::shell {
+namespace norel::platform {
 
 namespace {
 
@@ -69,4 +69,4 @@ void QtFileWatcher::rewatch() {
         m_watcher->addPaths(present);
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

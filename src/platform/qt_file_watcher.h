@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace norel::shell {
+namespace norel::platform {
 
 // Watches one folder's listing and some files in it over
 // QFileSystemWatcher, and tells of changes once per burst. A watched file
@@ -36,4 +36,4 @@ class QtFileWatcher final : public QObject {
     QTimer m_settle;
 };
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace norel::shell {
+namespace norel::platform {
 
 namespace {
 
@@ -109,4 +109,4 @@ void QtHostServices::openExternal(const std::string& address) {
     m_opener(url);
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace norel::shell {
+namespace norel::platform {
 
 // Asks the user for one existing folder; nullopt when the user cancels.
 using FolderChooser = std::function<std::optional<QString>(const QString& title)>;
@@ -66,4 +66,4 @@ class QtHostServices final : public HostServices {
     QThreadPool m_worker;
 };
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QString>
 
-namespace norel::shell {
+namespace norel::platform {
 
 void QtLogSink::info(const std::string& line) {
     qInfo().noquote() << QString::fromUtf8(line.data(), qsizetype(line.size()));
@@ -13,4 +13,4 @@ void QtLogSink::warning(const std::string& line) {
     qWarning().noquote() << QString::fromUtf8(line.data(), qsizetype(line.size()));
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -2,7 +2,7 @@
 
 #include "ports/analytics_client.h"
 
-namespace norel::shell {
+namespace norel::platform {
 
 // Usage reporting's diagnostic lines through Qt's message handler, as they are.
 class QtLogSink : public LogSink {
@@ -11,4 +11,4 @@ class QtLogSink : public LogSink {
     void warning(const std::string& line) override;
 };
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -3,10 +3,10 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace norel::shell {
+namespace norel::platform {
 
 void QtScheduler::runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
     QTimer::singleShot(std::max(delay, std::chrono::milliseconds(0)), &m_context, std::move(task));
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

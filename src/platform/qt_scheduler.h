@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-namespace norel::shell {
+namespace norel::platform {
 
 // Runs tasks later on the thread that created it (the UI thread). Tasks still
 // waiting when the scheduler goes away are dropped.
@@ -16,4 +16,4 @@ class QtScheduler final : public Scheduler {
     QObject m_context;
 };
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-namespace norel::shell {
+namespace norel::platform {
 
 void RunLoop::runAfter(std::chrono::milliseconds delay, std::function<void()> task) {
     const Clock::time_point due = Clock::now() + std::max(delay, std::chrono::milliseconds(0));
@@ -24,4 +24,4 @@ void RunLoop::run() {
     }
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

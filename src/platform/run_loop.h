@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-namespace norel::shell {
+namespace norel::platform {
 
 // A scheduler and event loop for a program without a window system (the
 // command-line tools): tasks run on the thread that calls run(), by due time,
@@ -30,4 +30,4 @@ class RunLoop final : public Scheduler {
     bool m_quit = false;
 };
 
-} // namespace norel::shell
+} // namespace norel::platform

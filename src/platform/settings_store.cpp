@@ -1,6 +1,6 @@
 #include "platform/settings_store.h"
 
-namespace norel::shell {
+namespace norel::platform {
 
 namespace {
 
@@ -54,4 +54,4 @@ Result<Unit> SettingsStore::set(const std::string& key, const std::string& value
     return Result<Unit>::success(Unit{});
 }
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-namespace norel::shell {
+namespace norel::platform {
 
 // The preference store on QSettings: the platform's user defaults for the
 // application's organisation and name, or an INI file (tests).
@@ -26,4 +26,4 @@ class SettingsStore final : public PreferenceStore {
     QString m_iniFilePath;
 };
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -8,10 +8,11 @@
 #include <QtGlobal>
 
 extern "C" Q_DECL_EXPORT norel::AnalyticsPlatform*
-norel_make_usage_platform_v1(const norel::AnalyticsConfig& settings, const norel::shell::Ga4Options& options,
+norel_make_usage_platform_v1(const norel::AnalyticsConfig& settings,
+                             const norel::platform::Ga4Options& options,
                              const std::shared_ptr<norel::LogSink>& log) {
-    return new norel::shell::Ga4Platform(settings, options, log);
+    return new norel::platform::Ga4Platform(settings, options, log);
 }
 
 // The entry keeps the signature the app calls through.
-static_assert(std::is_same_v<decltype(&norel_make_usage_platform_v1), norel::shell::MakeUsagePlatform>);
+static_assert(std::is_same_v<decltype(&norel_make_usage_platform_v1), norel::platform::MakeUsagePlatform>);

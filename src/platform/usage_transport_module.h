@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace norel::shell {
+namespace norel::platform {
 
 // What the usage transport module gives: a new GA4 platform, owned by the
 // caller. The module stays loaded for the rest of the process.
@@ -16,4 +16,4 @@ using MakeUsagePlatform = AnalyticsPlatform* (*)(const AnalyticsConfig& settings
 // signature takes a new name.
 inline constexpr char kMakeUsagePlatformSymbol[] = "norel_make_usage_platform_v1";
 
-} // namespace norel::shell
+} // namespace norel::platform

@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
         return exitClean;
     }
 
-    norel::shell::RunLoop loop;
-    norel::shell::DirectHostServices host(chooserAnswer(arguments->folder), loop);
+    norel::platform::RunLoop loop;
+    norel::platform::DirectHostServices host(chooserAnswer(arguments->folder), loop);
     NoEvents events;
     norel::Workspace workspace(host, loop, events);
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace norel::shell {
+namespace norel::app {
 namespace {
 
 // Counts the paints the window has had when the work runs.
@@ -70,4 +70,4 @@ TEST(AfterFirstPaint, DoesNotRunForAWindowGoneBeforeItsPaint) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::app

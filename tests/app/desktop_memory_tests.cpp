@@ -16,7 +16,7 @@
 #include <QLibraryInfo>
 #include <gtest/gtest.h>
 
-namespace norel::shell {
+namespace norel::app {
 namespace {
 
 TEST(DesktopMemory, TheChooserStartsNextToTheProjectLastOpened) {
@@ -33,7 +33,7 @@ TEST(DesktopMemory, TheChooserStartsNextToTheProjectLastOpened) {
 
     // Nothing opened yet: the home folder.
     EXPECT_EQ(lastProjectFolder(preferences), std::nullopt);
-    EXPECT_EQ(chooserStartFolder(lastProjectFolder(preferences)), QDir::homePath());
+    EXPECT_EQ(platform::chooserStartFolder(lastProjectFolder(preferences)), QDir::homePath());
 
     for (const test::TempDir* project : {&first, &second, &first}) {
         host.setChooserAnswer(project->path());
@@ -41,7 +41,7 @@ TEST(DesktopMemory, TheChooserStartsNextToTheProjectLastOpened) {
         ASSERT_EQ(workspace.state().currentView, "editor");
         const QString folder = QString::fromStdString(project->path());
         EXPECT_EQ(lastProjectFolder(preferences), folder);
-        EXPECT_EQ(QDir(chooserStartFolder(lastProjectFolder(preferences))).canonicalPath(),
+        EXPECT_EQ(QDir(platform::chooserStartFolder(lastProjectFolder(preferences))).canonicalPath(),
                   QFileInfo(folder).dir().canonicalPath());
     }
     // An edit or a save does not write the same folder again.
@@ -60,7 +60,7 @@ TEST(DesktopMemory, AFolderThatIsGoneOrUnreadableStartsAtHome) {
         SCOPED_TRACE(c.stored);
         preferences.values[kLastProjectPreferenceKey] = c.stored;
         preferences.failReads = c.unreadable;
-        EXPECT_EQ(chooserStartFolder(lastProjectFolder(preferences)), QDir::homePath());
+        EXPECT_EQ(platform::chooserStartFolder(lastProjectFolder(preferences)), QDir::homePath());
     }
 }
 
@@ -81,4 +81,4 @@ TEST(DesktopMemory, QtsOwnTextsFollowTheInterfaceLanguage) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::app

@@ -29,7 +29,7 @@
 #include <optional>
 #include <string>
 
-namespace norel::shell {
+namespace norel::app {
 namespace {
 
 using namespace std::chrono_literals;
@@ -63,7 +63,7 @@ class IntegrationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ui::TextCatalogue::instance().setLanguage(ui::Language::French);
-        host = std::make_unique<QtHostServices>(
+        host = std::make_unique<platform::QtHostServices>(
             [this](const QString&) -> std::optional<QString> { return chooserAnswer; });
         window = std::make_unique<MainWindow>(*host, scheduler, reporter);
         // Nothing asks when the test ends with unsaved changes.
@@ -190,7 +190,7 @@ class IntegrationTest : public ::testing::Test {
     std::optional<QString> chooserAnswer;
     test::ManualScheduler scheduler;
     test::RecordingReporter reporter;
-    std::unique_ptr<QtHostServices> host;
+    std::unique_ptr<platform::QtHostServices> host;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -621,4 +621,4 @@ TEST_F(IntegrationTest, RenamingAZoneInTheRegistryRenamesItsRowAndTitle) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::app

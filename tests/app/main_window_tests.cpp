@@ -32,7 +32,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace norel::shell {
+namespace norel::app {
 namespace {
 
 using test::FakeHost;
@@ -502,9 +502,9 @@ TEST_F(MainWindowTest, DroppedFilesChangeNothing) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::app
 
-namespace norel::shell {
+namespace norel::app {
 namespace {
 
 // Pictures of the window for people to look at; nothing checks pixels.
@@ -521,9 +521,9 @@ TEST_F(MainWindowTest, SavesPicturesOfTheWelcomeScreen) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::app
 
-namespace norel::shell {
+namespace norel::app {
 namespace {
 
 TEST_F(MainWindowTest, SavesPicturesOfTheEditor) {
@@ -588,9 +588,9 @@ TEST_F(MainWindowTest, SavesPicturesOfTheEditor) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::app
 
-namespace norel::shell {
+namespace norel::app {
 namespace {
 
 // The program cannot start without a window system: it says why on the error
@@ -608,4 +608,4 @@ TEST(Program, AFailedStartEndsWithStatus101AndAMessage) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::app

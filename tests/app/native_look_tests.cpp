@@ -39,7 +39,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace norel::shell {
+namespace norel::app {
 namespace {
 
 using test::FakeHost;
@@ -593,4 +593,4 @@ TEST_F(NativeLookTest, TheColourEmojiFontCanComeAfterTheFirstPaint) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::app

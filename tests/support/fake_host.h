@@ -84,8 +84,8 @@ class FakeHost : public HostServices {
   private:
     void perform(std::function<void()> work);
 
-    shell::GrantedFolders m_granted;
-    shell::FileAccess m_access{m_granted};
+    platform::GrantedFolders m_granted;
+    platform::FileAccess m_access{m_granted};
     CaseInsensitiveFiles m_caseInsensitive{m_access};
     FaultyFiles m_faulty{m_access};
 

@@ -43,7 +43,7 @@ const char kCleanZone[] = R"({
 
 void FrameTest::SetUp() {
     TextCatalogue::instance().setLanguage(Language::French);
-    host = std::make_unique<shell::QtHostServices>(
+    host = std::make_unique<platform::QtHostServices>(
         [this](const QString&) -> std::optional<QString> { return chooserAnswer; });
     root = std::make_unique<RootView>(*host, scheduler, reporter);
     root->resize(1200, 800);

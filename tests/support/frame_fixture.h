@@ -65,7 +65,7 @@ class FrameTest : public ::testing::Test {
     std::optional<QString> chooserAnswer;
     norel::test::ManualScheduler scheduler;
     norel::test::RecordingReporter reporter;
-    std::unique_ptr<shell::QtHostServices> host;
+    std::unique_ptr<platform::QtHostServices> host;
     std::unique_ptr<RootView> root;
 };
 

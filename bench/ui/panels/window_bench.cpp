@@ -49,7 +49,7 @@ struct Window {
                       "]}}");
         dir.write("zones.config.json",
                   R"({"zones": [{"id": 1, "name": "Zone 1", "filename": "zone1", "icon": "house"}]})");
-        host = std::make_unique<shell::QtHostServices>(
+        host = std::make_unique<platform::QtHostServices>(
             [this](const QString&) -> std::optional<QString> { return QString::fromStdString(dir.path()); });
         root = std::make_unique<ui::RootView>(*host, scheduler, reporter);
         root->resize(1200, 800);
@@ -93,7 +93,7 @@ struct Window {
     norel::test::TempDir dir;
     norel::test::ManualScheduler scheduler;
     norel::test::RecordingReporter reporter;
-    std::unique_ptr<shell::QtHostServices> host;
+    std::unique_ptr<platform::QtHostServices> host;
     std::unique_ptr<ui::RootView> root;
 };
 

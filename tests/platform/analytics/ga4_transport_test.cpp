@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-namespace norel::shell {
+namespace norel::platform {
 namespace {
 
 using norel::testing::LogLine;
@@ -385,4 +385,4 @@ TEST_F(Ga4TransportTest, QueueIsBoundedAndDroppedQuietlyAtExit) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::platform

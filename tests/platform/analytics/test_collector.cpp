@@ -5,7 +5,7 @@
 #include <QTcpSocket>
 #include <QUrl>
 
-namespace norel::shell::testing {
+namespace norel::platform::testing {
 
 TestCollector::TestCollector() {
     m_server.listen(QHostAddress::LocalHost, 0);
@@ -95,4 +95,4 @@ std::vector<QMap<QString, QString>> TestCollector::events() const {
     return all;
 }
 
-} // namespace norel::shell::testing
+} // namespace norel::platform::testing

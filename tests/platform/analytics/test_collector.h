@@ -9,7 +9,7 @@
 
 class QTcpSocket;
 
-namespace norel::shell::testing {
+namespace norel::platform::testing {
 
 // What the collector received in one HTTP request.
 struct CollectedRequest {
@@ -52,4 +52,4 @@ class TestCollector {
     std::vector<CollectedRequest> m_requests;
 };
 
-} // namespace norel::shell::testing
+} // namespace norel::platform::testing

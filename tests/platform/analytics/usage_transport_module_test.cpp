@@ -9,7 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace norel::shell {
+namespace norel::platform {
 namespace {
 
 AnalyticsConfig completeSettings() {
@@ -85,4 +85,4 @@ TEST_F(UsageTransportModule, AFileThatIsNotTheModuleIsNamedInTheWarning) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::platform

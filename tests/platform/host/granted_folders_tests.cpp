@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace norel::shell {
+namespace norel::platform {
 namespace {
 
 using testing::writeBytes;
@@ -147,4 +147,4 @@ TEST_F(GrantedFoldersTest, AFolderReplacedByALinkAfterTheChoiceLeadsNowhere) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::platform

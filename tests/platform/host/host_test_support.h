@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-namespace norel::shell::testing {
+namespace norel::platform::testing {
 
 // What the system says for an errno, in the form the host services report.
 inline std::string osReason(int error) {
@@ -72,4 +72,4 @@ inline std::string readBytes(const std::string& path) {
     return content.str();
 }
 
-} // namespace norel::shell::testing
+} // namespace norel::platform::testing

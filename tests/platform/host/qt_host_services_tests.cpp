@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace norel::shell {
+namespace norel::platform {
 namespace {
 
 using testing::await;
@@ -666,4 +666,4 @@ TEST(NativeFolderChooser, StartsInTheFolderHoldingTheLastProjectOrAtHome) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::platform

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace norel::shell {
+namespace norel::platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -51,4 +51,4 @@ TEST(QtScheduler, DropsTasksStillWaitingWhenItGoesAway) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::platform

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace norel::shell {
+namespace norel::platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -63,4 +63,4 @@ TEST(DirectHostServices, AnswersThroughTheLoopWithinTheGrantedFolderOnly) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::platform

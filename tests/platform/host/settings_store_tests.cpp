@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace norel::shell {
+namespace norel::platform {
 namespace {
 
 TEST(SettingsStore, KeepsStringsAcrossInstances) {
@@ -40,4 +40,4 @@ TEST(SettingsStore, ReportsAStoreThatCannotBeWritten) {
 }
 
 } // namespace
-} // namespace norel::shell
+} // namespace norel::platform
