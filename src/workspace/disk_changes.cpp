@@ -61,15 +61,19 @@ void Workspace::Impl::runRefresh(Finish finish) {
     checkFiles(projectFiles(), false, [this, gen, finish](FileChecks changes) {
         if (gen != generation)
             return finish();
-        applyDiskChanges(std::move(changes), false, finish);
+        applyDiskChanges(std::move(changes), false, [finish](bool) { finish(); });
     });
 }
 
 // Takes in what changed on disk: a file without unsaved edits (or every
 // file, with `force`) is read again in place; the others are listed in
 // state.diskChanges. A registry read again loads the zones that it names
-// anew, then the files are looked at once more.
-void Workspace::Impl::applyDiskChanges(FileChecks changes, bool force, Finish finish) {
+// anew, then the files are looked at once more. `done` tells whether every
+// file that was to be read again was (a registry that cannot be read or is
+// gone was not). A look at the disk never clears the unsaved flag: only a
+// save does.
+void Workspace::Impl::applyDiskChanges(FileChecks changes, bool force, std::function<void(bool)> done) {
+    bool ok = true;
     const std::string registry = registryPath(*state.projectPath);
     std::vector<DiskChange> listed;
     std::optional<FileCheck> newRegistry;
@@ -82,8 +86,10 @@ void Workspace::Impl::applyDiskChanges(FileChecks changes, bool force, Finish fi
                 newRegistry = std::move(change);
             else if (!force)
                 listed.push_back({change.path, shownName(change.path), removed});
-            else
+            else {
                 setError(messages::kNoRegistry); // nothing to read again
+                ok = false;
+            }
             continue;
         }
         bool conflict = false;
@@ -113,11 +119,10 @@ void Workspace::Impl::applyDiskChanges(FileChecks changes, bool force, Finish fi
         for (const FileCheck& change : changes)
             forgetDiskChange(change.path);
     }
-    settleUnsavedFlag();
     notify();
     if (!newRegistry)
-        return finish();
-    reloadRegistry(std::move(*newRegistry), force, finish);
+        return done(ok);
+    reloadRegistry(std::move(*newRegistry), force, [done, ok](bool read) { done(ok && read); });
 }
 
 // A zone that did not load because of its file (missing, unreadable,
@@ -134,14 +139,15 @@ bool Workspace::Impl::canReload(const LoadedZone& zone) const {
 // Reads the registry again from its new text. Entries keep their keys by id,
 // and a zone whose entry still names the same file stays as it is; the
 // others load from disk. Without `force`, a zone with unsaved edits that
-// would go or change file lists the registry instead.
-void Workspace::Impl::reloadRegistry(FileCheck change, bool force, Finish finish) {
+// would go or change file lists the registry instead. `done` tells whether
+// the registry was read.
+void Workspace::Impl::reloadRegistry(FileCheck change, bool force, std::function<void(bool)> done) {
     const std::string path = change.path;
     auto parsed = change.text.ok() ? parseDocument(change.text.value()) : std::nullopt;
     if (!parsed || !isUsableRegistry(*parsed)) {
         setError(change.text.ok() ? std::string(messages::kInvalidRegistry)
                                   : messages::kReadFailed + change.text.error());
-        return finish();
+        return done(false);
     }
     auto registry = std::make_shared<const Json>(std::move(*parsed));
     const Json& oldEntries = registryZones(*state.zonesConfig);
@@ -177,7 +183,7 @@ void Workspace::Impl::reloadRegistry(FileCheck change, bool force, Finish finish
                 continue;
             state.diskChanges.push_back({path, shownName(path), false});
             notify();
-            return finish();
+            return done(true);
         }
     }
     const std::uint64_t gen = generation;
@@ -185,38 +191,43 @@ void Workspace::Impl::reloadRegistry(FileCheck change, bool force, Finish finish
     const std::uint64_t hash = textHash(change.text.value());
     const std::optional<FileStamp> stamp = change.stamp;
     auto plans = planLoad(*state.projectPath, *registry, keys, kept);
-    loadZones(
-        *state.projectPath, std::move(plans), false,
-        [this, finish, gen, rev, registry, keys, hash, stamp, path, force](std::optional<LoadedZones> zones) {
-            if (!zones || gen != generation)
-                return finish();
-            if (rev != revision) {
-                // An edit came meanwhile: the files are looked at again.
-                scheduleRefresh();
-                return finish();
-            }
-            state.zonesConfig = registry;
-            state.entryKeys = keys;
-            replaceZones(std::move(*zones));
-            files.rememberRead(path, hash, stamp);
-            files.rememberDocument(path, registry);
-            forgetDiskChange(path);
-            settleUnsavedFlag();
-            state.error.reset();
-            notify();
-            // The zones kept may have changed on disk too.
-            if (!force)
-                scheduleRefresh();
-            finish();
-        });
+    loadZones(*state.projectPath, std::move(plans), false,
+              [this, done, gen, rev, registry, keys, hash, stamp, path, force,
+               change](std::optional<LoadedZones> zones) {
+                  if (!zones || gen != generation)
+                      return done(false);
+                  if (rev != revision) {
+                      // An edit came meanwhile, which the zones read do not
+                      // hold. Asked to read again, it reads again now;
+                      // otherwise the files are looked at again later.
+                      if (force)
+                          return reloadRegistry(change, force, done);
+                      scheduleRefresh();
+                      return done(true);
+                  }
+                  state.zonesConfig = registry;
+                  state.entryKeys = keys;
+                  replaceZones(std::move(*zones));
+                  files.rememberRead(path, hash, stamp);
+                  files.rememberDocument(path, registry);
+                  forgetDiskChange(path);
+                  state.error.reset();
+                  notify();
+                  // The zones kept may have changed on disk too.
+                  if (!force)
+                      scheduleRefresh();
+                  done(true);
+              });
 }
 
 // Reads the files again whatever the edits (the answer "reload"), as they
-// are now, which may be newer than what a question named.
-void Workspace::Impl::reloadFiles(const std::vector<std::string>& paths, std::function<void()> then) {
-    checkFiles(paths, true, [this, then](FileChecks now) {
-        if (!projectOpen())
-            return then();
+// are now, which may be newer than what a question named. `then` tells
+// whether every one of them was read.
+void Workspace::Impl::reloadFiles(const std::vector<std::string>& paths, std::function<void(bool)> then) {
+    const std::uint64_t gen = generation;
+    checkFiles(paths, true, [this, gen, then](FileChecks now) {
+        if (!projectOpen() || gen != generation)
+            return then(false);
         applyDiskChanges(std::move(now), true, then);
     });
 }
@@ -224,7 +235,7 @@ void Workspace::Impl::reloadFiles(const std::vector<std::string>& paths, std::fu
 void Workspace::Impl::runReloadFromDisk(const std::string& path, Finish finish) {
     if (!projectOpen())
         return finish();
-    reloadFiles({path}, finish);
+    reloadFiles({path}, [finish](bool) { finish(); });
 }
 
 // "Keep mine": the file as it is now on disk is taken as seen, so the next

@@ -93,8 +93,10 @@ void Workspace::Impl::answerSaveQuestion(SaveAnswer answer) {
         for (const FileCheck& change : job->changes)
             if (!(change.path == registry && change.what == OnDisk::Removed))
                 paths.push_back(change.path);
-        return reloadFiles(paths, [this, job, paths] {
-            if (job->generation != generation)
+        return reloadFiles(paths, [this, job, paths](bool read) {
+            // A reload that fails is a failed save: its error stays on the
+            // line and nothing else is written.
+            if (job->generation != generation || !read)
                 return job->finish();
             makeSavedFiles(*job, paths);
             writeSavedFiles(job);
@@ -113,8 +115,10 @@ void Workspace::Impl::dropAskingSave() {
 }
 
 void Workspace::Impl::writeSavedFiles(const std::shared_ptr<SaveJob>& job) {
+    // A save that has nothing left to write (every file was read again
+    // instead) did not save: no toast, no event, the flag as it is.
     if (job->files.empty())
-        return saveDone(job);
+        return job->finish();
     // One batch: every file on disk beside its target first, then the
     // renames in registry order and one sync of the folder.
     withFiles([files = job->files](FileSystem& fs) { return fs.writeTexts(files); },

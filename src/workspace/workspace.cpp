@@ -217,11 +217,6 @@ bool Workspace::Impl::anyEdits() const {
     return false;
 }
 
-void Workspace::Impl::settleUnsavedFlag() {
-    if (state.hasUnsavedChanges && !anyEdits())
-        state.hasUnsavedChanges = false;
-}
-
 std::vector<std::string> Workspace::Impl::projectFiles() const {
     std::vector<std::string> paths{registryPath(*state.projectPath)};
     for (const Json& entry : registryZones(*state.zonesConfig))

@@ -138,8 +138,6 @@ struct Workspace::Impl {
     bool zoneHasEdits(const LoadedZone& zone) const;
     bool registryHasEdits() const;
     bool anyEdits() const;
-    // Clears the unsaved flag when nothing is left to save; never sets it.
-    void settleUnsavedFlag();
     // The project's files: the registry, then each usable filename once.
     std::vector<std::string> projectFiles() const;
 
@@ -184,10 +182,10 @@ struct Workspace::Impl {
     void updateWatch();
     void scheduleRefresh();
     void runRefresh(Finish finish);
-    void applyDiskChanges(FileChecks changes, bool force, Finish finish);
+    void applyDiskChanges(FileChecks changes, bool force, std::function<void(bool)> done);
     bool canReload(const LoadedZone& zone) const;
-    void reloadRegistry(FileCheck change, bool force, Finish finish);
-    void reloadFiles(const std::vector<std::string>& paths, std::function<void()> then);
+    void reloadRegistry(FileCheck change, bool force, std::function<void(bool)> done);
+    void reloadFiles(const std::vector<std::string>& paths, std::function<void(bool)> then);
     void runReloadFromDisk(const std::string& path, Finish finish);
     void runKeepMine(const std::string& path, Finish finish);
 

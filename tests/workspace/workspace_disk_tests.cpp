@@ -340,7 +340,7 @@ TEST_F(DiskChangeTest, ARegistryWithEditsIsListedNotReloaded) {
     host.releaseAll();
     EXPECT_THAT(loadedIds(), ElementsAre(1));
     EXPECT_THAT(state().diskChanges, IsEmpty());
-    EXPECT_FALSE(state().hasUnsavedChanges);
+    EXPECT_TRUE(state().hasUnsavedChanges) << "only a save clears the flag";
 }
 
 TEST_F(DiskChangeTest, ReloadDropsTheEditsOfThatZoneOnly) {
@@ -354,10 +354,12 @@ TEST_F(DiskChangeTest, ReloadDropsTheEditsOfThatZoneOnly) {
     EXPECT_THAT(state().diskChanges, IsEmpty());
     EXPECT_TRUE(state().hasUnsavedChanges);
 
-    // Without other edits, nothing is left to save.
+    // Without other edits nothing differs from the disk, but only a save
+    // clears the flag.
     workspace.reloadFromDisk(dir.file("Cuisine.json"));
     host.releaseAll();
-    EXPECT_FALSE(state().hasUnsavedChanges);
+    EXPECT_TRUE(state().hasUnsavedChanges);
+    save();
 }
 
 TEST_F(DiskChangeTest, KeepMineLetsTheNextSaveWriteWithoutAsking) {
@@ -377,6 +379,79 @@ TEST_F(DiskChangeTest, KeepMineLetsTheNextSaveWriteWithoutAsking) {
     writeOutside("Salon.json", outsideText(1, "Salon de Léa"));
     workspace.saveProject();
     EXPECT_TRUE(state().saveQuestion);
+}
+
+} // namespace
+} // namespace norel::test
+
+namespace norel::test {
+namespace {
+
+// --- only what happened is said ------------------------------------------------
+
+// An edit sets the flag even when the document comes back to what the file
+// holds; a look at the disk (any file added to the folder) never clears it.
+TEST_F(DiskChangeTest, ALookAtTheDiskNeverClearsTheFlag) {
+    workspace.updateZoneData(1, "room_name", "Salonx");
+    workspace.updateZoneData(1, "room_name", "Salon");
+    ASSERT_TRUE(state().hasUnsavedChanges);
+    writeOutside("notes.txt", "courses");
+    host.releaseAll();
+    EXPECT_TRUE(state().hasUnsavedChanges);
+    EXPECT_THAT(state().diskChanges, IsEmpty());
+}
+
+// Every file changed outside and reloaded at the question: nothing is left
+// to write, so nothing says it was saved.
+TEST_F(DiskChangeTest, AReloadAnswerThatLeavesNothingToWriteIsNoSave) {
+    workspace.updateZoneEntry(keyOf(1), "icon", "sofa.fill");
+    for (ZoneId id : {1, 2, 3})
+        workspace.updateZoneData(id, "room_name", "Ici");
+    host.releaseAll();
+    writeOutside(
+        "zones.config.json",
+        writeDocument(Json{{"zones", Json::array({entry(1, "Salon", "Salon"), entry(2, "Cuisine", "Cuisine"),
+                                                  entry(3, "Chambre", "Chambre")})},
+                           {"version", 2}}));
+    writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+    writeOutside("Cuisine.json", outsideText(2, "Cuisine de Marc"));
+    writeOutside("Chambre.json", outsideText(3, "Chambre de Marc"));
+    host.clearCalls();
+    reporter.clear();
+    workspace.saveProject();
+    host.releaseAll();
+    ASSERT_TRUE(state().saveQuestion);
+    workspace.answerSaveQuestion(SaveAnswer::Reload);
+    host.releaseAll();
+
+    EXPECT_EQ(roomOf(1), "Salon de Marc");
+    EXPECT_EQ(host.count(Call::WriteTextFile), 0u);
+    EXPECT_FALSE(state().toast);
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+    EXPECT_EQ(reporter.count("project_saved"), 0);
+}
+
+// A registry that cannot be read again at the question fails the save: its
+// error, no toast, no event, and no other file written after it.
+TEST_F(DiskChangeTest, AReloadAnswerThatFailsIsAFailedSave) {
+    workspace.updateZoneEntry(keyOf(1), "icon", "sofa.fill");
+    workspace.updateZoneData(2, "room_name", "Coin repas");
+    host.releaseAll();
+    writeOutside("zones.config.json", "{bad");
+    host.clearCalls();
+    reporter.clear();
+    workspace.saveProject();
+    host.releaseAll();
+    ASSERT_TRUE(state().saveQuestion);
+    workspace.answerSaveQuestion(SaveAnswer::Reload);
+    host.releaseAll();
+
+    EXPECT_EQ(state().error, "Le fichier zones.config.json contient du JSON invalide");
+    EXPECT_EQ(host.count(Call::WriteTextFile), 0u);
+    EXPECT_EQ(dir.read("zones.config.json"), "{bad");
+    EXPECT_FALSE(state().toast);
+    EXPECT_EQ(reporter.count("project_saved"), 0);
+    EXPECT_TRUE(state().hasUnsavedChanges);
 }
 
 } // namespace

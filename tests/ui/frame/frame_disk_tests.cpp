@@ -113,7 +113,7 @@ TEST_F(DiskChangeUiTest, TheBarsReloadShowsTheFileAsItIsOnDisk) {
     click(QStringLiteral("diskChangeReload"));
     ASSERT_TRUE(waitUntil([this] { return salonIconShown() == QStringLiteral("lamp.floor"); }));
     EXPECT_FALSE(shown("diskChangeBar"));
-    EXPECT_FALSE(shown("unsavedIndicator"));
+    EXPECT_TRUE(shown("unsavedIndicator")) << "only a save clears the flag";
 }
 
 TEST_F(DiskChangeUiTest, AZoneEditedHereAndChangedOutsideKeepsItsPanelUntilReloaded) {
@@ -136,7 +136,7 @@ TEST_F(DiskChangeUiTest, AZoneEditedHereAndChangedOutsideKeepsItsPanelUntilReloa
     ASSERT_TRUE(waitUntil([&] { return room->text() == QStringLiteral("Cuisine de Marc"); }));
     EXPECT_TRUE(norel::test::ui_driver::shown(room)) << "the same panel";
     EXPECT_FALSE(shown("diskChangeBar"));
-    EXPECT_FALSE(shown("unsavedIndicator"));
+    EXPECT_TRUE(shown("unsavedIndicator")) << "only a save clears the flag";
 }
 
 struct QuestionCase {
