@@ -228,7 +228,9 @@ class DocumentParser {
             return false; // out of range, such as 1e999
         }
         const double value = number.get<double>();
-        place(Json(keepExactNumber(value, token)));
+        // Only an integer written in plain digits keeps its digits; any other
+        // form (a fraction or an exponent) is written back as its value.
+        place(Json(integral ? keepExactNumber(value, token) : value));
         return true;
     }
 

@@ -22,20 +22,19 @@ class ExactNumberTexts {
   public:
     double keep(double nearest, std::string_view token) {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        double value = nearest;
-        for (int attempt = 0; attempt < 64; ++attempt) {
+        // Never the nearest double itself: that one stands for the value
+        // read in any other form (1e20, 99999999999999999999.0), which is
+        // written by value, never as the digits of another text.
+        double value = awayFromZero(nearest);
+        for (int attempt = 0; attempt < 64 && std::isfinite(value); ++attempt) {
             const auto [it, inserted] = m_texts.try_emplace(bitsOf(value), token);
             if (inserted || it->second == token) {
                 m_used.store(true, std::memory_order_release);
                 return value;
             }
-            value = std::nextafter(value, value < 0 ? -std::numeric_limits<double>::infinity()
-                                                    : std::numeric_limits<double>::infinity());
-            if (!std::isfinite(value)) {
-                break;
-            }
+            value = awayFromZero(value);
         }
-        return nearest; // 64 other texts took the doubles nearby: this one is written as the one at `nearest`
+        return nearest; // 64 other texts took the doubles nearby: this one is written by value
     }
 
     bool appendTextOf(std::string& out, double value) const {
@@ -52,6 +51,10 @@ class ExactNumberTexts {
     }
 
   private:
+    static double awayFromZero(double value) {
+        return std::nextafter(value, value < 0 ? -std::numeric_limits<double>::infinity()
+                                               : std::numeric_limits<double>::infinity());
+    }
     static std::uint64_t bitsOf(double value) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);

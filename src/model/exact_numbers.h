@@ -8,9 +8,10 @@
 // value nobody edited: no double holds most of them exactly.
 namespace norel {
 
-// The double that stands for a number read as `token`, whose nearest double
-// is `nearest`. Below 2^63 in size that is `nearest` itself; above, a double
-// of the text's own (the nearest one, or the next free one when another text
+// The double that stands for an integer read in plain digits as `token`, whose
+// nearest double is `nearest`. Below 2^63 in size that is `nearest` itself;
+// above, a double of the text's own next to it (never `nearest`, which stands
+// for the same value read in another form; the next free one when another text
 // already took it), whose text appendExactNumberText writes back.
 double keepExactNumber(double nearest, std::string_view token);
 

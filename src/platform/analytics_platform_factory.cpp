@@ -111,7 +111,8 @@ std::unique_ptr<AnalyticsPlatform> makeAnalyticsPlatform(const QStringList& modu
     QStringList tried;
     if (MakeUsagePlatform make = findUsageTransport(moduleFolders, tried))
         return std::unique_ptr<AnalyticsPlatform>(make(analyticsConfigFromBuild(), ga4Options(), log));
-    log->warning("Usage reporting is off: its transport module norel-usage-transport.so " +
+    // Every line of usage reporting carries its prefix, this one too.
+    log->warning("[Firebase] ⚠️ Usage reporting is off: its transport module norel-usage-transport.so " +
                  (tried.isEmpty()
                       ? "is in none of " + moduleFolders.join(QStringLiteral(", ")).toStdString()
                       : "could not be loaded: " + tried.join(QStringLiteral("; ")).toStdString()));

@@ -35,12 +35,43 @@ TEST(ExactNumbers, NumbersBeyondSixtyFourBitsKeepTheirDigitsThroughOpenAndSave) 
   "x_next": 99999999999999999998,
   "x_exact": 100000000000000000000,
   "x_negative": -99999999999999999999,
-  "x_exponent": 1.5e300,
+  "x_exponent": 15)" + std::string(299, '0') +
+                                         R"(,
   "x_small": 12,
   "zone_id": 4
 })");
     // Reading the written text again changes nothing.
     EXPECT_EQ(writeDocument(*parseDocument(writeDocument(edited))), writeDocument(edited));
+}
+
+// Numbers with an integral value are written as plain integers: only the
+// digits of an integer written in plain digits are kept; any other form of an
+// integral value is written as its plain digits, and a fraction in the
+// shortest form that reads back to the same double.
+TEST(ExactNumbers, OnlyPlainDigitsAreKeptAndIntegralValuesAreWrittenPlain) {
+    struct Case {
+        const char* read;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"1e20", "100000000000000000000"},
+        {"1E+20", "100000000000000000000"},
+        {"-1e19", "-10000000000000000000"},
+        {"99999999999999999999.0", "100000000000000000000"},
+        {"1.5e300", "15" + std::string(299, '0')},
+        {"2e3", "2000"},
+        {"12.0", "12"},
+        {"99999999999999999999", "99999999999999999999"},
+        {"-123456789012345678901234567890", "-123456789012345678901234567890"},
+        {"0.1", "0.1"},
+        {"1.5", "1.5"},
+        {"2.5e-3", "0.0025"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Json> document = parseDocument(std::string(R"({"n": )") + c.read + "}");
+        ASSERT_TRUE(document.has_value()) << c.read;
+        EXPECT_EQ(writeDocument(*document), "{\n  \"n\": " + c.written + "\n}") << c.read;
+    }
 }
 
 TEST(ExactNumbers, OnlyLargeNumbersKeepTheirText) {

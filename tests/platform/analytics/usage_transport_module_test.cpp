@@ -64,6 +64,7 @@ TEST_F(UsageTransportModule, WithoutTheModuleUsageReportingIsOffAndSaysWhy) {
     const QStringList warnings = warningsWhile([&] { platform = makeAnalyticsPlatform({empty.path()}); });
     ASSERT_NE(platform, nullptr);
     ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("[Firebase]"))) << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("norel-usage-transport.so")))
         << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains(empty.path())) << warnings[0].toStdString();
