@@ -41,9 +41,9 @@ MainWindow::MainWindow(norel::HostServices& host, norel::Scheduler& scheduler, n
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateEditActions);
     updateEditActions();
 
-    // The views are laid out for 640 × 480 and up: the window goes no smaller.
+    // No minimum size: the window goes as small as the system lets it, and
+    // what the views cannot hold at that size is cut at its right and bottom.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    setMinimumSize(kMinimumWidth, kMinimumHeight + menuHeight);
 }
 
 MainWindow::~MainWindow() {

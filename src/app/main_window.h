@@ -42,10 +42,6 @@ class MainWindow : public QMainWindow {
 
     ui::RootView& rootView() const { return *m_root; }
 
-    // The smallest room the views get (the menu bar, where it sits in the window, comes on top).
-    static constexpr int kMinimumWidth = 640;
-    static constexpr int kMinimumHeight = 480;
-
     // Replaces the platform's question (tests answer it directly).
     void setCloseQuestion(CloseQuestion question) { m_question = std::move(question); }
 

@@ -98,13 +98,15 @@ class MainWindowTest : public ::testing::Test {
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(MainWindowTest, OpensAsOneTitledWindowOfTheGivenSizeWithA640By480Minimum) {
+// No minimum size is set: the window goes as small as the system lets it.
+TEST_F(MainWindowTest, OpensAsOneTitledWindowOfTheGivenSizeWithoutAMinimum) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Norel Configurator"));
     EXPECT_EQ(window->centralWidget(), &window->rootView());
     EXPECT_EQ(window->rootView().size(), QSize(1200, 800));
+    EXPECT_EQ(window->minimumSize(), QSize(0, 0));
     window->resize(300, 200);
     QApplication::processEvents();
-    EXPECT_EQ(window->rootView().size(), QSize(640, 480));
+    EXPECT_EQ(window->size(), QSize(300, 200));
     EXPECT_FALSE(window->acceptDrops());
     EXPECT_FALSE(window->isFullScreen());
     EXPECT_FALSE(window->isMaximized());

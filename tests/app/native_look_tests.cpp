@@ -16,6 +16,7 @@
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/emoji_fonts.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tokens.h"
 #include "ui/widgets/eliding_button.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/wrapping_label.h"
@@ -48,6 +49,9 @@ namespace driver = test::ui_driver;
 constexpr QSize kSizes[] = {{640, 480}, {900, 600}, {1200, 800}, {1920, 1080}};
 
 // A name without a single space, longer than any panel is wide.
+// The main panel's room below which the window is narrower than the
+// editor's layout holds, and the main panel gives way.
+constexpr int kMainPanelRoom = 400;
 constexpr char kLongName[] = "PlafonnierDuGrandSalonPrincipalAvecSaTerrasseEtSaVerandaCoteJardin";
 
 class NativeLookTest : public ::testing::Test {
@@ -169,22 +173,30 @@ class NativeLookTest : public ::testing::Test {
         return cut.join(QStringLiteral("; ")).toStdString();
     }
 
-    // The editor's frame at the present size: the three columns side by
-    // side inside the window, the header's parts apart, the title whole
-    // unless the actions have already given way.
+    // The editor's frame at the present size: the sidebar and the error
+    // panel at their widths whatever the window's, the main panel between
+    // them giving way; where the main panel keeps room enough for its
+    // content, everything inside the window, the header's parts apart and
+    // its labels whole unless the header cannot hold them.
     void checkEditorFrame(const QString& where) {
         SCOPED_TRACE(where.toStdString());
         auto* sidebar = find("sidebar");
         auto* main = find("mainPanel");
         auto* errors = find("errorPanel");
         ASSERT_TRUE(sidebar && main && errors);
+        EXPECT_EQ(sidebar->width(), ui::kSidebarWidth);
+        EXPECT_LE(inWindow(sidebar).right(), inWindow(main).left()) << "the main panel overlaps the sidebar";
+        if (errors->isVisible()) {
+            EXPECT_EQ(errors->width(), ui::kErrorPanelWidth);
+            EXPECT_LE(inWindow(main).right(), inWindow(errors).left());
+        }
+        const int sides = ui::kSidebarWidth + (errors->isVisible() ? ui::kErrorPanelWidth : 0);
+        if (window->rootView().width() - sides < kMainPanelRoom)
+            return; // the window is narrower than the layout holds: the main panel gives way
         EXPECT_TRUE(insideWindow(sidebar));
         EXPECT_TRUE(insideWindow(main));
-        EXPECT_LE(inWindow(sidebar).right(), inWindow(main).left()) << "the main panel overlaps the sidebar";
-        EXPECT_GE(main->width(), 180);
         if (errors->isVisible()) {
             EXPECT_TRUE(insideWindow(errors));
-            EXPECT_LE(inWindow(main).right(), inWindow(errors).left());
             auto* close = find("errorPanelClose");
             EXPECT_TRUE(driver::shown(close));
             EXPECT_TRUE(insideWindow(close)) << "the error panel's ✕ is off-screen";
@@ -211,10 +223,10 @@ class NativeLookTest : public ::testing::Test {
         auto* save = find<QPushButton>("saveButton");
         const bool compact = save->text() == QStringLiteral("💾");
         if (title->isElided()) {
-            EXPECT_TRUE(compact) << "the title is cut while the actions still show their whole texts";
             EXPECT_EQ(title->toolTip(), title->text());
         }
         if (compact) {
+            EXPECT_TRUE(title->isElided()) << "the actions gave way while the title is whole";
             EXPECT_EQ(save->toolTip(), ui::t("header.save"));
             if (home->isVisible()) {
                 EXPECT_EQ(home->toolTip(), ui::t("header.home"));
@@ -300,31 +312,62 @@ TEST_F(NativeLookTest, EditorFitsEverySizeWithTheErrorPanelOpenOrClosed) {
     }
 }
 
-// From the widest window down, the actions give way before the title does:
-// first their texts shrink to their emoji, only then does the title end with "…".
-TEST_F(NativeLookTest, HeaderActionsGiveWayBeforeTheTitle) {
+// From the widest window down, the title ends with "…" first; the actions
+// keep their whole labels for as long as the header can hold them beside a
+// few letters of the title, at 1200 × 800 always, with the error panel open
+// and the longest zone name.
+TEST_F(NativeLookTest, HeaderKeepsItsLabelsAndTheTitleGivesWayFirst) {
     ASSERT_NO_FATAL_FAILURE(openProject());
-    showRegistry();
+    workspace().updateZoneData(1, "room_name", "Salon"); // the unsaved indicator: the longest actions
+    showPanel(SelectionType::lights);
+    workspace().selectItem(Selection{SelectionType::lights, ZoneId{3}}); // the long zone name
     workspace().setShowErrorPanel(true);
     auto* title = find<ui::ElidingLabel>("headerTitle");
-    auto* save = find<QPushButton>("saveButton");
-    bool sawCompactWithWholeTitle = false;
+    auto* saveButton = find<QPushButton>("saveButton");
+    auto* unsaved = find<QLabel>("unsavedIndicator");
+    bool sawElidedWithWholeLabels = false;
     for (int width = 1400; width >= 640; width -= 20) {
         ASSERT_NO_FATAL_FAILURE(resizeViews(QSize(width, 600)));
-        const bool compact = save->text() == QStringLiteral("💾");
-        if (title->isElided()) {
-            EXPECT_TRUE(compact) << width;
+        const bool compact = saveButton->text() == QStringLiteral("💾");
+        if (compact) {
+            EXPECT_TRUE(title->isElided()) << width;
         }
-        if (compact && !title->isElided())
-            sawCompactWithWholeTitle = true;
         if (!compact) {
-            EXPECT_EQ(save->text(), ui::t("header.save"));
+            EXPECT_EQ(saveButton->text(), ui::t("header.save"));
+            EXPECT_EQ(unsaved->text(), ui::t("header.unsavedChanges"));
+            if (title->isElided())
+                sawElidedWithWholeLabels = true;
+        }
+        if (width == 1200) {
+            EXPECT_FALSE(compact) << "the labels are cut at the default size";
+            EXPECT_TRUE(title->isElided());
+            EXPECT_EQ(title->toolTip(), title->text());
         }
     }
-    EXPECT_TRUE(sawCompactWithWholeTitle);
-    ASSERT_NO_FATAL_FAILURE(resizeViews(QSize(1400, 600)));
-    EXPECT_EQ(save->text(), ui::t("header.save"));
-    EXPECT_FALSE(title->isElided());
+    EXPECT_TRUE(sawElidedWithWholeLabels);
+    ASSERT_NO_FATAL_FAILURE(resizeViews(QSize(1200, 800)));
+    save(QStringLiteral("header-long-name-errors-1200x800"));
+    workspace().setShowErrorPanel(false);
+    ASSERT_NO_FATAL_FAILURE(resizeViews(QSize(1200, 800)));
+    save(QStringLiteral("header-long-name-1200x800"));
+    EXPECT_EQ(find<QPushButton>("saveButton")->text(), ui::t("header.save"));
+}
+
+// No minimum size: the window goes as small as the system lets it, and the
+// sidebar and the error panel keep their widths while the main panel gives way.
+TEST_F(NativeLookTest, TheWindowHasNoMinimumAndTheSidePanelsKeepTheirWidths) {
+    EXPECT_EQ(window->minimumSize(), QSize(0, 0));
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    workspace().setShowErrorPanel(true);
+    workspace().updateZoneData(1, "room_name", ""); // an issue: the error panel shows
+    ASSERT_TRUE(driver::shown(find("errorPanel")));
+    for (const int width : {1200, 900, 700, 640}) {
+        ASSERT_NO_FATAL_FAILURE(resizeViews(QSize(width, 500)));
+        EXPECT_EQ(find("sidebar")->width(), ui::kSidebarWidth) << width;
+        EXPECT_EQ(find("errorPanel")->width(), ui::kErrorPanelWidth) << width;
+        EXPECT_EQ(find("mainPanel")->width(), width - ui::kSidebarWidth - ui::kErrorPanelWidth) << width;
+    }
+    save(QStringLiteral("editor-errors-640x500"));
 }
 
 TEST_F(NativeLookTest, LongNamesEndWithAnEllipsisAndShowWholeInTheirTooltip) {

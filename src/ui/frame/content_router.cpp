@@ -50,6 +50,11 @@ void ContentRouter::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void ContentRouter::commitPendingEdits() {
+    if (m_panel)
+        m_panel->commitPendingEdits();
+}
+
 ContentRouter::Route ContentRouter::currentRoute() const {
     const WorkspaceState& state = m_workspace.state();
     if (!state.selectedItem)

@@ -31,6 +31,8 @@ class ContentRouter : public FittedScrollArea {
 
     // The panel shown, or null while the area shows a message.
     ContentPanel* panel() const { return m_panel; }
+    // The shown panel commits what its fields hold and have not committed yet.
+    void commitPendingEdits();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace norel::ui {
 
@@ -39,6 +38,11 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     mainLayout->addWidget(m_header);
     mainLayout->addWidget(m_diskChanges);
     mainLayout->addWidget(m_router, 1);
+    // The sidebar and the error panel keep their widths whatever the
+    // window's: below what the three columns need, the main panel gives way.
+    QSizePolicy policy = main->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    main->setSizePolicy(policy);
     layout->addWidget(main, 1);
 
     m_errorPanel = new ErrorPanel(workspace, this);
@@ -46,38 +50,12 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     layout->addWidget(m_errorPanel);
 
     m_toast = new Toast(this);
+    connect(m_header, &MainHeader::aboutToSave, m_router, &ContentRouter::commitPendingEdits);
 }
 
 void EditorView::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    fitPanels();
     m_toast->place();
-}
-
-void EditorView::fitPanels() {
-    // Full widths while the main panel keeps its room; below that the error
-    // panel narrows to 240, the sidebar to 200, then the error panel to 180.
-    constexpr int kSidebar = kSidebarWidth, kSidebarNarrowest = 200;
-    constexpr int kErrors = kErrorPanelWidth, kErrorsNarrow = 240, kErrorsNarrowest = 180;
-    constexpr int kMainRoom = 460;
-    const bool errors = !m_errorPanel->isHidden();
-    int sidebar = kSidebar;
-    int panel = errors ? kErrors : 0;
-    int lack = kMainRoom - (contentsRect().width() - sidebar - panel);
-    const auto give = [&lack](int& width, int narrowest) {
-        const int given = std::clamp(lack, 0, std::max(0, width - narrowest));
-        width -= given;
-        lack -= given;
-    };
-    if (errors)
-        give(panel, kErrorsNarrow);
-    give(sidebar, kSidebarNarrowest);
-    if (errors)
-        give(panel, kErrorsNarrowest);
-    if (m_sidebar->width() != sidebar || m_sidebar->minimumWidth() != sidebar)
-        m_sidebar->setFixedWidth(sidebar);
-    if (errors && (m_errorPanel->minimumWidth() != panel || m_errorPanel->maximumWidth() != panel))
-        m_errorPanel->setFixedWidth(panel);
 }
 
 void EditorView::sync() {
@@ -85,10 +63,7 @@ void EditorView::sync() {
     m_sidebar->sync();
     m_header->sync();
     m_router->sync();
-    const bool errorsShown = !m_errorPanel->isHidden();
     setVisibleIfDifferent(m_errorPanel, state.showErrorPanel && !state.allErrors.empty());
-    if (errorsShown != !m_errorPanel->isHidden())
-        fitPanels();
     m_errorPanel->sync();
     m_toast->sync(state.toast ? std::optional<QString>(toQString(*state.toast)) : std::nullopt);
     m_diskChanges->sync();

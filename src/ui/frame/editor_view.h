@@ -37,8 +37,6 @@ class EditorView : public QFrame {
 
   private:
     void syncSaveQuestion();
-    // Gives the sidebar and the error panel their widths for the window's width.
-    void fitPanels();
 
     Workspace& m_workspace;
     Sidebar* m_sidebar;

@@ -8,6 +8,7 @@
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tokens.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/language_toggle.h"
 #include "ui/widgets/panel_data.h"
@@ -24,6 +25,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -110,10 +112,14 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     m_save->setObjectName(QStringLiteral("saveButton"));
     setRoles(m_save, {QStringLiteral("btn"), QStringLiteral("btn-secondary")});
     m_save->setCursor(Qt::PointingHandCursor);
-    connect(m_save, &QPushButton::clicked, this, [this] { m_workspace.saveProject(); });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        emit aboutToSave();
+        m_workspace.saveProject();
+    });
     actionsLayout->addWidget(m_save);
-    // Ctrl+S (⌘S) presses the button. A shortcut of the button, not a menu
-    // item: it only works while the button is shown and enabled.
+    // Ctrl+S (⌘S) presses the button, committing what the focused field holds
+    // first as a click does. A shortcut of the button, not a menu item: it
+    // only works while the button is shown and enabled.
     auto* saveShortcut = new QShortcut(QKeySequence::Save, m_save);
     saveShortcut->setContext(Qt::WindowShortcut);
     connect(saveShortcut, &QShortcut::activated, m_save, [this] {
@@ -150,8 +156,12 @@ void MainHeader::fitActions() {
     const auto titleRoom = [&](int actions) {
         return width() - margins.left() - margins.right() - layout()->spacing() - actions;
     };
-    // The title keeps its whole text for as long as the actions can give way.
-    const bool compact = titleRoom(full) < m_title->fullWidth();
+    // The actions keep their whole labels and the title ends with "…" (its
+    // whole text in its tooltip); only where the header cannot hold the
+    // whole labels beside a few letters of the title do they shrink to
+    // their emoji.
+    const int titleLeast = std::min(m_title->fullWidth(), kHeaderTitleLeastWidth);
+    const bool compact = titleRoom(full) < titleLeast;
 
     const auto show = [](QAbstractButton* button, const QString& whole, bool shortened) {
         setTextIfDifferent(button, shortened ? leadingSymbol(whole) : whole);
@@ -167,7 +177,7 @@ void MainHeader::fitActions() {
 
     // Where even the compact actions leave the title too little room, they
     // go under it and the title takes the whole width.
-    const bool stacked = compact && titleRoom(m_actions->sizeHint().width()) < m_title->fullWidth();
+    const bool stacked = compact && titleRoom(m_actions->sizeHint().width()) < titleLeast;
     auto* box = static_cast<QBoxLayout*>(layout());
     const QBoxLayout::Direction direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (box->direction() != direction) {

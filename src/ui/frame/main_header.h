@@ -29,6 +29,11 @@ class MainHeader : public QFrame {
 
     void sync();
 
+  signals:
+    // Sent before the save that the button or its shortcut asks for, so that
+    // what a field holds is committed first.
+    void aboutToSave();
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 

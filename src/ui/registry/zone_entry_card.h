@@ -61,6 +61,9 @@ class ZoneEntryCard : public QFrame {
 
     // Called before the panel drops the card, so that losing the focus then commits nothing.
     void detach() { m_detached = true; }
+    // Commits a filename typed and not yet committed (it commits when the
+    // field is left or on Enter); nothing when the field shows the stored one.
+    void commitFilename();
 
   signals:
     // The user asked to delete the zone, cancelled, or confirmed.
@@ -79,7 +82,6 @@ class ZoneEntryCard : public QFrame {
 
     void commit(Field field, Json value);
     void finished(Field field);
-    void commitFilename();
     const Json* currentEntry() const;
 
     Workspace& m_workspace;

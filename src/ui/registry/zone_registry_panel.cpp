@@ -300,6 +300,11 @@ void ZoneRegistryPanel::rebuildCards(std::size_t count) {
         m_cards[std::min(*focused, m_cards.size() - 1)]->deleteButton()->setFocus(Qt::OtherFocusReason);
 }
 
+void ZoneRegistryPanel::commitPendingEdits() {
+    for (ZoneEntryCard* card : m_cards)
+        card->commitFilename();
+}
+
 void ZoneRegistryPanel::sync() {
     if (m_syncing) {
         m_resync = true;

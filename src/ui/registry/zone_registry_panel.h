@@ -36,6 +36,7 @@ class ZoneRegistryPanel : public ContentPanel {
     ZoneRegistryPanel(Workspace& workspace, QWidget* parent = nullptr);
 
     void sync() override;
+    void commitPendingEdits() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

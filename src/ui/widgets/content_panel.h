@@ -62,5 +62,8 @@ class ContentPanel : public QWidget {
   public:
     explicit ContentPanel(QWidget* parent);
     virtual void sync() = 0;
+    // Commits what a field holds that commits only when left (a zone's
+    // filename), before a save or a close takes the project as it is.
+    virtual void commitPendingEdits() {}
 };
 } // namespace norel::ui

@@ -272,6 +272,26 @@ TEST_F(HeaderTest, CtrlSSavesWhileAProjectIsOpen) {
     EXPECT_EQ(icon->text(), QStringLiteral("tv.fill"));
 }
 
+// A filename commits when its field is left; Ctrl+S, like a click on the
+// button, commits what the focused field holds before it saves.
+TEST_F(HeaderTest, CtrlSCommitsTheFilenameBeingTypedThenSaves) {
+    ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
+    auto* filename = inCard<QLineEdit>(0, "zoneFilenameField");
+    filename->setFocus();
+    filename->selectAll();
+    type(filename, "SalonNeuf");
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(filename->hasFocus());
+
+    QTest::keyClick(filename, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(dir.exists("SalonNeuf.json"));
+    EXPECT_FALSE(dir.exists("Salon.json"));
+    EXPECT_NE(dir.read("zones.config.json").find("\"filename\": \"SalonNeuf\""), std::string::npos);
+    EXPECT_FALSE(shown("unsavedIndicator"));
+    EXPECT_EQ(filename->text(), QStringLiteral("SalonNeuf"));
+}
+
 TEST_F(HeaderTest, HomeReturnsToTheWelcomeScreenWhileNothingIsUnsaved) {
     ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
     EXPECT_EQ(find("homeButton")->toolTip(), QStringLiteral("🏠 Accueil"));
