@@ -124,7 +124,8 @@ Result<bool> existsAt(const std::string& shown, const std::string& actual) {
     return osFailure<bool>(kMetadataFailed, shown, errno);
 }
 
-Result<std::string> readAll(const std::string& shown, const std::string& actual) {
+// The file's bytes as they are.
+Result<std::string> readBytes(const std::string& shown, const std::string& actual) {
     // Non-blocking so that a named pipe cannot hold the worker for ever;
     // regular files and folders are unaffected.
     FileDescriptor file(openRetrying(actual.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -155,7 +156,14 @@ Result<std::string> readAll(const std::string& shown, const std::string& actual)
         if (static_cast<std::int64_t>(bytes.size()) > kMaxTextFileBytes)
             return Result<std::string>::failure(errorText(kReadFailed, shown, kFileTooLarge));
     }
-    return Result<std::string>::success(decodeUtf8Text(bytes));
+    return Result<std::string>::success(std::move(bytes));
+}
+
+Result<std::string> readAll(const std::string& shown, const std::string& actual) {
+    Result<std::string> bytes = readBytes(shown, actual);
+    if (!bytes.ok())
+        return bytes;
+    return Result<std::string>::success(decodeUtf8Text(bytes.value()));
 }
 
 int writeFully(int fd, std::string_view bytes) {
@@ -322,8 +330,10 @@ std::optional<FileStamp> FileAccess::stampOf(const std::string& path) const {
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t nowNs =
         static_cast<std::int64_t>(now.tv_sec) * 1000000000 + static_cast<std::int64_t>(now.tv_nsec);
-    return FileStamp{static_cast<std::int64_t>(info.st_size), modifiedNs,
-                     nowNs - modifiedNs >= kStampSettledNs};
+    return FileStamp{
+        static_cast<std::int64_t>(info.st_size), modifiedNs,
+        FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+        nowNs - modifiedNs >= kStampSettledNs};
 }
 
 Result<std::string> FileAccess::readText(const std::string& path) {
@@ -404,6 +414,19 @@ Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) {
         prepared.push_back(next.value());
     }
     return replacePrepared();
+}
+
+Result<Unit> FileAccess::copy(const std::string& from, const std::string& to) {
+    const Result<std::string> source = m_granted.check(from);
+    if (!source.ok())
+        return Result<Unit>::failure(source.error());
+    const Result<std::string> target = m_granted.check(to);
+    if (!target.ok())
+        return Result<Unit>::failure(target.error());
+    const Result<std::string> bytes = readBytes(from, source.value());
+    if (!bytes.ok())
+        return Result<Unit>::failure(bytes.error());
+    return replaceWhole(to, target.value(), bytes.value());
 }
 
 Result<Unit> FileAccess::remove(const std::string& path) {

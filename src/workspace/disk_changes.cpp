@@ -7,20 +7,43 @@
 #include "workspace/registry.h"
 #include "workspace/workspace_p.h"
 
+#include <algorithm>
+
 namespace norel {
 
 using namespace registry;
 
 void Workspace::Impl::checkFiles(std::vector<std::string> paths, bool readAll,
-                                 std::function<void(FileChecks)> then) {
+                                 std::function<void(DiskLook)> then) {
     std::vector<std::optional<FileStamp>> known = files.knownStamps(paths);
+    struct Looked {
+        std::vector<FileLook> looks;
+        FileIdentities identities;
+    };
     const std::uint64_t gen = generation;
-    withFiles([paths = std::move(paths), known = std::move(known),
-               readAll](FileSystem& fs) { return lookAtFiles(fs, paths, known, readAll); },
-              [this, gen, readAll, then = std::move(then)](std::vector<FileLook> looks) {
-                  // What was seen of another project is not judged against this one.
-                  then(gen == generation ? files.judge(std::move(looks), readAll) : FileChecks());
-              });
+    withFiles(
+        [paths = std::move(paths), known = std::move(known), readAll,
+         others = projectOpen() ? projectFiles() : std::vector<std::string>()](FileSystem& fs) {
+            Looked looked{lookAtFiles(fs, paths, known, readAll), {}};
+            for (const FileLook& look : looked.looks)
+                if (look.stamp)
+                    looked.identities[look.path] = look.stamp->identity;
+            std::vector<std::string> rest;
+            for (const std::string& path : others)
+                if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                    rest.push_back(path);
+            const std::vector<std::optional<FileStamp>> stamps = fs.stamps(rest);
+            for (std::size_t i = 0; i < stamps.size() && i < rest.size(); ++i)
+                if (stamps[i])
+                    looked.identities[rest[i]] = stamps[i]->identity;
+            return looked;
+        },
+        [this, gen, readAll, then = std::move(then)](Looked looked) {
+            // What was seen of another project is not judged against this one.
+            if (gen != generation)
+                return then(DiskLook());
+            then(DiskLook{files.judge(std::move(looked.looks), readAll), std::move(looked.identities)});
+        });
 }
 
 void Workspace::Impl::updateWatch() {
@@ -58,10 +81,10 @@ void Workspace::Impl::runRefresh(Finish finish) {
     if (!projectOpen())
         return finish();
     const std::uint64_t gen = generation;
-    checkFiles(projectFiles(), false, [this, gen, finish](FileChecks changes) {
+    checkFiles(projectFiles(), false, [this, gen, finish](DiskLook look) {
         if (gen != generation)
             return finish();
-        applyDiskChanges(std::move(changes), false, [finish](bool) { finish(); });
+        applyDiskChanges(std::move(look), false, [finish](bool) { finish(); });
     });
 }
 
@@ -71,15 +94,36 @@ void Workspace::Impl::runRefresh(Finish finish) {
 // anew, then the files are looked at once more. `done` tells whether every
 // file that was to be read again was (a registry that cannot be read or is
 // gone was not). A look at the disk never clears the unsaved flag: only a
-// save does.
-void Workspace::Impl::applyDiskChanges(FileChecks changes, bool force, std::function<void(bool)> done) {
+// save does. A file is loaded for one zone only, as at opening: not when it
+// is the registry, nor when another zone holds it (by a link, or a second
+// entry naming it), whichever way it came to change.
+void Workspace::Impl::applyDiskChanges(DiskLook look, bool force, std::function<void(bool)> done) {
     bool ok = true;
     const std::string registry = registryPath(*state.projectPath);
     std::vector<DiskChange> listed;
     std::optional<FileCheck> newRegistry;
     LoadedZones zones = state.loadedZones;
     bool zonesChanged = false;
-    for (FileCheck& change : changes) {
+    const auto identityOf = [&look](const std::string& path) -> std::optional<FileIdentity> {
+        const auto it = look.identities.find(path);
+        return it == look.identities.end() ? std::nullopt : std::optional<FileIdentity>(it->second);
+    };
+    const auto changed = [&look](const std::string& path) {
+        return std::any_of(look.changes.begin(), look.changes.end(),
+                           [&](const FileCheck& change) { return change.path == path; });
+    };
+    // The files that zones hold and keep: no changed file may load as one of them.
+    std::vector<FileIdentity> claimed;
+    for (const auto& [id, zone] : zones) {
+        const std::string* filename = zone && zone->isLoaded ? entryFilename(zone->config) : nullptr;
+        if (!filename)
+            continue;
+        const std::string path = pathOf(*state.projectPath, *filename);
+        if (const auto identity = identityOf(path); identity && !changed(path))
+            claimed.push_back(*identity);
+    }
+    const std::optional<FileIdentity> registryFile = identityOf(registry);
+    for (FileCheck& change : look.changes) {
         const bool removed = change.what == OnDisk::Removed;
         if (change.path == registry) {
             if (!removed && (force || !registryHasEdits()))
@@ -92,6 +136,9 @@ void Workspace::Impl::applyDiskChanges(FileChecks changes, bool force, std::func
             }
             continue;
         }
+        const std::optional<FileIdentity> file =
+            removed ? std::nullopt
+                    : (change.stamp ? std::optional(change.stamp->identity) : identityOf(change.path));
         bool conflict = false;
         for (auto& [id, zone] : zones.entries()) {
             const std::string* filename = zone ? entryFilename(zone->config) : nullptr;
@@ -99,11 +146,22 @@ void Workspace::Impl::applyDiskChanges(FileChecks changes, bool force, std::func
                 continue;
             if (!force && zoneHasEdits(*zone)) {
                 conflict = true;
+                if (file)
+                    claimed.push_back(*file);
                 continue;
             }
-            zone = removed ? makeUnloadedZone(zone->config, zone->entryKey, messages::missingFile(*filename))
-                           : takeZone(zone->config, zone->entryKey, change.path,
-                                      readZoneText(zone->config, *filename, change.text, change.stamp));
+            if (removed) {
+                zone = makeUnloadedZone(zone->config, zone->entryKey, messages::missingFile(*filename));
+            } else if (file && registryFile && *file == *registryFile) {
+                zone = makeUnloadedZone(zone->config, zone->entryKey, messages::kInvalidEntry);
+            } else if (file && std::find(claimed.begin(), claimed.end(), *file) != claimed.end()) {
+                zone = makeUnloadedZone(zone->config, zone->entryKey, messages::sharedFile(*filename));
+            } else {
+                zone = takeZone(zone->config, zone->entryKey, change.path,
+                                readZoneText(zone->config, *filename, change.text, change.stamp));
+                if (file && zone->isLoaded)
+                    claimed.push_back(*file);
+            }
             zonesChanged = true;
         }
         if (removed && !conflict)
@@ -116,7 +174,7 @@ void Workspace::Impl::applyDiskChanges(FileChecks changes, bool force, std::func
     if (!force) {
         state.diskChanges = std::move(listed);
     } else {
-        for (const FileCheck& change : changes)
+        for (const FileCheck& change : look.changes)
             forgetDiskChange(change.path);
     }
     notify();
@@ -225,7 +283,7 @@ void Workspace::Impl::reloadRegistry(FileCheck change, bool force, std::function
 // whether every one of them was read.
 void Workspace::Impl::reloadFiles(const std::vector<std::string>& paths, std::function<void(bool)> then) {
     const std::uint64_t gen = generation;
-    checkFiles(paths, true, [this, gen, then](FileChecks now) {
+    checkFiles(paths, true, [this, gen, then](DiskLook now) {
         if (!projectOpen() || gen != generation)
             return then(false);
         applyDiskChanges(std::move(now), true, then);

@@ -29,6 +29,16 @@ struct FileCheck {
     Result<std::string> text = Result<std::string>::failure({}); // Changed only
 };
 using FileChecks = std::vector<FileCheck>;
+// The file each project path reaches now, by path; a path where nothing is
+// has none.
+using FileIdentities = std::map<std::string, FileIdentity>;
+
+// A look at the files, judged: what changed, and which file every project
+// path reaches, so that no file is taken for two zones or for the registry.
+struct DiskLook {
+    FileChecks changes;
+    FileIdentities identities;
+};
 
 // What a look at one file found, before it is judged against what was seen:
 // its stamp (none when nothing is there) and its text when it was read.

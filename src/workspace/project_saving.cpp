@@ -12,6 +12,24 @@ namespace norel {
 
 using namespace registry;
 
+namespace {
+
+// The first file of the list that is another file of it by identity.
+std::optional<std::string> firstAlias(const std::vector<FileText>& files, const FileIdentities& identities) {
+    std::vector<FileIdentity> seen;
+    for (const FileText& file : files) {
+        const auto it = identities.find(file.path);
+        if (it == identities.end())
+            continue;
+        if (std::find(seen.begin(), seen.end(), it->second) != seen.end())
+            return file.path;
+        seen.push_back(it->second);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 // What a save carries from one step to the next.
 struct Workspace::Impl::SaveJob {
     std::string folder;
@@ -42,12 +60,20 @@ void Workspace::Impl::runSave(Finish finish) {
     std::vector<std::string> paths;
     for (const FileText& file : job->files)
         paths.push_back(file.path);
-    checkFiles(paths, false, [this, job](FileChecks changes) {
+    checkFiles(paths, false, [this, job](DiskLook look) {
         if (job->generation != generation)
             return job->finish();
-        if (changes.empty())
+        // Two files of the save that are one file on disk (a link made since
+        // they were read) would take each other's text: nothing is written.
+        if (const auto alias = firstAlias(job->files, look.identities)) {
+            std::string name = shownName(*alias);
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
+                name.resize(name.size() - 5);
+            return saveFailed(job, messages::sharedFile(name));
+        }
+        if (look.changes.empty())
             return writeSavedFiles(job);
-        job->changes = std::move(changes);
+        job->changes = std::move(look.changes);
         std::vector<std::string> names;
         for (const FileCheck& change : job->changes)
             names.push_back(shownName(change.path));
@@ -159,6 +185,9 @@ void Workspace::Impl::saveDone(const std::shared_ptr<SaveJob>& job) {
     // again was refused) and what changed meanwhile.
     if (job->revision == revision)
         state.hasUnsavedChanges = anyEdits();
+    // An earlier save's failure no longer holds.
+    if (state.error && state.error->rfind(messages::kSaveFailed, 0) == 0)
+        state.error.reset();
     state.toast = messages::kSavedToast;
     scheduler.runAfter(messages::kToastLifetime, [this, weak = queue.lifetime()] {
         if (weak.expired())

@@ -176,13 +176,15 @@ struct Workspace::Impl {
     // --- changes on disk (disk_changes.cpp) ----------------------------------
 
     // Looks at the files off the UI thread and gives those that are not what
-    // the workspace last saw (see FileMemory::judge).
-    void checkFiles(std::vector<std::string> paths, bool readAll, std::function<void(FileChecks)> then);
+    // the workspace last saw (see FileMemory::judge), with the identity of
+    // every project file as it is then.
+    void checkFiles(std::vector<std::string> paths, bool readAll, std::function<void(DiskLook)> then);
     // Keeps the host watching the open project's files, and nothing once it closes.
     void updateWatch();
     void scheduleRefresh();
     void runRefresh(Finish finish);
-    void applyDiskChanges(FileChecks changes, bool force, std::function<void(bool)> done);
+    void applyDiskChanges(DiskLook look, bool force, std::function<void(bool)> done);
+
     bool canReload(const LoadedZone& zone) const;
     void reloadRegistry(FileCheck change, bool force, std::function<void(bool)> done);
     void reloadFiles(const std::vector<std::string>& paths, std::function<void(bool)> then);

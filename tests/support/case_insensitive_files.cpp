@@ -83,6 +83,10 @@ Result<Unit> CaseInsensitiveFiles::rename(const std::string& from, const std::st
     return inner().rename(source, to);
 }
 
+Result<Unit> CaseInsensitiveFiles::copy(const std::string& from, const std::string& to) {
+    return inner().copy(resolve(from), resolve(to));
+}
+
 void CaseInsensitiveFiles::removeSaveLeftovers(const std::string& folder) {
     inner().removeSaveLeftovers(resolve(folder));
 }

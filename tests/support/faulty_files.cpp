@@ -102,6 +102,14 @@ Result<Unit> FaultyFiles::rename(const std::string& from, const std::string& to)
     return inner().rename(from, to);
 }
 
+Result<Unit> FaultyFiles::copy(const std::string& from, const std::string& to) {
+    record({HostCall::CopyFile, from, to});
+    if (const std::string* error = failureFor(HostCall::CopyFile, from))
+        return Result<Unit>::failure(*error);
+    m_wrote = true;
+    return inner().copy(from, to);
+}
+
 void FaultyFiles::removeSaveLeftovers(const std::string& folder) {
     record({HostCall::RemoveSaveLeftovers, folder, {}});
     if (failureFor(HostCall::RemoveSaveLeftovers, folder))

@@ -18,14 +18,15 @@ enum class HostCall {
     WriteTextFile,
     RemoveFile,
     RenameFile,
+    CopyFile,
     RemoveSaveLeftovers
 };
 
 // One request as the host saw it.
 struct HostRecord {
     HostCall call;
-    std::string path;   // the chooser's title for ChooseFolder; the source for RenameFile
-    std::string target; // RenameFile only
+    std::string path;   // the chooser's title for ChooseFolder; the source for RenameFile and CopyFile
+    std::string target; // RenameFile and CopyFile only
 };
 
 // A file system that records every call and fails those a test asks for,
@@ -37,7 +38,7 @@ class FaultyFiles final : public ForwardingFiles {
     using ForwardingFiles::ForwardingFiles;
 
     // Every later call of that kind whose path ends with `pathEnding` (any
-    // path when empty; the source path for renames) fails with `error`, until
+    // path when empty; the source path for renames and copies) fails with `error`, until
     // cleared. A stamp asked to fail is not found.
     void failOn(HostCall call, std::string pathEnding, std::string error);
     void clearFailures() { m_failures.clear(); }
@@ -58,6 +59,7 @@ class FaultyFiles final : public ForwardingFiles {
     Result<Unit> writeTexts(const std::vector<FileText>& files) override;
     Result<Unit> remove(const std::string& path) override;
     Result<Unit> rename(const std::string& from, const std::string& to) override;
+    Result<Unit> copy(const std::string& from, const std::string& to) override;
     void removeSaveLeftovers(const std::string& folder) override;
 
   private:
