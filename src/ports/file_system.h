@@ -20,6 +20,8 @@ inline constexpr std::string_view kFileTooLargeReason = "file too large (the lim
 inline constexpr std::string_view kWriteFailedForm = "failed to write bytes to file at path: ";
 inline constexpr std::string_view kErrorJoin = " with error: ";
 
+inline constexpr std::string_view kChangedDuringWriteReason = "the file changed on disk during the save";
+
 inline bool fitsTextFileLimit(std::string_view text) {
     return static_cast<std::int64_t>(text.size()) <= kMaxTextFileBytes;
 }
@@ -63,6 +65,10 @@ struct FileStamp {
 struct FileText {
     std::string path;
     std::string text;
+    // When set, the file must still be as it was seen (that stamp; none:
+    // nothing there) right before it is replaced, or the batch stops there
+    // with kChangedDuringWriteReason.
+    std::optional<std::optional<FileStamp>> expected = std::nullopt;
 };
 
 // The file work of the project, done at once on the calling thread. Paths

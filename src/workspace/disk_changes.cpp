@@ -13,12 +13,22 @@ namespace norel {
 
 using namespace registry;
 
+namespace {
+
+FileLook lookOf(const FileCheck& change) {
+    if (change.what == OnDisk::Removed)
+        return FileLook{change.path, std::nullopt, std::nullopt};
+    return FileLook{change.path, change.stamp, change.text};
+}
+
+} // namespace
+
 void Workspace::Impl::checkFiles(std::vector<std::string> paths, bool readAll,
                                  std::function<void(DiskLook)> then) {
     std::vector<std::optional<FileStamp>> known = files.knownStamps(paths);
     struct Looked {
         std::vector<FileLook> looks;
-        FileIdentities identities;
+        std::map<std::string, FileStamp> stamps;
     };
     const std::uint64_t gen = generation;
     withFiles(
@@ -27,7 +37,7 @@ void Workspace::Impl::checkFiles(std::vector<std::string> paths, bool readAll,
             Looked looked{lookAtFiles(fs, paths, known, readAll), {}};
             for (const FileLook& look : looked.looks)
                 if (look.stamp)
-                    looked.identities[look.path] = look.stamp->identity;
+                    looked.stamps[look.path] = *look.stamp;
             std::vector<std::string> rest;
             for (const std::string& path : others)
                 if (std::find(paths.begin(), paths.end(), path) == paths.end())
@@ -35,14 +45,14 @@ void Workspace::Impl::checkFiles(std::vector<std::string> paths, bool readAll,
             const std::vector<std::optional<FileStamp>> stamps = fs.stamps(rest);
             for (std::size_t i = 0; i < stamps.size() && i < rest.size(); ++i)
                 if (stamps[i])
-                    looked.identities[rest[i]] = stamps[i]->identity;
+                    looked.stamps[rest[i]] = *stamps[i];
             return looked;
         },
         [this, gen, readAll, then = std::move(then)](Looked looked) {
             // What was seen of another project is not judged against this one.
             if (gen != generation)
                 return then(DiskLook());
-            then(DiskLook{files.judge(std::move(looked.looks), readAll), std::move(looked.identities)});
+            then(DiskLook{files.judge(std::move(looked.looks), readAll), std::move(looked.stamps)});
         });
 }
 
@@ -105,8 +115,8 @@ void Workspace::Impl::applyDiskChanges(DiskLook look, bool force, std::function<
     LoadedZones zones = state.loadedZones;
     bool zonesChanged = false;
     const auto identityOf = [&look](const std::string& path) -> std::optional<FileIdentity> {
-        const auto it = look.identities.find(path);
-        return it == look.identities.end() ? std::nullopt : std::optional<FileIdentity>(it->second);
+        const auto it = look.stamps.find(path);
+        return it == look.stamps.end() ? std::nullopt : std::optional<FileIdentity>(it->second.identity);
     };
     const auto changed = [&look](const std::string& path) {
         return std::any_of(look.changes.begin(), look.changes.end(),
@@ -128,9 +138,10 @@ void Workspace::Impl::applyDiskChanges(DiskLook look, bool force, std::function<
         if (change.path == registry) {
             if (!removed && (force || !registryHasEdits()))
                 newRegistry = std::move(change);
-            else if (!force)
+            else if (!force) {
+                listedLooks[change.path] = lookOf(change);
                 listed.push_back({change.path, shownName(change.path), removed});
-            else {
+            } else {
                 setError(messages::kNoRegistry); // nothing to read again
                 ok = false;
             }
@@ -166,8 +177,10 @@ void Workspace::Impl::applyDiskChanges(DiskLook look, bool force, std::function<
         }
         if (removed && !conflict)
             files.forget(change.path);
-        if (conflict)
+        if (conflict) {
+            listedLooks[change.path] = lookOf(change);
             listed.push_back({change.path, shownName(change.path), removed});
+        }
     }
     if (zonesChanged)
         replaceZones(std::move(zones));
@@ -239,6 +252,7 @@ void Workspace::Impl::reloadRegistry(FileCheck change, bool force, std::function
         for (const auto& [id, zone] : state.loadedZones) {
             if (!zone || kept.count(zone->entryKey) || !zoneHasEdits(*zone))
                 continue;
+            listedLooks[path] = lookOf(change);
             state.diskChanges.push_back({path, shownName(path), false});
             notify();
             return done(true);
@@ -302,6 +316,15 @@ void Workspace::Impl::runKeepMine(const std::string& path, Finish finish) {
     if (!projectOpen())
         return finish();
     const std::uint64_t gen = generation;
+    // The file as it was when it was listed, which the user chose to keep
+    // over; a change since then is listed anew by the next look.
+    if (const auto it = listedLooks.find(path); it != listedLooks.end()) {
+        files.acceptAsSeen(it->second);
+        listedLooks.erase(it);
+        forgetDiskChange(path);
+        notify();
+        return finish();
+    }
     withFiles([path](FileSystem& fs) { return lookAtFiles(fs, {path}, {}, true); },
               [this, gen, path, finish](std::vector<FileLook> looks) {
                   if (gen != generation || looks.empty())

@@ -61,8 +61,10 @@ Result<Unit> CaseInsensitiveFiles::writeText(const std::string& path, std::strin
 Result<Unit> CaseInsensitiveFiles::writeTexts(const std::vector<FileText>& files) {
     std::vector<FileText> resolved;
     resolved.reserve(files.size());
-    for (const FileText& file : files)
-        resolved.push_back({resolve(file.path), file.text});
+    for (const FileText& file : files) {
+        resolved.push_back(file);
+        resolved.back().path = resolve(file.path);
+    }
     return inner().writeTexts(resolved);
 }
 

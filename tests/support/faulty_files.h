@@ -3,6 +3,7 @@
 #include "support/forwarding_files.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,14 @@ class FaultyFiles final : public ForwardingFiles {
     // path when empty; the source path for renames and copies) fails with `error`, until
     // cleared. A stamp asked to fail is not found.
     void failOn(HostCall call, std::string pathEnding, std::string error);
-    void clearFailures() { m_failures.clear(); }
+    void clearFailures() {
+        m_failures.clear();
+        m_changesLeft.reset();
+    }
+    // The process ends after that many more changes of the disk (a file
+    // written, removed, moved or copied): every later change fails, as
+    // nothing reaches the disk once the editor is killed.
+    void endAfter(std::size_t changes) { m_changesLeft = changes; }
     // The error a call of that kind on that path is to fail with; null when none.
     const std::string* failureFor(HostCall call, const std::string& path) const;
 
@@ -70,6 +78,7 @@ class FaultyFiles final : public ForwardingFiles {
     };
 
     std::vector<Failure> m_failures;
+    mutable std::optional<std::size_t> m_changesLeft;
     std::vector<HostRecord> m_calls;
     bool m_wrote = false;
 };
