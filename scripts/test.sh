@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything and runs every test.
+# Sets up what is missing, then runs every check that CI runs:
+# - the format check (clang-format, scripts/check_format.sh);
+# - the build of everything with warnings as errors (preset ci) and every
+#   test;
+# - the Qt-free core and its tests built again and run under AddressSanitizer
+#   and UndefinedBehaviorSanitizer (preset sanitize).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 "$ROOT/scripts/setup.sh"
@@ -9,3 +14,6 @@ cd "$ROOT"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(njobs)"
 ctest --preset ci -j "$(njobs)"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$(njobs)"
+ctest --preset sanitize -j "$(njobs)"
