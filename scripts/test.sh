@@ -3,6 +3,8 @@
 # - the format check (clang-format, scripts/check_format.sh);
 # - the build of everything with warnings as errors (preset ci) and every
 #   test;
+# - clang-tidy over the Qt-free core and the files changed since the last
+#   commit's parent (scripts/check_tidy.sh);
 # - the Qt-free core and its tests built again and run under AddressSanitizer
 #   and UndefinedBehaviorSanitizer (preset sanitize).
 set -euo pipefail
@@ -14,6 +16,7 @@ cd "$ROOT"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(njobs)"
 ctest --preset ci -j "$(njobs)"
+"$ROOT/scripts/check_tidy.sh" build/ci
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$(njobs)"
 ctest --preset sanitize -j "$(njobs)"
