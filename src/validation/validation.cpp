@@ -264,7 +264,7 @@ class Validator {
             if (source.is_null())
                 return false;
             const Location at =
-                childLocation(videoZone, sourceIdPart, i, {}, displayName(source, sourceFallbackWord, i));
+                childLocation(videoZone, kSourceIdPart, i, {}, displayName(source, kSourceFallbackWord, i));
             if (values::presenceMissing(findMember(source, key::id)))
                 add(at, "-id", key::id, true, "ID de source manquant");
             if (!checkText(at, source, key::name, "-name", false, "Nom de source manquant"))
