@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy) and fails on any finding. It checks:
-# - every source file of src/ that compiles without Qt (the core, the
-#   Qt-free platform files, norel-check), with the core's headers;
 # - every C++ file changed since the parent of the last commit (committed or
-#   not), Qt or not, with its header.
+#   not), Qt or not, with its header;
+# - with NOREL_TIDY_ALL=1, also every source file of src/ that compiles
+#   without Qt (the core, the Qt-free platform files, norel-check), with the
+#   core's headers (several minutes on two cores: too long for every run).
 # Files named in scripts/tidy_pending.txt are skipped: their findings are
 # known and wait for a fix; empty the list as they are fixed.
 # Reads the compile commands of a build tree (default build/ci) that has been
@@ -31,7 +32,8 @@ is_pending() { grep -qxF "$1" <<<"$pending"; }
 
 # The translation units of src/ whose compile command names no Qt folder
 # (CMake writes each entry's "command" before its "file").
-core_units=$(awk -v root="$ROOT/" '
+core_units=""
+[ "${NOREL_TIDY_ALL:-0}" = 1 ] && core_units=$(awk -v root="$ROOT/" '
   /^ *"command": / { qt = tolower($0) ~ /qt6|\/qt\/|qt[a-z]*\.framework/ }
   /^ *"file": / {
     file = $0; sub(/^ *"file": "/, "", file); sub(/",?$/, "", file); sub("^" root, "", file)
@@ -55,7 +57,7 @@ for file in $core_units $changed; do
   [ "${file##*.}" = cpp ] && [ -f "${file%.cpp}.h" ] && ! is_pending "${file%.cpp}.h" && checked+=("${file%.cpp}.h")
 done
 # Headers of the core folders are reached through the core's units.
-for header in $(git ls-files 'src/model/*.h' 'src/validation/*.h' 'src/ports/*.h' 'src/workspace/*.h' \
+[ -n "$core_units" ] && for header in $(git ls-files 'src/model/*.h' 'src/validation/*.h' 'src/ports/*.h' 'src/workspace/*.h' \
   'src/analytics/*.h' 'src/tools/*.h'); do
   is_pending "$header" || checked+=("$header")
 done

@@ -3,7 +3,7 @@
 # - the format check (clang-format, scripts/check_format.sh);
 # - the build of everything with warnings as errors (preset ci) and every
 #   test;
-# - clang-tidy over the Qt-free core and the files changed since the last
+# - clang-tidy over the files changed since the last
 #   commit's parent (scripts/check_tidy.sh);
 # - the Qt-free core and its tests built again and run under AddressSanitizer
 #   and UndefinedBehaviorSanitizer (preset sanitize).
