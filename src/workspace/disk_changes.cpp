@@ -87,7 +87,7 @@ void Workspace::Impl::scheduleRefresh() {
         {});
 }
 
-void Workspace::Impl::runRefresh(Finish finish) {
+void Workspace::Impl::runRefresh(const Finish& finish) {
     if (!projectOpen())
         return finish();
     const std::uint64_t gen = generation;
@@ -107,7 +107,9 @@ void Workspace::Impl::runRefresh(Finish finish) {
 // save does. A file is loaded for one zone only, as at opening: not when it
 // is the registry, nor when another zone holds it (by a link, or a second
 // entry naming it), whichever way it came to change.
-void Workspace::Impl::applyDiskChanges(DiskLook look, bool force, std::function<void(bool)> done) {
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one pass over the changes, each kind of file in
+// turn
+void Workspace::Impl::applyDiskChanges(DiskLook look, bool force, const std::function<void(bool)>& done) {
     bool ok = true;
     const std::string registry = registryPath(*state.projectPath);
     std::vector<DiskChange> listed;
@@ -212,7 +214,8 @@ bool Workspace::Impl::canReload(const LoadedZone& zone) const {
 // others load from disk. Without `force`, a zone with unsaved edits that
 // would go or change file lists the registry instead. `done` tells whether
 // the registry was read.
-void Workspace::Impl::reloadRegistry(FileCheck change, bool force, std::function<void(bool)> done) {
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): matching old and new entries, then one load
+void Workspace::Impl::reloadRegistry(FileCheck change, bool force, const std::function<void(bool)>& done) {
     const std::string path = change.path;
     auto parsed = change.text.ok() ? parseDocument(change.text.value()) : std::nullopt;
     if (!parsed || !isUsableRegistry(*parsed)) {
@@ -295,7 +298,8 @@ void Workspace::Impl::reloadRegistry(FileCheck change, bool force, std::function
 // Reads the files again whatever the edits (the answer "reload"), as they
 // are now, which may be newer than what a question named. `then` tells
 // whether every one of them was read.
-void Workspace::Impl::reloadFiles(const std::vector<std::string>& paths, std::function<void(bool)> then) {
+void Workspace::Impl::reloadFiles(const std::vector<std::string>& paths,
+                                  const std::function<void(bool)>& then) {
     const std::uint64_t gen = generation;
     checkFiles(paths, true, [this, gen, then](DiskLook now) {
         if (!projectOpen() || gen != generation)
@@ -304,7 +308,7 @@ void Workspace::Impl::reloadFiles(const std::vector<std::string>& paths, std::fu
     });
 }
 
-void Workspace::Impl::runReloadFromDisk(const std::string& path, Finish finish) {
+void Workspace::Impl::runReloadFromDisk(const std::string& path, const Finish& finish) {
     if (!projectOpen())
         return finish();
     reloadFiles({path}, [finish](bool) { finish(); });
@@ -312,7 +316,7 @@ void Workspace::Impl::runReloadFromDisk(const std::string& path, Finish finish) 
 
 // "Keep mine": the file as it is now on disk is taken as seen, so the next
 // save writes over it without asking; the edits stay.
-void Workspace::Impl::runKeepMine(const std::string& path, Finish finish) {
+void Workspace::Impl::runKeepMine(const std::string& path, const Finish& finish) {
     if (!projectOpen())
         return finish();
     const std::uint64_t gen = generation;

@@ -187,7 +187,7 @@ void Workspace::Impl::writeSavedFiles(const std::shared_ptr<SaveJob>& job) {
     // One batch: every file on disk beside its target first, then the
     // renames in registry order and one sync of the folder.
     withFiles([files = job->files](FileSystem& fs) { return fs.writeTexts(files); },
-              [this, job](Result<Unit> written) {
+              [this, job](const Result<Unit>& written) {
                   if (job->generation == generation)
                       rememberWritten(*job, written.ok());
                   if (!written.ok())

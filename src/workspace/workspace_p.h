@@ -220,14 +220,14 @@ struct Workspace::Impl {
     // Keeps the host watching the open project's files, and nothing once it closes.
     void updateWatch();
     void scheduleRefresh();
-    void runRefresh(Finish finish);
-    void applyDiskChanges(DiskLook look, bool force, std::function<void(bool)> done);
+    void runRefresh(const Finish& finish);
+    void applyDiskChanges(DiskLook look, bool force, const std::function<void(bool)>& done);
 
     bool canReload(const LoadedZone& zone) const;
-    void reloadRegistry(FileCheck change, bool force, std::function<void(bool)> done);
-    void reloadFiles(const std::vector<std::string>& paths, std::function<void(bool)> then);
-    void runReloadFromDisk(const std::string& path, Finish finish);
-    void runKeepMine(const std::string& path, Finish finish);
+    void reloadRegistry(FileCheck change, bool force, const std::function<void(bool)>& done);
+    void reloadFiles(const std::vector<std::string>& paths, const std::function<void(bool)>& then);
+    void runReloadFromDisk(const std::string& path, const Finish& finish);
+    void runKeepMine(const std::string& path, const Finish& finish);
 
     // --- registry edits (registry_edits.cpp) --------------------------------
 
