@@ -438,6 +438,9 @@ TEST_F(MainWindowTest, SavingToCloseAsksAboutAFileChangedOnDisk) {
     openProjectWithUnsavedChange();
     workspace().addZone("Salon", "sofa.fill");
     ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    // Adding a zone writes the registry at once; a new icon stays unsaved.
+    workspace().updateZoneEntry(workspace().state().entryKeys.front(), "icon", "bed.double.fill");
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
     host.writeOutside(dir.file("zones.config.json"), "{\n  \"zones\": [],\n  \"note\": 1\n}");
     ASSERT_TRUE(waitUntil([this] { return !workspace().state().diskChanges.empty(); }));
     window->setCloseQuestion([](QWidget*) { return MainWindow::CloseAnswer::Save; });
