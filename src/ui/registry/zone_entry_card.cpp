@@ -31,6 +31,7 @@ const char* const kFieldNames[] = {key::id, key::name, key::filename, key::icon}
 
 QLineEdit* makeInput(const QString& objectName, QWidget* parent) {
     auto* field = new QLineEdit(parent);
+    allowAnyLength(field);
     field->setObjectName(objectName);
     setRoles(field, {QStringLiteral("form-input")});
     return field;

@@ -132,6 +132,7 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     {
         FormGroup* group = addGroup("form.name");
         m_newName = new QLineEdit(group);
+        allowAnyLength(m_newName);
         m_newName->setObjectName(QStringLiteral("newZoneName"));
         setRoles(m_newName, {QStringLiteral("form-input")});
         bindPlaceholder(m_newName, "form.namePlaceholder");
@@ -142,6 +143,7 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
         FormGroup* group = addGroup("form.fileCreated");
         m_previewGroup = group;
         m_preview = new QLineEdit(group);
+        allowAnyLength(m_preview);
         m_preview->setObjectName(QStringLiteral("newZoneFilePreview"));
         setRoles(m_preview, {QStringLiteral("form-input"), QStringLiteral("form-input-readonly")});
         m_preview->setReadOnly(true);
@@ -152,6 +154,7 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     {
         FormGroup* group = addGroup("form.icon");
         m_newIcon = new QLineEdit(kDefaultIcon, group);
+        allowAnyLength(m_newIcon);
         m_newIcon->setObjectName(QStringLiteral("newZoneIcon"));
         setRoles(m_newIcon, {QStringLiteral("form-input")});
         bindPlaceholder(m_newIcon, "form.iconPlaceholder");
