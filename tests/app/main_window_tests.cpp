@@ -407,6 +407,86 @@ TEST_F(LeavingWhileBusyTest, HomeGoesOnOnceAnOperationThatChangedNothingHasFinis
     EXPECT_TRUE(dir.exists("Salon.json"));
 }
 
+// A filename typed in a zone's card and not committed yet (the field keeps
+// the focus; a click on a button does not take it on every system) is
+// committed before the project is taken as it is: the save writes it,
+// closing asks about it, Home stays. One that the workspace refuses (in use)
+// keeps its text and message and still counts as unsaved.
+TEST_F(MainWindowTest, AFilenameTypedWithoutEnterIsCommittedBeforeSavingOrLeaving) {
+    using Answer = MainWindow::CloseAnswer;
+    struct Case {
+        const char* via;
+        const char* typed;
+        Answer answer;
+        bool renamed;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"saveButton", "SalonNeuf", Answer::Cancel, true, false},
+        {"homeButton", "SalonNeuf", Answer::Cancel, true, false},
+        {"close", "SalonNeuf", Answer::Cancel, true, false},
+        {"saveButton", "Cuisine", Answer::Cancel, false, false},
+        {"homeButton", "Cuisine", Answer::Cancel, false, false},
+        {"close", "Cuisine", Answer::Cancel, false, false},
+        {"close", "SalonNeuf", Answer::Save, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.via) + " " + c.typed);
+        test::TempDir folder;
+        folder.write("zones.config.json", R"({"zones": [
+            {"id": 1, "name": "Salon", "filename": "Salon", "icon": ""},
+            {"id": 2, "name": "Cuisine", "filename": "Cuisine", "icon": ""}]})");
+        folder.write("Salon.json", R"({"zone_id": 1, "room_name": "Salon", "devices": {}})");
+        folder.write("Cuisine.json", R"({"zone_id": 2, "room_name": "Cuisine", "devices": {}})");
+        workspace().goToWelcome();
+        host.setChooserAnswer(folder.path());
+        workspace().openProject();
+        ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+        QApplication::processEvents();
+        QWidget* card = window->findChild<QWidget*>(QStringLiteral("zoneCard_0"));
+        auto* filename = card ? card->findChild<QLineEdit*>(QStringLiteral("zoneFilenameField")) : nullptr;
+        ASSERT_NE(filename, nullptr);
+        filename->setFocus();
+        filename->selectAll();
+        QTest::keyClicks(filename, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(filename->hasFocus());
+        ASSERT_FALSE(workspace().state().hasUnsavedChanges);
+
+        int asked = 0;
+        window->setCloseQuestion([&asked, &c](QWidget*) {
+            ++asked;
+            return c.answer;
+        });
+        if (QLatin1String(c.via) == QLatin1String("close"))
+            window->close();
+        else
+            window->findChild<QPushButton*>(QLatin1String(c.via))->click();
+        ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+        QApplication::processEvents();
+
+        const bool saved = QLatin1String(c.via) == QLatin1String("saveButton") || c.answer == Answer::Save;
+        EXPECT_EQ(folder.exists("SalonNeuf.json"), c.renamed);
+        EXPECT_EQ(folder.exists("Salon.json"), !c.renamed);
+        EXPECT_EQ(folder.read("zones.config.json").find("SalonNeuf") != std::string::npos,
+                  c.renamed && saved);
+        EXPECT_EQ(asked, QLatin1String(c.via) == QLatin1String("close") ? 1 : 0);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        if (c.closes) {
+            EXPECT_FALSE(workspace().state().hasUnsavedChanges);
+            break;
+        }
+        EXPECT_EQ(workspace().state().currentView, "editor");
+        EXPECT_EQ(workspace().state().hasUnsavedChanges, c.renamed && !saved);
+        if (!c.renamed) {
+            EXPECT_EQ(filename->text(), QString::fromLatin1(c.typed));
+            if (!saved) {
+                EXPECT_EQ(workspace().state().error.value_or(""),
+                          "Une zone avec le fichier \"Cuisine.json\" existe déjà");
+            }
+        }
+    }
+}
+
 TEST_F(MainWindowTest, DiscardClosesWithoutWriting) {
     openProjectWithUnsavedChange();
     window->setCloseQuestion([](QWidget*) { return MainWindow::CloseAnswer::Discard; });

@@ -55,6 +55,10 @@ void ContentRouter::commitPendingEdits() {
         m_panel->commitPendingEdits();
 }
 
+bool ContentRouter::hasPendingEdits() const {
+    return m_panel && m_panel->hasPendingEdits();
+}
+
 ContentRouter::Route ContentRouter::currentRoute() const {
     const WorkspaceState& state = m_workspace.state();
     if (!state.selectedItem)

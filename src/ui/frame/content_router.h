@@ -33,6 +33,8 @@ class ContentRouter : public FittedScrollArea {
     ContentPanel* panel() const { return m_panel; }
     // The shown panel commits what its fields hold and have not committed yet.
     void commitPendingEdits();
+    // Whether the shown panel holds what it has not committed (see ContentPanel).
+    bool hasPendingEdits() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -51,6 +51,16 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
 
     m_toast = new Toast(this);
     connect(m_header, &MainHeader::aboutToSave, m_router, &ContentRouter::commitPendingEdits);
+    connect(m_header, &MainHeader::aboutToLeave, m_router, &ContentRouter::commitPendingEdits);
+    m_header->setPendingEdits([router = m_router] { return router->hasPendingEdits(); });
+}
+
+void EditorView::commitPendingEdits() {
+    m_router->commitPendingEdits();
+}
+
+bool EditorView::hasPendingEdits() const {
+    return m_router->hasPendingEdits();
 }
 
 void EditorView::resizeEvent(QResizeEvent* event) {

@@ -31,6 +31,10 @@ class EditorView : public QFrame {
     void sync();
 
     ContentRouter* router() const { return m_router; }
+    // What a field of the content holds and has not committed: committed
+    // now, before the project is left; and whether some is left (refused).
+    void commitPendingEdits();
+    bool hasPendingEdits() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -186,11 +186,21 @@ void MainHeader::fitActions() {
     }
 }
 
+bool MainHeader::leavingWouldDrop() const {
+    return m_workspace.state().hasUnsavedChanges || (m_pendingEdits && m_pendingEdits());
+}
+
 void MainHeader::goHome() {
     if (m_leaving)
         return;
-    if (!m_workspace.isBusy())
-        return m_workspace.goToWelcome();
+    // A filename typed and not yet committed is committed first (a click
+    // on a button does not always take the focus from the field).
+    emit aboutToLeave();
+    if (!m_workspace.isBusy()) {
+        if (!leavingWouldDrop())
+            m_workspace.goToWelcome();
+        return;
+    }
     // A zone's file move, addition or deletion under way changes the registry
     // when it finishes: it lands first, and what it leaves unsaved keeps the
     // project open, as Home is offered only while nothing is unsaved.
@@ -202,7 +212,7 @@ void MainHeader::goHome() {
         if (!self)
             return;
         self->m_leaving = false;
-        if (!self->m_workspace.state().hasUnsavedChanges)
+        if (!self->leavingWouldDrop())
             self->m_workspace.goToWelcome();
     });
 }

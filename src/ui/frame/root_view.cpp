@@ -58,6 +58,15 @@ norel::DeviceOperations& RootView::devices() {
     return *m_devices;
 }
 
+void RootView::commitPendingEdits() {
+    if (m_editor && m_workspace->state().currentView == "editor")
+        m_editor->commitPendingEdits();
+}
+
+bool RootView::hasPendingEdits() const {
+    return m_editor && m_workspace->state().currentView == "editor" && m_editor->hasPendingEdits();
+}
+
 void RootView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shown) {

@@ -57,6 +57,12 @@ class RootView : public QWidget {
     norel::Workspace& workspace();
     norel::DeviceOperations& devices();
 
+    // Before the window closes: what a field of the editor holds and has not
+    // committed (a zone's typed filename) is committed; whether some is left
+    // that the workspace refused, which counts as an unsaved change.
+    void commitPendingEdits();
+    bool hasPendingEdits() const;
+
   signals:
     // Emitted once, at the first show event.
     void firstShown();

@@ -1,5 +1,6 @@
 #include "ui/registry/zone_entry_card.h"
 
+#include "model/filename_rules.h"
 #include "model/keys.h"
 #include "model/members.h"
 #include "ui/registry/zone_registry_panel.h"
@@ -215,7 +216,17 @@ void ZoneEntryCard::commitFilename() {
     const QString typed = m_filename->text().trimmed();
     if (typed.isEmpty() || typed == toQString(memberText(*entry, key::filename)))
         return;
+    m_filenameCommitted = m_filename->text();
     commit(FilenameField, Json(toStdString(typed)));
+}
+
+bool ZoneEntryCard::hasPendingFilename() const {
+    const Json* entry = currentEntry();
+    if (!entry || m_detached)
+        return false;
+    // What the workspace would store of it, as an empty field commits nothing.
+    const std::string typed = toStdString(m_filename->text().trimmed());
+    return !typed.empty() && sanitizeFilename(typed) != memberText(*entry, key::filename);
 }
 
 bool ZoneEntryCard::eventFilter(QObject* watched, QEvent* event) {
@@ -248,9 +259,12 @@ void ZoneEntryCard::sync(const View& view) {
         setTextIfDifferent(m_icon, toQString(memberText(entry, key::icon)));
 
     // The typed filename follows the registry, except while the user is typing in it.
-    const bool userTyping = m_filename->hasFocus() && m_filename->text() != m_filenameShown;
+    const bool committedShown = m_filenameCommitted && m_filename->text() == *m_filenameCommitted;
+    const bool userTyping =
+        m_filename->hasFocus() && m_filename->text() != m_filenameShown && !committedShown;
     if (view.refillFilename && !userTyping) {
         m_filenameShown = toQString(memberText(entry, key::filename));
+        m_filenameCommitted.reset();
         setTextIfDifferent(m_filename, m_filenameShown);
     }
 

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <deque>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -64,6 +65,9 @@ class ZoneEntryCard : public QFrame {
     // Commits a filename typed and not yet committed (it commits when the
     // field is left or on Enter); nothing when the field shows the stored one.
     void commitFilename();
+    // Whether the field holds a filename that the registry does not store:
+    // typed and not committed yet, or refused.
+    bool hasPendingFilename() const;
 
   signals:
     // The user asked to delete the zone, cancelled, or confirmed.
@@ -89,6 +93,10 @@ class ZoneEntryCard : public QFrame {
     EntryKey m_key = 0;
     int m_pending[FieldCount] = {};
     QString m_filenameShown;
+    // The text last handed on from the filename field: once its change has
+    // been applied, the field shows the filename as stored, also while it
+    // keeps the focus (a save committed it).
+    std::optional<QString> m_filenameCommitted;
     bool m_detached = false;
 
     QLabel* m_title;

@@ -308,6 +308,11 @@ void ZoneRegistryPanel::commitPendingEdits() {
         card->commitFilename();
 }
 
+bool ZoneRegistryPanel::hasPendingEdits() const {
+    return std::any_of(m_cards.begin(), m_cards.end(),
+                       [](const ZoneEntryCard* card) { return card->hasPendingFilename(); });
+}
+
 void ZoneRegistryPanel::sync() {
     if (m_syncing) {
         m_resync = true;

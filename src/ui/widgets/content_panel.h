@@ -65,5 +65,8 @@ class ContentPanel : public QWidget {
     // Commits what a field holds that commits only when left (a zone's
     // filename), before a save or a close takes the project as it is.
     virtual void commitPendingEdits() {}
+    // Whether a field holds what the workspace does not: a typed filename
+    // not committed yet, or refused. It counts as an unsaved change.
+    virtual bool hasPendingEdits() const { return false; }
 };
 } // namespace norel::ui
