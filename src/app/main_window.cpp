@@ -231,8 +231,10 @@ void MainWindow::saveThenClose() {
         self->m_savingToClose = false;
         // A failed save keeps the flag and its message; the window stays, as
         // it does for a typed filename that was refused (its message shows).
-        if (self->m_root->workspace().state().hasUnsavedChanges || self->m_root->hasPendingEdits())
+        if (self->m_root->workspace().state().hasUnsavedChanges || self->m_root->hasPendingEdits()) {
+            self->m_root->revealError();
             return;
+        }
         self->m_closeApproved = true;
         // Later, outside any close under way (the save may finish at once).
         QMetaObject::invokeMethod(self.data(), &QWidget::close, Qt::QueuedConnection);

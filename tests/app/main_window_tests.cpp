@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -485,6 +488,95 @@ TEST_F(MainWindowTest, AFilenameTypedWithoutEnterIsCommittedBeforeSavingOrLeavin
             }
         }
     }
+}
+
+// A save that fails shows its message where the user is: in a bar above a
+// zone's panel, which does not scroll away; in the registry panel's error
+// card, brought into view when the page is scrolled down.
+TEST_F(MainWindowTest, AFailedSaveShowsItsMessageInTheCurrentView) {
+    std::string entries;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string id = std::to_string(i);
+        entries += std::string(i > 1 ? "," : "") + R"({"id": )" + id + R"(, "name": "Zone )" + id +
+                   R"(", "filename": "Zone)" + id + R"(", "icon": ""})";
+        dir.write("Zone" + id + ".json", R"({"zone_id": )" + id + R"(, "room_name": "Zone", "devices": {
+            "lights": [{"name": "Spot", "is_rgb": false, "commands": {}}]}})");
+    }
+    dir.write("zones.config.json", R"({"zones": [)" + entries + "]}");
+    host.setChooserAnswer(dir.path());
+    workspace().openProject();
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    host.failOn(FakeHost::Call::WriteTextFile, "", "disk full");
+    auto* content = window->findChild<QScrollArea*>(QStringLiteral("mainContent"));
+    ASSERT_NE(content, nullptr);
+    const auto inView = [content](const QWidget* widget) {
+        const QRect at(widget->mapTo(content->viewport(), QPoint(0, 0)), widget->size());
+        return widget->isVisible() && content->viewport()->rect().contains(at);
+    };
+
+    struct Case {
+        SelectionType type;
+        const char* place; // where the message shows
+        const char* label;
+        const char* hidden; // where it does not
+    };
+    const Case cases[] = {
+        {SelectionType::zone, "errorBar", "errorBarText", "registryError"},
+        {SelectionType::lights, "errorBar", "errorBarText", "registryError"},
+        {SelectionType::zonesConfig, "registryError", "registryErrorText", "errorBar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(selectionName(c.type));
+        workspace().selectItem(c.type == SelectionType::zonesConfig ? Selection{c.type, std::nullopt}
+                                                                    : Selection{c.type, ZoneId{1}});
+        workspace().updateZoneData(1, "room_name", "Salon");
+        QApplication::processEvents();
+        window->resize(1200, 500);
+        QApplication::processEvents();
+        content->verticalScrollBar()->setValue(content->verticalScrollBar()->maximum());
+
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("saveButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+        QApplication::processEvents();
+        ASSERT_TRUE(workspace().state().error.has_value());
+        EXPECT_EQ(workspace().state().error->rfind("Erreur lors de la sauvegarde : ", 0), 0u);
+        auto* place = window->findChild<QWidget*>(QLatin1String(c.place));
+        ASSERT_NE(place, nullptr);
+        EXPECT_TRUE(place->isVisible());
+        EXPECT_EQ(window->findChild<QLabel*>(QLatin1String(c.label))->text(),
+                  QStringLiteral("⚠️ ") + QString::fromStdString(*workspace().state().error));
+        auto* other = window->findChild<QWidget*>(QLatin1String(c.hidden));
+        EXPECT_FALSE(other && other->isVisible());
+        if (c.type == SelectionType::zonesConfig)
+            EXPECT_TRUE(waitUntil([&] { return inView(place); }));
+        else
+            EXPECT_FALSE(content->isAncestorOf(place)); // it stays above the page
+    }
+}
+
+// A deletion the disk refuses leaves the zone's card, which shows why.
+TEST_F(MainWindowTest, AFailedDeletionShowsItsMessageInTheZonesCard) {
+    dir.write("zones.config.json",
+              R"({"zones": [{"id": 1, "name": "Salon", "filename": "Salon", "icon": ""}]})");
+    dir.write("Salon.json", R"({"zone_id": 1, "room_name": "Salon", "devices": {}})");
+    host.setChooserAnswer(dir.path());
+    workspace().openProject();
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    QApplication::processEvents();
+    host.failOn(FakeHost::Call::RemoveFile, "Salon.json", "busy disk");
+    QWidget* card = window->findChild<QWidget*>(QStringLiteral("zoneCard_0"));
+    ASSERT_NE(card, nullptr);
+    test::ui_driver::click(card->findChild<QWidget*>(QStringLiteral("zoneDeleteButton")));
+    test::ui_driver::click(card->findChild<QWidget*>(QStringLiteral("deleteConfirmButton")));
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    QApplication::processEvents();
+    ASSERT_TRUE(workspace().state().error.has_value());
+    auto* line = card->findChild<QLabel*>(QStringLiteral("zoneCardError"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), QStringLiteral("⚠️ ") + QString::fromStdString(*workspace().state().error));
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("registryError"))->isVisible());
+    EXPECT_TRUE(dir.exists("Salon.json"));
 }
 
 TEST_F(MainWindowTest, DiscardClosesWithoutWriting) {

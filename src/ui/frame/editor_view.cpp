@@ -7,6 +7,7 @@
 #include "ui/frame/save_question.h"
 #include "ui/frame/sidebar.h"
 #include "ui/frame/toast.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -14,6 +15,7 @@
 #include "workspace/workspace.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -35,8 +37,19 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     m_header = new MainHeader(workspace, main);
     m_diskChanges = new DiskChangeBar(workspace, main);
     m_router = new ContentRouter(workspace, devices, host, main);
+    // A failure (a save) shows where the user is: above the panel, which
+    // scrolls under it.
+    m_errorBar = makeBox("error-bar", main);
+    m_errorBar->setObjectName(QStringLiteral("errorBar"));
+    auto* errorLayout = new QVBoxLayout(m_errorBar);
+    m_errorText = makeWrappingLabel(QString(), "error-bar-text", m_errorBar);
+    m_errorText->setObjectName(QStringLiteral("errorBarText"));
+    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorLayout->addWidget(m_errorText);
+    m_errorBar->hide();
     mainLayout->addWidget(m_header);
     mainLayout->addWidget(m_diskChanges);
+    mainLayout->addWidget(m_errorBar);
     mainLayout->addWidget(m_router, 1);
     // The sidebar and the error panel keep their widths whatever the
     // window's: below what the three columns need, the main panel gives way.
@@ -52,6 +65,7 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     m_toast = new Toast(this);
     connect(m_header, &MainHeader::aboutToSave, m_router, &ContentRouter::commitPendingEdits);
     connect(m_header, &MainHeader::aboutToLeave, m_router, &ContentRouter::commitPendingEdits);
+    connect(m_header, &MainHeader::saveFinished, this, &EditorView::revealError);
     m_header->setPendingEdits([router = m_router] { return router->hasPendingEdits(); });
 }
 
@@ -61,6 +75,14 @@ void EditorView::commitPendingEdits() {
 
 bool EditorView::hasPendingEdits() const {
     return m_router->hasPendingEdits();
+}
+
+void EditorView::projectClosed() {
+    m_router->clear();
+}
+
+void EditorView::revealError() {
+    m_router->revealError();
 }
 
 void EditorView::resizeEvent(QResizeEvent* event) {
@@ -77,6 +99,10 @@ void EditorView::sync() {
     m_errorPanel->sync();
     m_toast->sync(state.toast ? std::optional<QString>(toQString(*state.toast)) : std::nullopt);
     m_diskChanges->sync();
+    const bool registry = state.selectedItem && state.selectedItem->type == SelectionType::zonesConfig;
+    setVisibleIfDifferent(m_errorBar, state.error && !registry);
+    setTextIfDifferent(m_errorText,
+                       state.error ? toQString(text::warningPrefix) + toQString(*state.error) : QString());
     syncSaveQuestion();
 }
 

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPointer>
 
+class QLabel;
 class QMessageBox;
 
 namespace norel {
@@ -35,6 +36,11 @@ class EditorView : public QFrame {
     // now, before the project is left; and whether some is left (refused).
     void commitPendingEdits();
     bool hasPendingEdits() const;
+    // The project closed: the content's panel and its own state go.
+    void projectClosed();
+    // Brings the error line into view where the content shows it (a save
+    // that failed, while the registry panel is scrolled down).
+    void revealError();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -49,6 +55,9 @@ class EditorView : public QFrame {
     ErrorPanel* m_errorPanel;
     Toast* m_toast;
     DiskChangeBar* m_diskChanges;
+    // The error line above a zone's panel (the registry panel shows it itself).
+    QFrame* m_errorBar;
+    QLabel* m_errorText;
     // The question of the save that waits for an answer, while shown.
     QPointer<QMessageBox> m_saveQuestion;
 };

@@ -114,7 +114,11 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     m_save->setCursor(Qt::PointingHandCursor);
     connect(m_save, &QPushButton::clicked, this, [this] {
         emit aboutToSave();
-        m_workspace.saveProject();
+        QPointer<MainHeader> self(this);
+        m_workspace.saveProject([self] {
+            if (self)
+                emit self->saveFinished();
+        });
     });
     actionsLayout->addWidget(m_save);
     // Ctrl+S (⌘S) presses the button, committing what the focused field holds

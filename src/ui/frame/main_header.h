@@ -42,6 +42,8 @@ class MainHeader : public QFrame {
     // Sent when Home is pressed, before it looks at what is unsaved: what a
     // field holds is committed first, and then counts as a change.
     void aboutToLeave();
+    // The save the button asked for has finished, saved or not.
+    void saveFinished();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

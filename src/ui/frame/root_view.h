@@ -62,6 +62,9 @@ class RootView : public QWidget {
     // that the workspace refused, which counts as an unsaved change.
     void commitPendingEdits();
     bool hasPendingEdits() const;
+    // Brings the error line into view where the editor shows it (a save to
+    // close that failed).
+    void revealError();
 
   signals:
     // Emitted once, at the first show event.

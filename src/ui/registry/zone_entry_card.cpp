@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace norel::ui {
 
@@ -169,6 +171,12 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
                 [this](const QString& text) { commit(IconField, Json(toStdString(text))); });
     }
 
+    // A refusal of this card's change, under the form it came from.
+    m_error = makeWrappingLabel(QString(), "form-error", this);
+    m_error->setObjectName(QStringLiteral("zoneCardError"));
+    m_error->hide();
+    layout->addWidget(m_error);
+
     // The delete confirmation, below the form.
     QFrame* warning = m_delete->makeWarningBlock(
         {"zonesConfig.deleteConfirm", "zonesConfig.cancelButton", "zonesConfig.deleteButton"}, this);
@@ -179,6 +187,14 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
 
 QWidget* ZoneEntryCard::deleteButton() const {
     return m_delete->deleteButton();
+}
+
+QWidget* ZoneEntryCard::errorLine() const {
+    return m_error;
+}
+
+bool ZoneEntryCard::isCommitting() const {
+    return std::any_of(std::begin(m_pending), std::end(m_pending), [](int n) { return n > 0; });
 }
 
 const Json* ZoneEntryCard::currentEntry() const {
@@ -204,7 +220,7 @@ void ZoneEntryCard::finished(Field field) {
     if (m_detached)
         return;
     // Once this field's changes have all been applied, show what was accepted.
-    emit refreshRequested();
+    emit changeFinished(m_key);
 }
 
 void ZoneEntryCard::commitFilename() {
@@ -267,6 +283,9 @@ void ZoneEntryCard::sync(const View& view) {
         m_filenameCommitted.reset();
         setTextIfDifferent(m_filename, m_filenameShown);
     }
+
+    setTextIfDifferent(m_error, view.error);
+    setVisibleIfDifferent(m_error, !view.error.isEmpty());
 
     if (view.deletionPending)
         setTextIfDifferent(m_delete->warningText(),

@@ -55,10 +55,15 @@ class ZoneEntryCard : public QFrame {
         bool duplicateId = false;
         bool deletionPending = false;
         bool refillFilename = false; // the registry changed: show the stored filename again
+        QString error;               // the error line, when it came of this card's change
     };
     void sync(const View& view);
 
     QWidget* deleteButton() const;
+    // The line under the form that shows a refusal of this card's change.
+    QWidget* errorLine() const;
+    // Whether a change the card asked for has not been applied yet.
+    bool isCommitting() const;
 
     // Called before the panel drops the card, so that losing the focus then commits nothing.
     void detach() { m_detached = true; }
@@ -74,9 +79,9 @@ class ZoneEntryCard : public QFrame {
     void deletionRequested(EntryKey entryKey);
     void deletionCancelled();
     void deletionConfirmed(EntryKey entryKey);
-    // What the card shows should follow the registry again: a change was
-    // applied, or the id field dropped an unfinished text.
-    void refreshRequested();
+    // A change the card asked for has been applied or refused: what the
+    // card shows should follow the registry again.
+    void changeFinished(EntryKey entryKey);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +111,7 @@ class ZoneEntryCard : public QFrame {
     QLineEdit* m_name;
     QLineEdit* m_filename;
     QLineEdit* m_icon;
+    QLabel* m_error;
 };
 
 } // namespace norel::ui

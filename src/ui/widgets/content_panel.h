@@ -68,5 +68,8 @@ class ContentPanel : public QWidget {
     // Whether a field holds what the workspace does not: a typed filename
     // not committed yet, or refused. It counts as an unsaved change.
     virtual bool hasPendingEdits() const { return false; }
+    // A panel that shows the error line itself brings it into view (after a
+    // save failed, which may set the same message again).
+    virtual void revealError() {}
 };
 } // namespace norel::ui
