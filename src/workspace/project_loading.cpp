@@ -58,7 +58,8 @@ struct ZoneFileRequest {
 // link) would write over each other's document: only the first is loaded.
 // Names that differ only in case are two files on a disk that keeps case,
 // and both load.
-std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::vector<ZoneFileRequest>& requests) {
+std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::vector<ZoneFileRequest>& requests,
+                                    ZoneLoadCount& count) {
     std::vector<std::string> paths;
     paths.reserve(requests.size());
     for (const ZoneFileRequest& request : requests)
@@ -70,7 +71,7 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::vector<ZoneFil
     std::vector<FileIdentity> claimed;
     std::vector<ZoneRead> reads;
     reads.reserve(requests.size());
-    for (std::size_t i = 0; i < requests.size(); ++i) {
+    for (std::size_t i = 0; i < requests.size(); ++i, count.done.fetch_add(1, std::memory_order_relaxed)) {
         const ZoneFileRequest& request = requests[i];
         ZoneRead read;
         const Result<bool> found = files.exists(request.path);
@@ -246,13 +247,19 @@ void Workspace::Impl::loadZones(const std::string& folder, std::vector<EntryPlan
         if (plan.kind == EntryPlan::Kind::Load)
             requests.push_back({plan.entry, plan.filename, plan.path});
     const std::uint64_t gen = generation;
+    auto count = std::make_shared<ZoneLoadCount>();
+    count->total = requests.size();
+    count->generation = gen;
+    loading = count;
     withFiles(
-        [folder, cleanFolder, requests = std::move(requests)](FileSystem& fs) {
+        [folder, cleanFolder, count, requests = std::move(requests)](FileSystem& fs) {
             if (cleanFolder)
                 fs.removeSaveLeftovers(folder);
-            return readZoneFiles(fs, requests);
+            return readZoneFiles(fs, requests, *count);
         },
-        [this, gen, plans = std::move(plans), then = std::move(then)](std::vector<ZoneRead> reads) {
+        [this, gen, count, plans = std::move(plans), then = std::move(then)](std::vector<ZoneRead> reads) {
+            if (loading == count)
+                loading.reset();
             if (gen != generation)
                 return then(std::nullopt);
             LoadedZones zones;

@@ -3,6 +3,7 @@
 #include "ui/frame/content_router.h"
 #include "ui/frame/disk_change_bar.h"
 #include "ui/frame/error_panel.h"
+#include "ui/frame/load_progress_bar.h"
 #include "ui/frame/main_header.h"
 #include "ui/frame/save_question.h"
 #include "ui/frame/sidebar.h"
@@ -36,6 +37,7 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     auto* mainLayout = new QVBoxLayout(main);
     m_header = new MainHeader(workspace, main);
     m_diskChanges = new DiskChangeBar(workspace, main);
+    m_loadProgress = new LoadProgressBar(workspace, main);
     m_router = new ContentRouter(workspace, devices, host, main);
     // A failure (a save) shows where the user is: above the panel, which
     // scrolls under it.
@@ -49,6 +51,7 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     m_errorBar->hide();
     mainLayout->addWidget(m_header);
     mainLayout->addWidget(m_diskChanges);
+    mainLayout->addWidget(m_loadProgress);
     mainLayout->addWidget(m_errorBar);
     mainLayout->addWidget(m_router, 1);
     // The sidebar and the error panel keep their widths whatever the
@@ -99,6 +102,7 @@ void EditorView::sync() {
     m_errorPanel->sync();
     m_toast->sync(state.toast ? std::optional<QString>(toQString(*state.toast)) : std::nullopt);
     m_diskChanges->sync();
+    m_loadProgress->sync();
     const bool registry = state.selectedItem && state.selectedItem->type == SelectionType::zonesConfig;
     setVisibleIfDifferent(m_errorBar, state.error && !registry);
     setTextIfDifferent(m_errorText,

@@ -20,6 +20,7 @@ class ContentRouter;
 class ErrorPanel;
 class Toast;
 class DiskChangeBar;
+class LoadProgressBar;
 
 // The editor: sidebar | main panel (header above the content) | error panel
 // when shown, with the toast floating above them.
@@ -55,6 +56,7 @@ class EditorView : public QFrame {
     ErrorPanel* m_errorPanel;
     Toast* m_toast;
     DiskChangeBar* m_diskChanges;
+    LoadProgressBar* m_loadProgress;
     // The error line above a zone's panel (the registry panel shows it itself).
     QFrame* m_errorBar;
     QLabel* m_errorText;
