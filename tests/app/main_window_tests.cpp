@@ -492,7 +492,8 @@ TEST_F(MainWindowTest, AFilenameTypedWithoutEnterIsCommittedBeforeSavingOrLeavin
 
 // A save that fails shows its message where the user is: in a bar above a
 // zone's panel, which does not scroll away; in the registry panel's error
-// card, brought into view when the page is scrolled down.
+// card, brought into view when the page is scrolled down. A refusal of the
+// registry panel stays with its form.
 TEST_F(MainWindowTest, AFailedSaveShowsItsMessageInTheCurrentView) {
     std::string entries;
     for (int i = 1; i <= 8; ++i) {
@@ -506,6 +507,18 @@ TEST_F(MainWindowTest, AFailedSaveShowsItsMessageInTheCurrentView) {
     host.setChooserAnswer(dir.path());
     workspace().openProject();
     ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    QApplication::processEvents();
+    auto* id =
+        window->findChild<QWidget*>(QStringLiteral("zoneCard_0"))->findChild<QLineEdit*>("zoneIdField");
+    id->setFocus();
+    id->selectAll();
+    QTest::keyClicks(id, "2");
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    ASSERT_TRUE(workspace().state().error.has_value());
+    workspace().selectItem(Selection{SelectionType::lights, ZoneId{1}});
+    QApplication::processEvents();
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("errorBar"))->isVisible());
+
     host.failOn(FakeHost::Call::WriteTextFile, "", "disk full");
     auto* content = window->findChild<QScrollArea*>(QStringLiteral("mainContent"));
     ASSERT_NE(content, nullptr);

@@ -82,10 +82,30 @@ bool EditorView::hasPendingEdits() const {
 
 void EditorView::projectClosed() {
     m_router->clear();
+    m_lastError.reset();
+    m_errorHere = false;
 }
 
 void EditorView::revealError() {
+    // A save that failed shows its message wherever the user is, also when
+    // it sets the message it had set before.
+    if (m_workspace.state().error) {
+        m_errorHere = true;
+        syncErrorBar();
+    }
     m_router->revealError();
+}
+
+void EditorView::syncErrorBar() {
+    const WorkspaceState& state = m_workspace.state();
+    const bool registry = state.selectedItem && state.selectedItem->type == SelectionType::zonesConfig;
+    if (state.error != m_lastError) {
+        m_lastError = state.error;
+        m_errorHere = state.error && !registry;
+    }
+    setVisibleIfDifferent(m_errorBar, m_errorHere && !registry);
+    setTextIfDifferent(m_errorText,
+                       m_errorHere ? toQString(text::warningPrefix) + toQString(*state.error) : QString());
 }
 
 void EditorView::resizeEvent(QResizeEvent* event) {
@@ -103,10 +123,7 @@ void EditorView::sync() {
     m_toast->sync(state.toast ? std::optional<QString>(toQString(*state.toast)) : std::nullopt);
     m_diskChanges->sync();
     m_loadProgress->sync();
-    const bool registry = state.selectedItem && state.selectedItem->type == SelectionType::zonesConfig;
-    setVisibleIfDifferent(m_errorBar, state.error && !registry);
-    setTextIfDifferent(m_errorText,
-                       state.error ? toQString(text::warningPrefix) + toQString(*state.error) : QString());
+    syncErrorBar();
     syncSaveQuestion();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QMessageBox;
@@ -48,6 +50,7 @@ class EditorView : public QFrame {
 
   private:
     void syncSaveQuestion();
+    void syncErrorBar();
 
     Workspace& m_workspace;
     Sidebar* m_sidebar;
@@ -57,9 +60,13 @@ class EditorView : public QFrame {
     Toast* m_toast;
     DiskChangeBar* m_diskChanges;
     LoadProgressBar* m_loadProgress;
-    // The error line above a zone's panel (the registry panel shows it itself).
+    // The error line above a zone's panel (the registry panel shows it
+    // itself): one that came while such a panel was shown, or of a save.
+    // A refusal of the registry panel stays there.
     QFrame* m_errorBar;
     QLabel* m_errorText;
+    std::optional<std::string> m_lastError;
+    bool m_errorHere = false;
     // The question of the save that waits for an answer, while shown.
     QPointer<QMessageBox> m_saveQuestion;
 };
