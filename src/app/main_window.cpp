@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <utility>
 
 namespace norel::app {
 
@@ -174,6 +175,12 @@ MainWindow::CloseAnswer MainWindow::askToSave(QWidget* window) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     Workspace& workspace = m_root->workspace();
+    // A close the user asks for (not the one that goes on after a wait)
+    // first commits what a field holds: a filename typed and not yet
+    // committed becomes a change that the question asks about.
+    const bool resuming = std::exchange(m_resumingClose, false);
+    if (!m_closeApproved && !m_savingToClose && !m_waitingToClose && !resuming)
+        m_root->commitPendingEdits();
     if (!m_closeApproved && !m_savingToClose && workspace.isBusy()) {
         // A zone's file move, addition or deletion under way changes the
         // registry when it finishes: closing waits for it, then asks as usual.
@@ -188,11 +195,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             if (!self)
                 return;
             self->m_waitingToClose = false;
+            self->m_resumingClose = true;
             QMetaObject::invokeMethod(self.data(), &QWidget::close, Qt::QueuedConnection);
         });
         return;
     }
-    if (m_closeApproved || !workspace.state().hasUnsavedChanges) {
+    // A typed filename that the workspace refused is a change not saved either.
+    if (m_closeApproved || (!workspace.state().hasUnsavedChanges && !m_root->hasPendingEdits())) {
         event->accept();
         return;
     }
@@ -220,9 +229,12 @@ void MainWindow::saveThenClose() {
         if (!self)
             return;
         self->m_savingToClose = false;
-        // A failed save keeps the flag and its message; the window stays.
-        if (self->m_root->workspace().state().hasUnsavedChanges)
+        // A failed save keeps the flag and its message; the window stays, as
+        // it does for a typed filename that was refused (its message shows).
+        if (self->m_root->workspace().state().hasUnsavedChanges || self->m_root->hasPendingEdits()) {
+            self->m_root->revealError();
             return;
+        }
         self->m_closeApproved = true;
         // Later, outside any close under way (the save may finish at once).
         QMetaObject::invokeMethod(self.data(), &QWidget::close, Qt::QueuedConnection);

@@ -69,6 +69,7 @@ class MainWindow : public QMainWindow {
     bool m_closeApproved = false;
     bool m_savingToClose = false;
     bool m_waitingToClose = false; // for the folder operations under way
+    bool m_resumingClose = false;  // the close that goes on once they are done
 
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;

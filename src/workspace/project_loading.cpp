@@ -58,10 +58,11 @@ struct ZoneFileRequest {
 // case on a disk that ignores case, a link) would write over each other's
 // document, so a file that the registry is, that a zone kept as it is holds,
 // or that an earlier entry took, is refused. Names that differ only in case
-// are two files on a disk that keeps case, and both load.
+// are two files on a disk that keeps case, and both load. `count` follows
+// the files read, for the progress shown while a long open reads them.
 std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::string& registryPath,
                                     const std::vector<std::string>& keptPaths,
-                                    const std::vector<ZoneFileRequest>& requests) {
+                                    const std::vector<ZoneFileRequest>& requests, ZoneLoadCount& count) {
     std::vector<std::string> paths;
     paths.reserve(requests.size());
     for (const ZoneFileRequest& request : requests)
@@ -83,7 +84,7 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::string& regist
         }
     std::vector<ZoneRead> reads;
     reads.reserve(requests.size());
-    for (std::size_t i = 0; i < requests.size(); ++i) {
+    for (std::size_t i = 0; i < requests.size(); ++i, count.done.fetch_add(1, std::memory_order_relaxed)) {
         const ZoneFileRequest& request = requests[i];
         ZoneRead read;
         const Result<bool> found = files.exists(request.path);
@@ -266,14 +267,20 @@ void Workspace::Impl::loadZones(const std::string& folder, std::vector<EntryPlan
                 keptPaths.push_back(pathOf(folder, *filename));
     }
     const std::uint64_t gen = generation;
+    auto count = std::make_shared<ZoneLoadCount>();
+    count->total = requests.size();
+    count->generation = gen;
+    loading = count;
     withFiles(
-        [folder, cleanFolder, keptPaths = std::move(keptPaths),
+        [folder, cleanFolder, count, keptPaths = std::move(keptPaths),
          requests = std::move(requests)](FileSystem& fs) {
             if (cleanFolder)
                 fs.removeSaveLeftovers(folder);
-            return readZoneFiles(fs, registryPath(folder), keptPaths, requests);
+            return readZoneFiles(fs, registryPath(folder), keptPaths, requests, *count);
         },
-        [this, gen, plans = std::move(plans), then = std::move(then)](std::vector<ZoneRead> reads) {
+        [this, gen, count, plans = std::move(plans), then = std::move(then)](std::vector<ZoneRead> reads) {
+            if (loading == count)
+                loading.reset();
             if (gen != generation)
                 return then(std::nullopt);
             LoadedZones zones;

@@ -375,6 +375,13 @@ IssueCollection Workspace::collectIssues(const LoadedZones& zones) const {
     return m_impl->collectIssues(zones);
 }
 
+std::optional<Workspace::LoadProgress> Workspace::loadProgress() const {
+    const std::shared_ptr<ZoneLoadCount>& loading = m_impl->loading;
+    if (!loading || loading->generation != m_impl->generation)
+        return std::nullopt;
+    return LoadProgress{loading->done.load(std::memory_order_relaxed), loading->total};
+}
+
 bool Workspace::isBusy() const {
     return m_impl->queue.isBusy();
 }

@@ -6,6 +6,7 @@
 #include "ports/scheduler.h"
 #include "workspace/workspace_state.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,6 +78,16 @@ class Workspace {
     bool isZoneIdUnique(const Json& id, ZoneId excludedId) const;
     // The project's issues: the zones' own lists in map order.
     IssueCollection collectIssues(const LoadedZones& zones) const;
+
+    // How far the reading of the zone files of an open (or of a registry read
+    // again) has come: the files read and their total, while it runs; none
+    // otherwise. The reading counts as it goes, off the UI thread, without a
+    // notification: a view that shows it looks again while isBusy().
+    struct LoadProgress {
+        std::size_t done = 0;
+        std::size_t total = 0;
+    };
+    std::optional<LoadProgress> loadProgress() const;
 
     // True while folder operations are queued or running.
     bool isBusy() const;

@@ -15,6 +15,7 @@
 #include "workspace/workspace.h"
 #include "workspace/workspace_state.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,13 @@ struct ZoneRead {
 // Parses and validates a zone file's text (off the UI thread too).
 ZoneRead readZoneText(const Json& entry, const std::string& filename, const Result<std::string>& text,
                       std::optional<FileStamp> stamp);
+
+// The count of zone files read by the load under way, bumped by its job.
+struct ZoneLoadCount {
+    std::atomic<std::size_t> done{0};
+    std::size_t total = 0;
+    std::uint64_t generation = 0; // of the project it loads
+};
 
 // How each registry entry comes to a zone when a registry is loaded.
 struct EntryPlan {
@@ -114,6 +122,8 @@ struct Workspace::Impl {
     // flag only when nothing changed while it wrote.
     std::uint64_t revision = 0;
     EntryKey nextKey = 1;
+    // The zones' load under way, if any (Workspace::loadProgress).
+    std::shared_ptr<ZoneLoadCount> loading;
 
     // The save that waits for the answer to its question.
     struct SaveJob;

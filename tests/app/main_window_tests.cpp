@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -404,6 +407,188 @@ TEST_F(LeavingWhileBusyTest, HomeGoesOnOnceAnOperationThatChangedNothingHasFinis
     releaseHeld();
     EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_EQ(workspace().state().currentView, "welcome");
+    EXPECT_TRUE(dir.exists("Salon.json"));
+}
+
+// A filename typed in a zone's card and not committed yet (the field keeps
+// the focus; a click on a button does not take it on every system) is
+// committed before the project is taken as it is: the save writes it,
+// closing asks about it, Home stays. One that the workspace refuses (in use)
+// keeps its text and message and still counts as unsaved.
+TEST_F(MainWindowTest, AFilenameTypedWithoutEnterIsCommittedBeforeSavingOrLeaving) {
+    using Answer = MainWindow::CloseAnswer;
+    struct Case {
+        const char* via;
+        const char* typed;
+        Answer answer;
+        bool renamed;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"saveButton", "SalonNeuf", Answer::Cancel, true, false},
+        {"homeButton", "SalonNeuf", Answer::Cancel, true, false},
+        {"close", "SalonNeuf", Answer::Cancel, true, false},
+        {"saveButton", "Cuisine", Answer::Cancel, false, false},
+        {"homeButton", "Cuisine", Answer::Cancel, false, false},
+        {"close", "Cuisine", Answer::Cancel, false, false},
+        {"close", "SalonNeuf", Answer::Save, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.via) + " " + c.typed);
+        test::TempDir folder;
+        folder.write("zones.config.json", R"({"zones": [
+            {"id": 1, "name": "Salon", "filename": "Salon", "icon": ""},
+            {"id": 2, "name": "Cuisine", "filename": "Cuisine", "icon": ""}]})");
+        folder.write("Salon.json", R"({"zone_id": 1, "room_name": "Salon", "devices": {}})");
+        folder.write("Cuisine.json", R"({"zone_id": 2, "room_name": "Cuisine", "devices": {}})");
+        workspace().goToWelcome();
+        host.setChooserAnswer(folder.path());
+        workspace().openProject();
+        ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+        QApplication::processEvents();
+        QWidget* card = window->findChild<QWidget*>(QStringLiteral("zoneCard_0"));
+        auto* filename = card ? card->findChild<QLineEdit*>(QStringLiteral("zoneFilenameField")) : nullptr;
+        ASSERT_NE(filename, nullptr);
+        filename->setFocus();
+        filename->selectAll();
+        QTest::keyClicks(filename, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(filename->hasFocus());
+        ASSERT_FALSE(workspace().state().hasUnsavedChanges);
+
+        int asked = 0;
+        window->setCloseQuestion([&asked, &c](QWidget*) {
+            ++asked;
+            return c.answer;
+        });
+        if (QLatin1String(c.via) == QLatin1String("close"))
+            window->close();
+        else
+            window->findChild<QPushButton*>(QLatin1String(c.via))->click();
+        ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+        QApplication::processEvents();
+
+        const bool saved = QLatin1String(c.via) == QLatin1String("saveButton") || c.answer == Answer::Save;
+        EXPECT_EQ(folder.exists("SalonNeuf.json"), c.renamed);
+        EXPECT_EQ(folder.exists("Salon.json"), !c.renamed);
+        EXPECT_EQ(folder.read("zones.config.json").find("SalonNeuf") != std::string::npos,
+                  c.renamed && saved);
+        EXPECT_EQ(asked, QLatin1String(c.via) == QLatin1String("close") ? 1 : 0);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        if (c.closes) {
+            EXPECT_FALSE(workspace().state().hasUnsavedChanges);
+            break;
+        }
+        EXPECT_EQ(workspace().state().currentView, "editor");
+        EXPECT_EQ(workspace().state().hasUnsavedChanges, c.renamed && !saved);
+        if (!c.renamed) {
+            EXPECT_EQ(filename->text(), QString::fromLatin1(c.typed));
+            if (!saved) {
+                EXPECT_EQ(workspace().state().error.value_or(""),
+                          "Une zone avec le fichier \"Cuisine.json\" existe déjà");
+            }
+        }
+    }
+}
+
+// A save that fails shows its message where the user is: in a bar above a
+// zone's panel, which does not scroll away; in the registry panel's error
+// card, brought into view when the page is scrolled down. A refusal of the
+// registry panel stays with its form.
+TEST_F(MainWindowTest, AFailedSaveShowsItsMessageInTheCurrentView) {
+    std::string entries;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string id = std::to_string(i);
+        entries += std::string(i > 1 ? "," : "") + R"({"id": )" + id + R"(, "name": "Zone )" + id +
+                   R"(", "filename": "Zone)" + id + R"(", "icon": ""})";
+        dir.write("Zone" + id + ".json", R"({"zone_id": )" + id + R"(, "room_name": "Zone", "devices": {
+            "lights": [{"name": "Spot", "is_rgb": false, "commands": {}}]}})");
+    }
+    dir.write("zones.config.json", R"({"zones": [)" + entries + "]}");
+    host.setChooserAnswer(dir.path());
+    workspace().openProject();
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    QApplication::processEvents();
+    auto* id =
+        window->findChild<QWidget*>(QStringLiteral("zoneCard_0"))->findChild<QLineEdit*>("zoneIdField");
+    id->setFocus();
+    id->selectAll();
+    QTest::keyClicks(id, "2");
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    ASSERT_TRUE(workspace().state().error.has_value());
+    workspace().selectItem(Selection{SelectionType::lights, ZoneId{1}});
+    QApplication::processEvents();
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("errorBar"))->isVisible());
+
+    host.failOn(FakeHost::Call::WriteTextFile, "", "disk full");
+    auto* content = window->findChild<QScrollArea*>(QStringLiteral("mainContent"));
+    ASSERT_NE(content, nullptr);
+    const auto inView = [content](const QWidget* widget) {
+        const QRect at(widget->mapTo(content->viewport(), QPoint(0, 0)), widget->size());
+        return widget->isVisible() && content->viewport()->rect().contains(at);
+    };
+
+    struct Case {
+        SelectionType type;
+        const char* place; // where the message shows
+        const char* label;
+        const char* hidden; // where it does not
+    };
+    const Case cases[] = {
+        {SelectionType::zone, "errorBar", "errorBarText", "registryError"},
+        {SelectionType::lights, "errorBar", "errorBarText", "registryError"},
+        {SelectionType::zonesConfig, "registryError", "registryErrorText", "errorBar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(selectionName(c.type));
+        workspace().selectItem(c.type == SelectionType::zonesConfig ? Selection{c.type, std::nullopt}
+                                                                    : Selection{c.type, ZoneId{1}});
+        workspace().updateZoneData(1, "room_name", "Salon");
+        QApplication::processEvents();
+        window->resize(1200, 500);
+        QApplication::processEvents();
+        content->verticalScrollBar()->setValue(content->verticalScrollBar()->maximum());
+
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("saveButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+        QApplication::processEvents();
+        ASSERT_TRUE(workspace().state().error.has_value());
+        EXPECT_EQ(workspace().state().error->rfind("Erreur lors de la sauvegarde : ", 0), 0u);
+        auto* place = window->findChild<QWidget*>(QLatin1String(c.place));
+        ASSERT_NE(place, nullptr);
+        EXPECT_TRUE(place->isVisible());
+        EXPECT_EQ(window->findChild<QLabel*>(QLatin1String(c.label))->text(),
+                  QStringLiteral("⚠️ ") + QString::fromStdString(*workspace().state().error));
+        auto* other = window->findChild<QWidget*>(QLatin1String(c.hidden));
+        EXPECT_FALSE(other && other->isVisible());
+        if (c.type == SelectionType::zonesConfig)
+            EXPECT_TRUE(waitUntil([&] { return inView(place); }));
+        else
+            EXPECT_FALSE(content->isAncestorOf(place)); // it stays above the page
+    }
+}
+
+// A deletion the disk refuses leaves the zone's card, which shows why.
+TEST_F(MainWindowTest, AFailedDeletionShowsItsMessageInTheZonesCard) {
+    dir.write("zones.config.json",
+              R"({"zones": [{"id": 1, "name": "Salon", "filename": "Salon", "icon": ""}]})");
+    dir.write("Salon.json", R"({"zone_id": 1, "room_name": "Salon", "devices": {}})");
+    host.setChooserAnswer(dir.path());
+    workspace().openProject();
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    QApplication::processEvents();
+    host.failOn(FakeHost::Call::RemoveFile, "Salon.json", "busy disk");
+    QWidget* card = window->findChild<QWidget*>(QStringLiteral("zoneCard_0"));
+    ASSERT_NE(card, nullptr);
+    test::ui_driver::click(card->findChild<QWidget*>(QStringLiteral("zoneDeleteButton")));
+    test::ui_driver::click(card->findChild<QWidget*>(QStringLiteral("deleteConfirmButton")));
+    ASSERT_TRUE(waitUntil([this] { return !workspace().isBusy(); }));
+    QApplication::processEvents();
+    ASSERT_TRUE(workspace().state().error.has_value());
+    auto* line = card->findChild<QLabel*>(QStringLiteral("zoneCardError"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), QStringLiteral("⚠️ ") + QString::fromStdString(*workspace().state().error));
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("registryError"))->isVisible());
     EXPECT_TRUE(dir.exists("Salon.json"));
 }
 

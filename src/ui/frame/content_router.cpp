@@ -55,6 +55,15 @@ void ContentRouter::commitPendingEdits() {
         m_panel->commitPendingEdits();
 }
 
+void ContentRouter::revealError() {
+    if (m_panel)
+        m_panel->revealError();
+}
+
+bool ContentRouter::hasPendingEdits() const {
+    return m_panel && m_panel->hasPendingEdits();
+}
+
 ContentRouter::Route ContentRouter::currentRoute() const {
     const WorkspaceState& state = m_workspace.state();
     if (!state.selectedItem)
@@ -115,6 +124,13 @@ void ContentRouter::show(const Route& route) {
     m_shown->show();
     m_route = route;
     verticalScrollBar()->setValue(0);
+}
+
+void ContentRouter::clear() {
+    retire(m_shown);
+    m_shown = nullptr;
+    m_panel = nullptr;
+    m_route.reset();
 }
 
 void ContentRouter::sync() {

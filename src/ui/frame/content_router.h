@@ -28,11 +28,18 @@ class ContentRouter : public FittedScrollArea {
                   QWidget* parent = nullptr);
 
     void sync();
+    // Drops the panel shown, with its own state (a form, a confirmation),
+    // when the project closes: the next project's panels start afresh.
+    void clear();
 
     // The panel shown, or null while the area shows a message.
     ContentPanel* panel() const { return m_panel; }
     // The shown panel commits what its fields hold and have not committed yet.
     void commitPendingEdits();
+    // Whether the shown panel holds what it has not committed (see ContentPanel).
+    bool hasPendingEdits() const;
+    // The shown panel brings the error line into view where it shows it.
+    void revealError();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

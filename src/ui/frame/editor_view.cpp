@@ -3,10 +3,12 @@
 #include "ui/frame/content_router.h"
 #include "ui/frame/disk_change_bar.h"
 #include "ui/frame/error_panel.h"
+#include "ui/frame/load_progress_bar.h"
 #include "ui/frame/main_header.h"
 #include "ui/frame/save_question.h"
 #include "ui/frame/sidebar.h"
 #include "ui/frame/toast.h"
+#include "ui/text/fixed_texts.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -14,6 +16,7 @@
 #include "workspace/workspace.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -34,9 +37,22 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     auto* mainLayout = new QVBoxLayout(main);
     m_header = new MainHeader(workspace, main);
     m_diskChanges = new DiskChangeBar(workspace, main);
+    m_loadProgress = new LoadProgressBar(workspace, main);
     m_router = new ContentRouter(workspace, devices, host, main);
+    // A failure (a save) shows where the user is: above the panel, which
+    // scrolls under it.
+    m_errorBar = makeBox("error-bar", main);
+    m_errorBar->setObjectName(QStringLiteral("errorBar"));
+    auto* errorLayout = new QVBoxLayout(m_errorBar);
+    m_errorText = makeWrappingLabel(QString(), "error-bar-text", m_errorBar);
+    m_errorText->setObjectName(QStringLiteral("errorBarText"));
+    m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorLayout->addWidget(m_errorText);
+    m_errorBar->hide();
     mainLayout->addWidget(m_header);
     mainLayout->addWidget(m_diskChanges);
+    mainLayout->addWidget(m_loadProgress);
+    mainLayout->addWidget(m_errorBar);
     mainLayout->addWidget(m_router, 1);
     // The sidebar and the error panel keep their widths whatever the
     // window's: below what the three columns need, the main panel gives way.
@@ -51,6 +67,45 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
 
     m_toast = new Toast(this);
     connect(m_header, &MainHeader::aboutToSave, m_router, &ContentRouter::commitPendingEdits);
+    connect(m_header, &MainHeader::aboutToLeave, m_router, &ContentRouter::commitPendingEdits);
+    connect(m_header, &MainHeader::saveFinished, this, &EditorView::revealError);
+    m_header->setPendingEdits([router = m_router] { return router->hasPendingEdits(); });
+}
+
+void EditorView::commitPendingEdits() {
+    m_router->commitPendingEdits();
+}
+
+bool EditorView::hasPendingEdits() const {
+    return m_router->hasPendingEdits();
+}
+
+void EditorView::projectClosed() {
+    m_router->clear();
+    m_lastError.reset();
+    m_errorHere = false;
+}
+
+void EditorView::revealError() {
+    // A save that failed shows its message wherever the user is, also when
+    // it sets the message it had set before.
+    if (m_workspace.state().error) {
+        m_errorHere = true;
+        syncErrorBar();
+    }
+    m_router->revealError();
+}
+
+void EditorView::syncErrorBar() {
+    const WorkspaceState& state = m_workspace.state();
+    const bool registry = state.selectedItem && state.selectedItem->type == SelectionType::zonesConfig;
+    if (state.error != m_lastError) {
+        m_lastError = state.error;
+        m_errorHere = state.error && !registry;
+    }
+    setVisibleIfDifferent(m_errorBar, m_errorHere && !registry);
+    setTextIfDifferent(m_errorText,
+                       m_errorHere ? toQString(text::warningPrefix) + toQString(*state.error) : QString());
 }
 
 void EditorView::resizeEvent(QResizeEvent* event) {
@@ -67,6 +122,8 @@ void EditorView::sync() {
     m_errorPanel->sync();
     m_toast->sync(state.toast ? std::optional<QString>(toQString(*state.toast)) : std::nullopt);
     m_diskChanges->sync();
+    m_loadProgress->sync();
+    syncErrorBar();
     syncSaveQuestion();
 }
 

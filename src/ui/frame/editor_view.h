@@ -2,7 +2,10 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <optional>
+#include <string>
 
+class QLabel;
 class QMessageBox;
 
 namespace norel {
@@ -19,6 +22,7 @@ class ContentRouter;
 class ErrorPanel;
 class Toast;
 class DiskChangeBar;
+class LoadProgressBar;
 
 // The editor: sidebar | main panel (header above the content) | error panel
 // when shown, with the toast floating above them.
@@ -31,12 +35,22 @@ class EditorView : public QFrame {
     void sync();
 
     ContentRouter* router() const { return m_router; }
+    // What a field of the content holds and has not committed: committed
+    // now, before the project is left; and whether some is left (refused).
+    void commitPendingEdits();
+    bool hasPendingEdits() const;
+    // The project closed: the content's panel and its own state go.
+    void projectClosed();
+    // Brings the error line into view where the content shows it (a save
+    // that failed, while the registry panel is scrolled down).
+    void revealError();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     void syncSaveQuestion();
+    void syncErrorBar();
 
     Workspace& m_workspace;
     Sidebar* m_sidebar;
@@ -45,6 +59,14 @@ class EditorView : public QFrame {
     ErrorPanel* m_errorPanel;
     Toast* m_toast;
     DiskChangeBar* m_diskChanges;
+    LoadProgressBar* m_loadProgress;
+    // The error line above a zone's panel (the registry panel shows it
+    // itself): one that came while such a panel was shown, or of a save.
+    // A refusal of the registry panel stays there.
+    QFrame* m_errorBar;
+    QLabel* m_errorText;
+    std::optional<std::string> m_lastError;
+    bool m_errorHere = false;
     // The question of the save that waits for an answer, while shown.
     QPointer<QMessageBox> m_saveQuestion;
 };

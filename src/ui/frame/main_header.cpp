@@ -114,7 +114,11 @@ MainHeader::MainHeader(Workspace& workspace, QWidget* parent) : QFrame(parent), 
     m_save->setCursor(Qt::PointingHandCursor);
     connect(m_save, &QPushButton::clicked, this, [this] {
         emit aboutToSave();
-        m_workspace.saveProject();
+        QPointer<MainHeader> self(this);
+        m_workspace.saveProject([self] {
+            if (self)
+                emit self->saveFinished();
+        });
     });
     actionsLayout->addWidget(m_save);
     // Ctrl+S (⌘S) presses the button, committing what the focused field holds
@@ -186,11 +190,21 @@ void MainHeader::fitActions() {
     }
 }
 
+bool MainHeader::leavingWouldDrop() const {
+    return m_workspace.state().hasUnsavedChanges || (m_pendingEdits && m_pendingEdits());
+}
+
 void MainHeader::goHome() {
     if (m_leaving)
         return;
-    if (!m_workspace.isBusy())
-        return m_workspace.goToWelcome();
+    // A filename typed and not yet committed is committed first (a click
+    // on a button does not always take the focus from the field).
+    emit aboutToLeave();
+    if (!m_workspace.isBusy()) {
+        if (!leavingWouldDrop())
+            m_workspace.goToWelcome();
+        return;
+    }
     // A zone's file move, addition or deletion under way changes the registry
     // when it finishes: it lands first, and what it leaves unsaved keeps the
     // project open, as Home is offered only while nothing is unsaved.
@@ -202,7 +216,7 @@ void MainHeader::goHome() {
         if (!self)
             return;
         self->m_leaving = false;
-        if (!self->m_workspace.state().hasUnsavedChanges)
+        if (!self->leavingWouldDrop())
             self->m_workspace.goToWelcome();
     });
 }

@@ -3,6 +3,7 @@
 #include "workspace/workspace_state.h"
 
 #include <QFrame>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -29,10 +30,20 @@ class MainHeader : public QFrame {
 
     void sync();
 
+    // Tells whether a field of the content holds what it has not committed
+    // (a refused filename): Home then keeps the project open, as for an
+    // unsaved change.
+    void setPendingEdits(std::function<bool()> pending) { m_pendingEdits = std::move(pending); }
+
   signals:
     // Sent before the save that the button or its shortcut asks for, so that
     // what a field holds is committed first.
     void aboutToSave();
+    // Sent when Home is pressed, before it looks at what is unsaved: what a
+    // field holds is committed first, and then counts as a change.
+    void aboutToLeave();
+    // The save the button asked for has finished, saved or not.
+    void saveFinished();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -46,7 +57,10 @@ class MainHeader : public QFrame {
     // What a button's padding shrinks by in its compact form (both sides).
     static constexpr int kCompactPaddingSaving = 24;
 
+    bool leavingWouldDrop() const;
+
     Workspace& m_workspace;
+    std::function<bool()> m_pendingEdits;
     bool m_leaving = false; // Home waits for the folder operations under way
     bool m_compact = false;
     QWidget* m_actions;

@@ -58,6 +58,20 @@ norel::DeviceOperations& RootView::devices() {
     return *m_devices;
 }
 
+void RootView::commitPendingEdits() {
+    if (m_editor && m_workspace->state().currentView == "editor")
+        m_editor->commitPendingEdits();
+}
+
+bool RootView::hasPendingEdits() const {
+    return m_editor && m_workspace->state().currentView == "editor" && m_editor->hasPendingEdits();
+}
+
+void RootView::revealError() {
+    if (m_editor && m_workspace->state().currentView == "editor")
+        m_editor->revealError();
+}
+
 void RootView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shown) {
@@ -76,6 +90,8 @@ void RootView::sync() {
         stack->addWidget(m_editor);
     }
     QWidget* current = editor ? static_cast<QWidget*>(m_editor) : m_welcome;
+    if (!editor && m_editor && stack->currentWidget() == m_editor)
+        m_editor->projectClosed();
     if (stack->currentWidget() != current)
         stack->setCurrentWidget(current);
     if (editor)

@@ -57,6 +57,15 @@ class RootView : public QWidget {
     norel::Workspace& workspace();
     norel::DeviceOperations& devices();
 
+    // Before the window closes: what a field of the editor holds and has not
+    // committed (a zone's typed filename) is committed; whether some is left
+    // that the workspace refused, which counts as an unsaved change.
+    void commitPendingEdits();
+    bool hasPendingEdits() const;
+    // Brings the error line into view where the editor shows it (a save to
+    // close that failed).
+    void revealError();
+
   signals:
     // Emitted once, at the first show event.
     void firstShown();

@@ -1,5 +1,6 @@
 #include "ui/registry/zone_entry_card.h"
 
+#include "model/filename_rules.h"
 #include "model/keys.h"
 #include "model/members.h"
 #include "ui/registry/zone_registry_panel.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace norel::ui {
 
@@ -31,6 +34,7 @@ const char* const kFieldNames[] = {key::id, key::name, key::filename, key::icon}
 
 QLineEdit* makeInput(const QString& objectName, QWidget* parent) {
     auto* field = new QLineEdit(parent);
+    allowAnyLength(field);
     field->setObjectName(objectName);
     setRoles(field, {QStringLiteral("form-input")});
     return field;
@@ -167,6 +171,12 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
                 [this](const QString& text) { commit(IconField, Json(toStdString(text))); });
     }
 
+    // A refusal of this card's change, under the form it came from.
+    m_error = makeWrappingLabel(QString(), "form-error", this);
+    m_error->setObjectName(QStringLiteral("zoneCardError"));
+    m_error->hide();
+    layout->addWidget(m_error);
+
     // The delete confirmation, below the form.
     QFrame* warning = m_delete->makeWarningBlock(
         {"zonesConfig.deleteConfirm", "zonesConfig.cancelButton", "zonesConfig.deleteButton"}, this);
@@ -177,6 +187,14 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
 
 QWidget* ZoneEntryCard::deleteButton() const {
     return m_delete->deleteButton();
+}
+
+QWidget* ZoneEntryCard::errorLine() const {
+    return m_error;
+}
+
+bool ZoneEntryCard::isCommitting() const {
+    return std::any_of(std::begin(m_pending), std::end(m_pending), [](int n) { return n > 0; });
 }
 
 const Json* ZoneEntryCard::currentEntry() const {
@@ -202,7 +220,7 @@ void ZoneEntryCard::finished(Field field) {
     if (m_detached)
         return;
     // Once this field's changes have all been applied, show what was accepted.
-    emit refreshRequested();
+    emit changeFinished(m_key);
 }
 
 void ZoneEntryCard::commitFilename() {
@@ -214,7 +232,17 @@ void ZoneEntryCard::commitFilename() {
     const QString typed = m_filename->text().trimmed();
     if (typed.isEmpty() || typed == toQString(memberText(*entry, key::filename)))
         return;
+    m_filenameCommitted = m_filename->text();
     commit(FilenameField, Json(toStdString(typed)));
+}
+
+bool ZoneEntryCard::hasPendingFilename() const {
+    const Json* entry = currentEntry();
+    if (!entry || m_detached)
+        return false;
+    // What the workspace would store of it, as an empty field commits nothing.
+    const std::string typed = toStdString(m_filename->text().trimmed());
+    return !typed.empty() && sanitizeFilename(typed) != memberText(*entry, key::filename);
 }
 
 bool ZoneEntryCard::eventFilter(QObject* watched, QEvent* event) {
@@ -247,11 +275,17 @@ void ZoneEntryCard::sync(const View& view) {
         setTextIfDifferent(m_icon, toQString(memberText(entry, key::icon)));
 
     // The typed filename follows the registry, except while the user is typing in it.
-    const bool userTyping = m_filename->hasFocus() && m_filename->text() != m_filenameShown;
+    const bool committedShown = m_filenameCommitted && m_filename->text() == *m_filenameCommitted;
+    const bool userTyping =
+        m_filename->hasFocus() && m_filename->text() != m_filenameShown && !committedShown;
     if (view.refillFilename && !userTyping) {
         m_filenameShown = toQString(memberText(entry, key::filename));
+        m_filenameCommitted.reset();
         setTextIfDifferent(m_filename, m_filenameShown);
     }
+
+    setTextIfDifferent(m_error, view.error);
+    setVisibleIfDifferent(m_error, !view.error.isEmpty());
 
     if (view.deletionPending)
         setTextIfDifferent(m_delete->warningText(),

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <deque>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -54,25 +55,33 @@ class ZoneEntryCard : public QFrame {
         bool duplicateId = false;
         bool deletionPending = false;
         bool refillFilename = false; // the registry changed: show the stored filename again
+        QString error;               // the error line, when it came of this card's change
     };
     void sync(const View& view);
 
     QWidget* deleteButton() const;
+    // The line under the form that shows a refusal of this card's change.
+    QWidget* errorLine() const;
+    // Whether a change the card asked for has not been applied yet.
+    bool isCommitting() const;
 
     // Called before the panel drops the card, so that losing the focus then commits nothing.
     void detach() { m_detached = true; }
     // Commits a filename typed and not yet committed (it commits when the
     // field is left or on Enter); nothing when the field shows the stored one.
     void commitFilename();
+    // Whether the field holds a filename that the registry does not store:
+    // typed and not committed yet, or refused.
+    bool hasPendingFilename() const;
 
   signals:
     // The user asked to delete the zone, cancelled, or confirmed.
     void deletionRequested(EntryKey entryKey);
     void deletionCancelled();
     void deletionConfirmed(EntryKey entryKey);
-    // What the card shows should follow the registry again: a change was
-    // applied, or the id field dropped an unfinished text.
-    void refreshRequested();
+    // A change the card asked for has been applied or refused: what the
+    // card shows should follow the registry again.
+    void changeFinished(EntryKey entryKey);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +98,10 @@ class ZoneEntryCard : public QFrame {
     EntryKey m_key = 0;
     int m_pending[FieldCount] = {};
     QString m_filenameShown;
+    // The text last handed on from the filename field: once its change has
+    // been applied, the field shows the filename as stored, also while it
+    // keeps the focus (a save committed it).
+    std::optional<QString> m_filenameCommitted;
     bool m_detached = false;
 
     QLabel* m_title;
@@ -98,6 +111,7 @@ class ZoneEntryCard : public QFrame {
     QLineEdit* m_name;
     QLineEdit* m_filename;
     QLineEdit* m_icon;
+    QLabel* m_error;
 };
 
 } // namespace norel::ui

@@ -132,6 +132,7 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     {
         FormGroup* group = addGroup("form.name");
         m_newName = new QLineEdit(group);
+        allowAnyLength(m_newName);
         m_newName->setObjectName(QStringLiteral("newZoneName"));
         setRoles(m_newName, {QStringLiteral("form-input")});
         bindPlaceholder(m_newName, "form.namePlaceholder");
@@ -142,6 +143,7 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
         FormGroup* group = addGroup("form.fileCreated");
         m_previewGroup = group;
         m_preview = new QLineEdit(group);
+        allowAnyLength(m_preview);
         m_preview->setObjectName(QStringLiteral("newZoneFilePreview"));
         setRoles(m_preview, {QStringLiteral("form-input"), QStringLiteral("form-input-readonly")});
         m_preview->setReadOnly(true);
@@ -152,6 +154,7 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     {
         FormGroup* group = addGroup("form.icon");
         m_newIcon = new QLineEdit(kDefaultIcon, group);
+        allowAnyLength(m_newIcon);
         m_newIcon->setObjectName(QStringLiteral("newZoneIcon"));
         setRoles(m_newIcon, {QStringLiteral("form-input")});
         bindPlaceholder(m_newIcon, "form.iconPlaceholder");
@@ -171,6 +174,11 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     createRow->addWidget(m_create);
     createRow->addStretch(1);
     formLayout->addLayout(createRow);
+    // A refusal of the new zone, under the button that asked for it.
+    m_newZoneError = makeWrappingLabel(QString(), "form-error", form);
+    m_newZoneError->setObjectName(QStringLiteral("newZoneError"));
+    m_newZoneError->hide();
+    formLayout->addWidget(m_newZoneError);
     m_newZoneCard->hide();
     layout->addWidget(m_newZoneCard);
     layout->addStretch(1);
@@ -239,13 +247,29 @@ void ZoneRegistryPanel::createZone() {
     if (name.isEmpty() || m_creating)
         return;
     m_creating = true;
+    // The button is off until the workspace is done: its focus goes to the
+    // name rather than on along the chain to another card's button.
+    if (m_create->hasFocus())
+        m_newName->setFocus(Qt::OtherFocusReason);
     syncNewZoneForm();
     QPointer<ZoneRegistryPanel> self(this);
-    // The form is reset and hidden once the workspace is done, whatever came of it.
+    // The form is reset and hidden once the zone is made. A refusal (the
+    // workspace clears the error line when it adds the zone) keeps the form
+    // and what was typed, with the reason next to it.
     m_workspace.addZone(toStdString(name), toStdString(m_newIcon->text()), [self] {
         if (!self)
             return;
         self->m_creating = false;
+        if (const auto& error = self->m_workspace.state().error) {
+            self->syncNewZoneForm();
+            // The name to correct takes the focus, unless the user has gone
+            // on to another field of the panel meanwhile.
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !self->isAncestorOf(focus) || self->m_newZoneCard->isAncestorOf(focus))
+                self->m_newName->setFocus(Qt::OtherFocusReason);
+            self->placeError({std::nullopt, *error});
+            return;
+        }
         self->m_newName->clear();
         self->m_newIcon->setText(kDefaultIcon);
         self->hideNewZoneForm();
@@ -265,10 +289,68 @@ void ZoneRegistryPanel::cancelDeletion() {
 
 void ZoneRegistryPanel::confirmDeletion(EntryKey entryKey) {
     // The confirmation closes at once; the workspace removes the file and
-    // reports a failure on the error line.
+    // reports a failure on the error line, shown by the card that stays.
     m_pendingDeletion.reset();
-    m_workspace.deleteZoneEntry(entryKey);
+    ++m_deleting;
+    QPointer<ZoneRegistryPanel> self(this);
+    m_workspace.deleteZoneEntry(entryKey, [self, entryKey, before = m_workspace.state().error] {
+        if (!self)
+            return;
+        --self->m_deleting;
+        const WorkspaceState& state = self->m_workspace.state();
+        const auto& keys = state.entryKeys;
+        if (state.error && state.error != before &&
+            std::find(keys.begin(), keys.end(), entryKey) != keys.end())
+            self->placeError({entryKey, *state.error});
+        else
+            self->sync();
+    });
     sync();
+}
+
+void ZoneRegistryPanel::cardChangeFinished(EntryKey entryKey) {
+    // The workspace clears the error line when it applies a change: one set
+    // now is this change's refusal.
+    if (const auto& error = m_workspace.state().error)
+        placeError({entryKey, *error});
+    else
+        sync();
+}
+
+void ZoneRegistryPanel::placeError(ErrorPlace place) {
+    m_errorPlace = std::move(place);
+    sync();
+    if (errorShownInPlace())
+        revealError();
+}
+
+void ZoneRegistryPanel::revealError() {
+    if (!m_workspace.state().error)
+        return;
+    if (!errorShownInPlace())
+        scrollIntoView(m_errorCard);
+    else if (!m_errorPlace->card)
+        scrollIntoView(m_newZoneError);
+    else
+        for (ZoneEntryCard* card : m_cards)
+            if (card->errorLine()->isVisibleTo(card))
+                scrollIntoView(card->errorLine());
+}
+
+bool ZoneRegistryPanel::errorShownInPlace() const {
+    const std::optional<std::string>& error = m_workspace.state().error;
+    if (!m_errorPlace || error != m_errorPlace->text)
+        return false;
+    if (!m_errorPlace->card)
+        return !m_newZoneCard->isHidden();
+    const std::vector<EntryKey>& keys = m_workspace.state().entryKeys;
+    return std::find(keys.begin(), keys.end(), *m_errorPlace->card) != keys.end();
+}
+
+bool ZoneRegistryPanel::changeUnderWay() const {
+    return m_creating || m_deleting > 0 ||
+           std::any_of(m_cards.begin(), m_cards.end(),
+                       [](const ZoneEntryCard* c) { return c->isCommitting(); });
 }
 
 void ZoneRegistryPanel::rebuildCards(std::size_t count) {
@@ -292,7 +374,7 @@ void ZoneRegistryPanel::rebuildCards(std::size_t count) {
         connect(card, &ZoneEntryCard::deletionRequested, this, &ZoneRegistryPanel::requestDeletion);
         connect(card, &ZoneEntryCard::deletionCancelled, this, &ZoneRegistryPanel::cancelDeletion);
         connect(card, &ZoneEntryCard::deletionConfirmed, this, &ZoneRegistryPanel::confirmDeletion);
-        connect(card, &ZoneEntryCard::refreshRequested, this, &ZoneRegistryPanel::sync);
+        connect(card, &ZoneEntryCard::changeFinished, this, &ZoneRegistryPanel::cardChangeFinished);
         m_cardsLayout->addWidget(card);
         m_cards.push_back(card);
     }
@@ -303,6 +385,11 @@ void ZoneRegistryPanel::rebuildCards(std::size_t count) {
 void ZoneRegistryPanel::commitPendingEdits() {
     for (ZoneEntryCard* card : m_cards)
         card->commitFilename();
+}
+
+bool ZoneRegistryPanel::hasPendingEdits() const {
+    return std::any_of(m_cards.begin(), m_cards.end(),
+                       [](const ZoneEntryCard* card) { return card->hasPendingFilename(); });
 }
 
 void ZoneRegistryPanel::sync() {
@@ -319,9 +406,22 @@ void ZoneRegistryPanel::sync() {
         setTextIfDifferent(m_summaryText, entries.empty() ? t("zonesConfig.emptyProject")
                                                           : t("zonesConfig.zonesCount",
                                                               {{"count", QString::number(entries.size())}}));
-        setVisibleIfDifferent(m_errorCard, state.error.has_value());
-        setTextIfDifferent(m_errorText, state.error ? toQString(text::warningPrefix) + toQString(*state.error)
-                                                    : QString());
+        // The error line shows next to the form whose change it refused, or
+        // else at the top, brought into view when it comes from elsewhere (a
+        // save) while the panel is scrolled down.
+        const bool inPlace = errorShownInPlace();
+        if (!inPlace)
+            m_errorPlace.reset();
+        const QString errorText =
+            state.error ? toQString(text::warningPrefix) + toQString(*state.error) : QString();
+        setVisibleIfDifferent(m_errorCard, state.error && !inPlace);
+        setTextIfDifferent(m_errorText, inPlace ? QString() : errorText);
+        const bool inForm = inPlace && !m_errorPlace->card;
+        setVisibleIfDifferent(m_newZoneError, inForm);
+        setTextIfDifferent(m_newZoneError, inForm ? errorText : QString());
+        if (state.error && state.error != m_lastError && !inPlace && !changeUnderWay())
+            scrollIntoView(m_errorCard);
+        m_lastError = state.error;
 
         const bool registryChanged = !m_lastEntries || *m_lastEntries != entries;
         if (registryChanged)
@@ -340,6 +440,8 @@ void ZoneRegistryPanel::sync() {
             view.duplicateId = idUses[id] > 1;
             view.deletionPending = m_pendingDeletion == view.key;
             view.refillFilename = registryChanged;
+            if (inPlace && m_errorPlace->card == view.key)
+                view.error = errorText;
             m_cards[i]->sync(view);
         }
 

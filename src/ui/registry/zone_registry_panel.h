@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QFrame;
@@ -37,11 +38,20 @@ class ZoneRegistryPanel : public ContentPanel {
 
     void sync() override;
     void commitPendingEdits() override;
+    bool hasPendingEdits() const override;
+    void revealError() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Where a refusal shows: next to the card or the new-zone form whose
+    // change the workspace refused, for as long as the error line holds it.
+    struct ErrorPlace {
+        std::optional<EntryKey> card; // none: the new-zone form
+        std::string text;
+    };
+
     void requestDeletion(EntryKey entryKey);
     void cancelDeletion();
     void confirmDeletion(EntryKey entryKey);
@@ -50,10 +60,20 @@ class ZoneRegistryPanel : public ContentPanel {
     void hideNewZoneForm();
     void syncNewZoneForm();
     void createZone();
+    void cardChangeFinished(EntryKey entryKey);
+    // Shows the error line next to where it came from, brought into view.
+    void placeError(ErrorPlace place);
+    bool errorShownInPlace() const;
+    // Whether a change asked for here has not finished: an error line set
+    // meanwhile is its refusal, placed when it finishes.
+    bool changeUnderWay() const;
 
     Workspace& m_workspace;
     std::optional<EntryKey> m_pendingDeletion; // the entry whose deletion waits for confirmation
     std::optional<Json> m_lastEntries;         // the registry as last shown, to see it change
+    std::optional<ErrorPlace> m_errorPlace;
+    std::optional<std::string> m_lastError; // the error line as last shown, to see it change
+    int m_deleting = 0;
     bool m_creating = false;
     bool m_syncing = false;
     bool m_resync = false;
@@ -74,6 +94,7 @@ class ZoneRegistryPanel : public ContentPanel {
     QWidget* m_previewGroup;
     QLineEdit* m_preview;
     QLineEdit* m_newIcon;
+    QLabel* m_newZoneError;
     QPushButton* m_create;
 };
 

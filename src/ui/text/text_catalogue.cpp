@@ -162,6 +162,7 @@ constexpr CatalogueEntry kFrench[] = {
     {"closeQuestion.cancel", "Annuler"},
     {"about.title", "À propos de Norel Configurator"},
     {"about.version", "Version {{version}}"},
+    {"loading.zones", "⏳ Chargement des zones : {{done}} sur {{total}}"},
 };
 
 constexpr CatalogueEntry kEnglish[] = {
@@ -307,6 +308,7 @@ constexpr CatalogueEntry kEnglish[] = {
     {"closeQuestion.cancel", "Cancel"},
     {"about.title", "About Norel Configurator"},
     {"about.version", "Version {{version}}"},
+    {"loading.zones", "⏳ Loading zones: {{done}} of {{total}}"},
 };
 
 constexpr char kEmphasisOpen[] = "<strong>";

@@ -65,5 +65,11 @@ class ContentPanel : public QWidget {
     // Commits what a field holds that commits only when left (a zone's
     // filename), before a save or a close takes the project as it is.
     virtual void commitPendingEdits() {}
+    // Whether a field holds what the workspace does not: a typed filename
+    // not committed yet, or refused. It counts as an unsaved change.
+    virtual bool hasPendingEdits() const { return false; }
+    // A panel that shows the error line itself brings it into view (after a
+    // save failed, which may set the same message again).
+    virtual void revealError() {}
 };
 } // namespace norel::ui

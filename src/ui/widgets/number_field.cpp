@@ -14,6 +14,7 @@
 namespace norel::ui {
 
 NumberField::NumberField(QWidget* parent) : QLineEdit(parent) {
+    allowAnyLength(this);
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(this, &QLineEdit::textEdited, this, &NumberField::userEdited);
 }

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 namespace norel::ui {
 
@@ -163,9 +164,14 @@ QPushButton* makeButton(const QString& text, const char* roles, QWidget* parent)
 
 QLineEdit* makeTextField(const QString& placeholder, QWidget* parent) {
     auto* field = new QLineEdit(parent);
+    allowAnyLength(field);
     field->setPlaceholderText(placeholder);
     applyRoles(field, "form-input");
     return field;
+}
+
+void allowAnyLength(QLineEdit* field) {
+    field->setMaxLength(std::numeric_limits<int>::max());
 }
 
 QFrame* makeEmptyCard(const char* textKey, QWidget* parent) {

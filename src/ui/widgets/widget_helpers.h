@@ -61,6 +61,10 @@ QLabel* makeWrappingLabel(const QString& text, const char* roles, QWidget* paren
 // A button whose text ends with "…" where it gets too little width (an ElidingButton).
 QPushButton* makeButton(const QString& text, const char* roles, QWidget* parent);
 QLineEdit* makeTextField(const QString& placeholder, QWidget* parent);
+// Lifts a line edit's length limit (32,767 by default, which cuts a longer
+// text without a word): a field shows and keeps whatever the file holds or
+// the user pastes. Every field of the views is made with it.
+void allowAnyLength(QLineEdit* field);
 // The card shown instead of an empty list: its text centred and muted.
 QFrame* makeEmptyCard(const char* textKey, QWidget* parent);
 

@@ -273,13 +273,14 @@ TEST_F(HeaderTest, CtrlSSavesWhileAProjectIsOpen) {
 }
 
 // A filename commits when its field is left; Ctrl+S, like a click on the
-// button, commits what the focused field holds before it saves.
+// button, commits what the focused field holds before it saves. The field
+// then shows the filename as stored, and leaving it changes nothing more.
 TEST_F(HeaderTest, CtrlSCommitsTheFilenameBeingTypedThenSaves) {
     ASSERT_NO_FATAL_FAILURE(openTwoZoneProject());
     auto* filename = inCard<QLineEdit>(0, "zoneFilenameField");
     filename->setFocus();
     filename->selectAll();
-    type(filename, "SalonNeuf");
+    type(filename, "Salon Neuf");
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(filename->hasFocus());
 
@@ -290,6 +291,10 @@ TEST_F(HeaderTest, CtrlSCommitsTheFilenameBeingTypedThenSaves) {
     EXPECT_NE(dir.read("zones.config.json").find("\"filename\": \"SalonNeuf\""), std::string::npos);
     EXPECT_FALSE(shown("unsavedIndicator"));
     EXPECT_EQ(filename->text(), QStringLiteral("SalonNeuf"));
+
+    inCard<QLineEdit>(0, "zoneIconField")->setFocus();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(shown("unsavedIndicator"));
 }
 
 TEST_F(HeaderTest, HomeReturnsToTheWelcomeScreenWhileNothingIsUnsaved) {

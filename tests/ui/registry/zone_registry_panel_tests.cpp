@@ -122,22 +122,107 @@ TEST_F(RegistryPanelTest, AddingAZoneThroughTheForm) {
     EXPECT_EQ(name->text(), QString());
     EXPECT_EQ(icon->text(), QStringLiteral("house.fill"));
 
-    // A refused add also closes and resets the form; the reason shows in the error card.
+    // A refused add keeps the form open with what was typed; the reason shows next to it.
     QTest::keyClicks(name, "Salle-de-bain");
     click(create);
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(labelText("registryErrorText"),
+    EXPECT_EQ(labelText("newZoneError"),
               QStringLiteral("⚠️ Une zone avec le fichier \"Salledebain.json\" existe déjà"));
-    EXPECT_FALSE(shown("newZoneCard"));
-    click(QStringLiteral("addZoneButton"));
-    EXPECT_EQ(name->text(), QString());
+    EXPECT_FALSE(shown("registryError"));
+    EXPECT_TRUE(shown("newZoneCard"));
+    EXPECT_EQ(name->text(), QStringLiteral("Salle-de-bain"));
 
     // Cancel hides the form and keeps what was typed.
+    name->clear();
     QTest::keyClicks(name, "Bureau");
     click(QStringLiteral("newZoneCancel"));
     EXPECT_FALSE(shown("newZoneCard"));
     click(QStringLiteral("addZoneButton"));
     EXPECT_EQ(name->text(), QStringLiteral("Bureau"));
+}
+
+// A refusal shows next to the form that caused it, brought into view, and
+// the form keeps what was typed; the error card at the top of the panel,
+// scrolled away, stays hidden.
+TEST_F(RegistryPanelTest, ARefusalShowsNextToTheFormThatCausedIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* place; // "newZoneError", or the error of the last zone's card
+        const char* message;
+        const char* field; // the field of the form and what it shows after the refusal
+        const char* shows;
+    };
+    const auto addZone = [this](const char* name) {
+        click(QStringLiteral("addZoneButton"));
+        QTest::keyClicks(find<QLineEdit>("newZoneName"), QString::fromUtf8(name));
+        auto* icon = find<QLineEdit>("newZoneIcon");
+        icon->selectAll();
+        QTest::keyClicks(icon, "tv.fill");
+        click(QStringLiteral("createZoneButton"));
+    };
+    const auto typeInLast = [this](const char* field, const char* text) {
+        auto* input = inCard<QLineEdit>(5, QString::fromLatin1(field));
+        selectAllIn(input);
+        QTest::keyClicks(input, QString::fromLatin1(text));
+        if (QLatin1String(field) == QLatin1String("zoneFilenameField"))
+            QTest::keyClick(input, Qt::Key_Return);
+    };
+    const Case cases[] = {
+        {"new zone of a used filename", [&] { addZone("Zone 1"); }, "newZoneError",
+         "Une zone avec le fichier \"Zone1.json\" existe déjà", "newZoneName", "Zone 1"},
+        {"new zone whose file lies in the folder", [&] { addZone("Bureau"); }, "newZoneError",
+         "Un fichier \"Bureau.json\" existe déjà dans le dossier", "newZoneIcon", "tv.fill"},
+        {"filename in use", [&] { typeInLast("zoneFilenameField", "Zone1"); }, "zoneCardError",
+         "Une zone avec le fichier \"Zone1.json\" existe déjà", "zoneFilenameField", "Zone1"},
+        {"name of a used filename", [&] { typeInLast("zoneNameField", "Zone1"); }, "zoneCardError",
+         "Une zone avec le fichier \"Zone1.json\" existe déjà", "zoneNameField", "Zone"},
+        {"id in use", [&] { typeInLast("zoneIdField", "1"); }, "zoneCardError",
+         "L'ID 1 est déjà utilisé par une autre zone", "zoneIdField", "6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->workspace().goToWelcome();
+        for (const std::string& file : dir.list())
+            dir.remove(file);
+        std::string entries;
+        for (int i = 1; i <= 6; ++i) {
+            const std::string id = std::to_string(i);
+            entries += std::string(i > 1 ? "," : "") + R"({"id": )" + id + R"(, "name": "Zone )" + id +
+                       R"(", "filename": "Zone)" + id + R"(", "icon": ""})";
+            dir.write("Zone" + id + ".json", kCleanZone);
+        }
+        writeRegistry(entries);
+        dir.write("Bureau.json", "{}");
+        ASSERT_NO_FATAL_FAILURE(openProject());
+        auto* content = find<QScrollArea>("mainContent");
+        ASSERT_TRUE(waitUntil([&] { return content->verticalScrollBar()->maximum() > 0; }));
+
+        c.act();
+        ASSERT_TRUE(waitIdle());
+        const std::string message = c.message;
+        ASSERT_EQ(root->workspace().state().error.value_or(""), message);
+        auto* place = QLatin1String(c.place) == QLatin1String("newZoneError")
+                          ? find<QLabel>(c.place)
+                          : inCard<QLabel>(5, QString::fromLatin1(c.place));
+        ASSERT_NE(place, nullptr);
+        EXPECT_TRUE(place->isVisible());
+        EXPECT_EQ(place->text(), QStringLiteral("⚠️ ") + QString::fromStdString(message));
+        EXPECT_FALSE(shown("registryError"));
+        // In view, scrolled there if need be.
+        EXPECT_TRUE(waitUntil([&] {
+            const QRect at(place->mapTo(content->viewport(), QPoint(0, 0)), place->size());
+            return content->viewport()->rect().contains(at);
+        }));
+        const bool form = QLatin1String(c.place) == QLatin1String("newZoneError");
+        EXPECT_EQ(shown("newZoneCard"), form);
+        auto* field = form ? find<QLineEdit>(c.field) : inCard<QLineEdit>(5, QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shows));
+        if (form) {
+            EXPECT_TRUE(find<QLineEdit>("newZoneName")->hasFocus()) << "the name to correct has the focus";
+        }
+    }
 }
 
 TEST_F(RegistryPanelTest, TypingANameMovesTheFileAtEachLetterAndKeepsTheFocus) {
@@ -209,8 +294,8 @@ TEST_F(RegistryPanelTest, ARefusedNameIsPutBackOnceTheQueueHasDrained) {
     EXPECT_EQ(name->text(), QStringLiteral("Salo"));
     EXPECT_TRUE(name->hasFocus());
     EXPECT_EQ(storedMember(root->workspace(), 1, "name"), "Salo");
-    EXPECT_TRUE(shown("registryError"));
-    EXPECT_EQ(labelText("registryErrorText"),
+    EXPECT_FALSE(shown("registryError"));
+    EXPECT_EQ(inCard<QLabel>(1, "zoneCardError")->text(),
               QStringLiteral("⚠️ Une zone avec le fichier \"Salon.json\" existe déjà"));
     EXPECT_EQ(zoneFiles(dir), (std::vector<std::string>{"Salo.json", "Salon.json"}));
 
@@ -218,6 +303,7 @@ TEST_F(RegistryPanelTest, ARefusedNameIsPutBackOnceTheQueueHasDrained) {
     QTest::keyClicks(name, "p");
     ASSERT_TRUE(waitIdle());
     EXPECT_FALSE(shown("registryError"));
+    EXPECT_FALSE(inCard<QLabel>(1, "zoneCardError")->isVisible());
     EXPECT_EQ(name->text(), QStringLiteral("Salop"));
 }
 
@@ -228,8 +314,8 @@ TEST_F(RegistryPanelTest, RenumberingIsRefusedForAnIdInUseAndAcceptedOtherwise) 
     selectAllIn(id);
     QTest::keyClicks(id, "2");
     ASSERT_TRUE(waitIdle());
-    EXPECT_TRUE(shown("registryError"));
-    EXPECT_EQ(labelText("registryErrorText"),
+    EXPECT_FALSE(shown("registryError"));
+    EXPECT_EQ(inCard<QLabel>(0, "zoneCardError")->text(),
               QStringLiteral("⚠️ L'ID 2 est déjà utilisé par une autre zone"));
     EXPECT_EQ(id->text(), QStringLiteral("1"));
     EXPECT_EQ(storedMember(root->workspace(), 0, "id"), "1");
@@ -442,6 +528,14 @@ TEST_F(RegistryPanelTest, ThePanelsOwnStateStartsAfreshWhenShownAgain) {
     click(QStringLiteral("addZoneButton"));
     EXPECT_EQ(find<QLineEdit>("newZoneName")->text(), QString());
     EXPECT_EQ(find<QLineEdit>("newZoneIcon")->text(), QStringLiteral("house.fill"));
+
+    // Also after going Home and opening a project again.
+    QTest::keyClicks(find<QLineEdit>("newZoneName"), "Bureau");
+    click(QStringLiteral("homeButton"));
+    ASSERT_TRUE(shown("welcomeScreen"));
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    EXPECT_FALSE(shown("newZoneCard"));
+    EXPECT_TRUE(shown("addZoneButton"));
 }
 
 TEST_F(RegistryPanelTest, TheWheelOverAnIdFieldScrollsThePageAndLeavesTheId) {
