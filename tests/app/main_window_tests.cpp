@@ -470,8 +470,8 @@ TEST_F(MainWindowTest, AFilenameTypedWithoutEnterIsCommittedBeforeSavingOrLeavin
         const bool saved = QLatin1String(c.via) == QLatin1String("saveButton") || c.answer == Answer::Save;
         EXPECT_EQ(folder.exists("SalonNeuf.json"), c.renamed);
         EXPECT_EQ(folder.exists("Salon.json"), !c.renamed);
-        EXPECT_EQ(folder.read("zones.config.json").find("SalonNeuf") != std::string::npos,
-                  c.renamed && saved);
+        // A rename writes the registry with it: the folder stays a whole project.
+        EXPECT_EQ(folder.read("zones.config.json").find("SalonNeuf") != std::string::npos, c.renamed);
         EXPECT_EQ(asked, QLatin1String(c.via) == QLatin1String("close") ? 1 : 0);
         EXPECT_EQ(window->isVisible(), !c.closes);
         if (c.closes) {
