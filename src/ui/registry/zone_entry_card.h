@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/json.h"
+#include "ui/text/text_catalogue.h"
 #include "ui/widgets/number_field.h"
 #include "workspace/workspace_state.h"
 
 #include <QFrame>
 #include <deque>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -43,6 +45,8 @@ class ZoneIdField : public NumberField {
 // fields and its inline delete confirmation. Fields commit as the user types
 // (the filename when it loses the focus); what is shown follows the registry.
 // The deletion is the panel's to keep: the card asks for it through its signals.
+// A sync that would change nothing (the same entry, marks and language, and
+// no refresh asked since) returns at once.
 class ZoneEntryCard : public QFrame {
     Q_OBJECT
   public:
@@ -55,7 +59,11 @@ class ZoneEntryCard : public QFrame {
         bool deletionPending = false;
         bool refillFilename = false; // the registry changed: show the stored filename again
     };
-    void sync(const View& view);
+    // Whether its height may have changed (its marks or language did).
+    bool sync(const View& view);
+
+    // The card's place in the list: its name follows it.
+    void setIndex(int index);
 
     QWidget* deleteButton() const;
 
@@ -79,6 +87,16 @@ class ZoneEntryCard : public QFrame {
 
   private:
     enum Field { IdField, NameField, FilenameField, IconField, FieldCount };
+    // What the last sync drew.
+    struct Drawn {
+        Json entry;
+        EntryKey key = 0;
+        bool duplicateId = false;
+        bool deletionPending = false;
+        Language language = Language::French;
+        QString filename; // the entry's
+    };
+    bool drawnFrom(const View& view) const;
 
     void commit(Field field, Json value);
     void finished(Field field);
@@ -90,6 +108,8 @@ class ZoneEntryCard : public QFrame {
     int m_pending[FieldCount] = {};
     QString m_filenameShown;
     bool m_detached = false;
+    bool m_refreshWanted = false; // a change of its own was applied: drawn again at the next sync
+    std::optional<Drawn> m_drawn;
 
     QLabel* m_title;
     DeleteControl* m_delete;
