@@ -10,6 +10,8 @@
 #include "workspace/workspace_p.h"
 
 #include <algorithm>
+#include <set>
+#include <unordered_set>
 
 namespace norel {
 
@@ -67,7 +69,8 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::vector<ZoneFil
     std::vector<std::optional<FileStamp>> stamps = files.stamps(paths);
     if (stamps.size() != paths.size())
         stamps.assign(paths.size(), std::nullopt);
-    std::vector<FileIdentity> claimed;
+    // Files already read, by device and inode.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> claimed;
     std::vector<ZoneRead> reads;
     reads.reserve(requests.size());
     for (std::size_t i = 0; i < requests.size(); ++i) {
@@ -85,13 +88,13 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::vector<ZoneFil
             read.error = messages::kReadFailed + identity.error();
         else if (!identity.value())
             read.error = messages::missingFile(request.filename);
-        else if (std::find(claimed.begin(), claimed.end(), *identity.value()) != claimed.end())
+        else if (claimed.count({identity.value()->device, identity.value()->inode}) > 0)
             read.error = messages::sharedFile(request.filename);
         if (read.error) {
             reads.push_back(std::move(read));
             continue;
         }
-        claimed.push_back(*identity.value());
+        claimed.emplace(identity.value()->device, identity.value()->inode);
         reads.push_back(
             readZoneText(request.entry, request.filename, files.readText(request.path), stamps[i]));
     }
@@ -199,7 +202,7 @@ std::vector<EntryPlan> Workspace::Impl::planLoad(const std::string& folder, cons
                                                  const std::vector<EntryKey>& keys,
                                                  const std::map<EntryKey, LoadedZonePtr>& kept) const {
     std::vector<EntryPlan> plans;
-    std::vector<ZoneId> seenIds;
+    std::unordered_set<ZoneId> seenIds;
     const Json& zones = registryZones(registry);
     plans.reserve(zones.size());
     for (std::size_t i = 0; i < zones.size(); ++i) {
@@ -215,8 +218,7 @@ std::vector<EntryPlan> Workspace::Impl::planLoad(const std::string& folder, cons
         }
         plan.id = *id;
         plan.entry = entry;
-        const bool duplicate = std::find(seenIds.begin(), seenIds.end(), *id) != seenIds.end();
-        seenIds.push_back(*id);
+        const bool duplicate = !seenIds.insert(*id).second;
         const std::string* filename = entryFilename(entry);
         if (duplicate) {
             // Only the first entry of an id is found by the workspace; a
