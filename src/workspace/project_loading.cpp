@@ -10,6 +10,8 @@
 #include "workspace/workspace_p.h"
 
 #include <algorithm>
+#include <set>
+#include <unordered_set>
 
 namespace norel {
 
@@ -71,14 +73,16 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::string& regist
     std::vector<std::optional<FileStamp>> stamps = files.stamps(paths);
     if (stamps.size() != paths.size())
         stamps.assign(paths.size(), std::nullopt);
+    // Files already held or read, by device and inode.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> claimed;
+    const auto claim = [&claimed](const FileIdentity& id) { claimed.emplace(id.device, id.inode); };
     std::vector<std::string> held{registryPath};
     held.insert(held.end(), keptPaths.begin(), keptPaths.end());
-    std::vector<FileIdentity> claimed;
     std::optional<FileIdentity> registry;
     const std::vector<std::optional<FileStamp>> heldStamps = files.stamps(held);
     for (std::size_t i = 0; i < heldStamps.size(); ++i)
         if (heldStamps[i]) {
-            claimed.push_back(heldStamps[i]->identity);
+            claim(heldStamps[i]->identity);
             if (i == 0)
                 registry = heldStamps[i]->identity;
         }
@@ -101,13 +105,13 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::string& regist
             read.error = messages::missingFile(request.filename);
         else if (registry && *identity.value() == *registry)
             read.error = messages::kInvalidEntry; // the registry itself, reached by a link
-        else if (std::find(claimed.begin(), claimed.end(), *identity.value()) != claimed.end())
+        else if (claimed.count({identity.value()->device, identity.value()->inode}) > 0)
             read.error = messages::sharedFile(request.filename);
         if (read.error) {
             reads.push_back(std::move(read));
             continue;
         }
-        claimed.push_back(*identity.value());
+        claim(*identity.value());
         reads.push_back(
             readZoneText(request.entry, request.filename, files.readText(request.path), stamps[i]));
     }
@@ -215,7 +219,7 @@ std::vector<EntryPlan> Workspace::Impl::planLoad(const std::string& folder, cons
                                                  const std::vector<EntryKey>& keys,
                                                  const std::map<EntryKey, LoadedZonePtr>& kept) const {
     std::vector<EntryPlan> plans;
-    std::vector<ZoneId> seenIds;
+    std::unordered_set<ZoneId> seenIds;
     const Json& zones = registryZones(registry);
     plans.reserve(zones.size());
     for (std::size_t i = 0; i < zones.size(); ++i) {
@@ -231,8 +235,7 @@ std::vector<EntryPlan> Workspace::Impl::planLoad(const std::string& folder, cons
         }
         plan.id = *id;
         plan.entry = entry;
-        const bool duplicate = std::find(seenIds.begin(), seenIds.end(), *id) != seenIds.end();
-        seenIds.push_back(*id);
+        const bool duplicate = !seenIds.insert(*id).second;
         const std::string* filename = entryFilename(entry);
         if (duplicate) {
             // Only the first entry of an id is found by the workspace; a

@@ -142,10 +142,7 @@ LoadedZones reviseZone(const LoadedZones& zones, ZoneId zoneId,
 }
 
 LoadedZones::Entry* findLoaded(LoadedZones& zones, ZoneId id) {
-    for (auto& entry : zones.entries())
-        if (entry.first == id)
-            return &entry;
-    return nullptr;
+    return zones.findEntry(id);
 }
 
 LoadedZones::Entry* findLoadedEntry(LoadedZones& zones, EntryKey key) {

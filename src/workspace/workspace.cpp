@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace norel {
 
@@ -221,10 +222,11 @@ bool Workspace::Impl::anyEdits() const {
 
 std::vector<std::string> Workspace::Impl::projectFiles() const {
     std::vector<std::string> paths{registryPath(*state.projectPath)};
+    std::unordered_set<std::string> seen{paths.front()};
     for (const Json& entry : registryZones(*state.zonesConfig))
         if (const std::string* filename = entryFilename(entry); filename && isUsableFilename(*filename)) {
             std::string path = pathOf(*state.projectPath, *filename);
-            if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            if (seen.insert(path).second)
                 paths.push_back(std::move(path));
         }
     return paths;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,28 +33,63 @@ struct LoadedZone {
 
 using LoadedZonePtr = std::shared_ptr<const LoadedZone>;
 
-// Ordered map from zone id to loaded zone, in registry order.
+// Ordered map from zone id to loaded zone, in registry order. Looking an id
+// up finds the first entry of that id; past a few entries it goes through an
+// index of the ids, made at the first look after the entries changed and
+// shared by the copies made since (an edit copies the map to replace one
+// zone, which keeps every id in its place).
 class LoadedZones {
   public:
     using Entry = std::pair<ZoneId, LoadedZonePtr>;
 
     const LoadedZone* find(ZoneId id) const {
-        for (const auto& [key, zone] : m_entries)
-            if (key == id)
-                return zone.get();
-        return nullptr;
+        const Entry* entry = entryOf(id);
+        return entry ? entry->second.get() : nullptr;
     }
-    bool contains(ZoneId id) const { return find(id) != nullptr; }
+    // The zone shared, or null.
+    LoadedZonePtr get(ZoneId id) const {
+        const Entry* entry = entryOf(id);
+        return entry ? entry->second : nullptr;
+    }
+    bool contains(ZoneId id) const { return entryOf(id) != nullptr; }
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
 
-    std::vector<Entry>& entries() { return m_entries; }
+    // The entries to change in any way: the index is made again at the next look.
+    std::vector<Entry>& entries() {
+        m_index.reset();
+        return m_entries;
+    }
     const std::vector<Entry>& entries() const { return m_entries; }
+    // The first entry of an id, to give it another zone; its id and place stay.
+    Entry* findEntry(ZoneId id) { return const_cast<Entry*>(entryOf(id)); }
 
   private:
+    using Index = std::unordered_map<ZoneId, std::size_t>;
+    static constexpr std::size_t kLinearLookups = 16;
+
+    const Entry* entryOf(ZoneId id) const {
+        if (m_entries.size() <= kLinearLookups) {
+            for (const Entry& entry : m_entries)
+                if (entry.first == id)
+                    return &entry;
+            return nullptr;
+        }
+        if (!m_index) {
+            auto index = std::make_shared<Index>();
+            index->reserve(m_entries.size());
+            for (std::size_t i = 0; i < m_entries.size(); ++i)
+                index->try_emplace(m_entries[i].first, i);
+            m_index = std::move(index);
+        }
+        const auto found = m_index->find(id);
+        return found != m_index->end() ? &m_entries[found->second] : nullptr;
+    }
+
     std::vector<Entry> m_entries;
+    mutable std::shared_ptr<const Index> m_index;
 };
 
 // The project's issues: the zones' own lists in map order, shared rather than

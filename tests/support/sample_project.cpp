@@ -68,6 +68,16 @@ Json makeSampleZone(int id, int devices) {
     return document;
 }
 
+Json makeLightsZone(int id, int lights) {
+    Json document = makeZoneDocument(id, "Zone " + std::to_string(id));
+    document["ws_url"] = "ws://192.168.1." + std::to_string(id % 250) + ":8080";
+    Json& list = document["devices"]["lights"];
+    int next = id * 10000;
+    for (int i = 0; i < lights; ++i)
+        list.push_back(fillJoins(makeLight("Light " + std::to_string(i)), next));
+    return document;
+}
+
 void writeSampleProject(const TempDir& dir, int zones, int devices, int firstZoneDevices) {
     Json registry = makeZoneRegistry();
     for (int id = 1; id <= zones; ++id) {
@@ -77,6 +87,18 @@ void writeSampleProject(const TempDir& dir, int zones, int devices, int firstZon
                   writeDocument(makeSampleZone(id, id == 1 ? firstZoneDevices : devices)));
     }
     dir.write("zones.config.json", writeDocument(registry));
+}
+
+void writeLargeProject(const FileWriter& write, int zones, int devices, int firstZoneLights) {
+    Json registry = makeZoneRegistry();
+    for (int id = 1; id <= zones; ++id) {
+        const std::string filename = "Zone" + std::to_string(id);
+        registry["zones"].push_back(makeZoneEntry(id, "Zone " + std::to_string(id), filename, "house.fill"));
+        write(filename + ".json",
+              writeDocument(id == 1 && firstZoneLights > 0 ? makeLightsZone(id, firstZoneLights)
+                                                           : makeSampleZone(id, devices)));
+    }
+    write("zones.config.json", writeDocument(registry));
 }
 
 } // namespace norel::test

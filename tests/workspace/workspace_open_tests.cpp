@@ -255,6 +255,34 @@ TEST_F(WorkspaceTest, DuplicateIdsLoadTheFirstEntryAndNeverCrossWrite) {
     EXPECT_EQ(readFile("zones.config.json")["zones"].size(), 2u);
 }
 
+// The same in a registry long enough to be looked up through an index, also
+// once an edit has replaced a zone.
+TEST_F(WorkspaceTest, ALargeRegistryFindsEveryZoneAndTheFirstEntryOfAnId) {
+    Json entries = Json::array();
+    for (int id = 1; id <= 40; ++id) {
+        const std::string name = "Zone" + std::to_string(id);
+        entries.push_back(entry(id, name, name));
+        writeZone(name, zoneDocument(id, name));
+    }
+    entries.push_back(entry(7, "Copie", "Copie"));
+    writeZone("Copie", zoneDocument(7, "Copie"));
+    writeRegistry(entries);
+    open();
+
+    ASSERT_EQ(state().loadedZones.size(), 41u);
+    for (int id = 1; id <= 40; ++id)
+        EXPECT_EQ(zone(id).config["name"], "Zone" + std::to_string(id));
+    EXPECT_TRUE(zone(7).isLoaded);
+    EXPECT_FALSE(state().loadedZones.entries().back().second->isLoaded);
+
+    operations.addLight(7);
+    operations.addLight(33);
+    EXPECT_EQ(devices(7)["lights"].size(), 1u);
+    EXPECT_EQ(devices(33)["lights"].size(), 1u);
+    EXPECT_EQ(devices(8)["lights"].size(), 0u);
+    EXPECT_EQ(state().loadedZones.entries().back().second->config["name"], "Copie");
+}
+
 // On a disk that ignores letter case, "Salon" and "salon" are one file.
 TEST_F(WorkspaceTest, EntriesNamingOneFileLoadOnlyTheFirst) {
     host.setCaseInsensitive(true);

@@ -8,7 +8,9 @@
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/column_layout.h"
 #include "ui/widgets/eliding_label.h"
+#include "ui/widgets/emoji_label.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
@@ -55,7 +57,9 @@ bool isActive(const WorkspaceState& state, SelectionType type, std::optional<Zon
 TreeRow::TreeRow(const QString& icon, QWidget* parent) : ClickableFrame(parent) {
     setRoles(this, {QStringLiteral("tree-item")});
     auto* layout = new QHBoxLayout(this);
-    m_icon = makeLabel(icon, "tree-item-icon", this);
+    // Its emoji is drawn from a picture made once for every row that shows it.
+    m_icon = new EmojiLabel(icon, this);
+    applyRoles(m_icon, "tree-item-icon");
     m_icon->setObjectName(QStringLiteral("treeItemIcon"));
     m_icon->setAlignment(Qt::AlignCenter);
     m_icon->setFixedWidth(20);
@@ -99,9 +103,7 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     m_layout->addWidget(m_empty);
 
     m_zonesBox = new QWidget(this);
-    m_zonesLayout = new QVBoxLayout(m_zonesBox);
-    m_zonesLayout->setContentsMargins(0, 0, 0, 0);
-    m_zonesLayout->setSpacing(0);
+    m_zonesLayout = new ColumnLayout(m_zonesBox);
     m_layout->addWidget(m_zonesBox);
     m_layout->addStretch(1);
 }
@@ -128,76 +130,117 @@ std::vector<NavigationTree::ZoneShape> NavigationTree::currentShape() const {
     return shape;
 }
 
-void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
-    // The row with the focus is made again under the same name: it keeps the focus.
-    QString focusedRow;
-    if (QWidget* focus = QApplication::focusWidget(); focus && m_zonesBox->isAncestorOf(focus))
-        focusedRow = focus->objectName();
-    retireLayoutItems(m_zonesLayout);
-    m_zones.clear();
-    for (const ZoneShape& zone : shape) {
-        const QString suffix = QString::number(zone.id);
-        auto* node = new QWidget(m_zonesBox);
-        setRoles(node, {QStringLiteral("tree-zone")});
-        auto* nodeLayout = new QVBoxLayout(node);
+NavigationTree::ZoneRows NavigationTree::makeNode(const ZoneShape& zone) {
+    const QString suffix = QString::number(zone.id);
+    auto* node = new QWidget(m_zonesBox);
+    setRoles(node, {QStringLiteral("tree-zone")});
+    auto* nodeLayout = new QVBoxLayout(node);
 
-        ZoneRows rows;
-        rows.id = zone.id;
-        rows.row = new TreeRow(toQString(zone.expanded ? text::openZoneEmoji : text::closedZoneEmoji), node);
-        rows.row->setObjectName(QStringLiteral("treeZoneRow_") + suffix);
-        rows.row->icon()->setObjectName(QStringLiteral("treeZoneIcon"));
-        rows.row->label()->setObjectName(QStringLiteral("treeZoneLabel"));
-        rows.loadErrorBadge = makeBadge("badge badge-error", QStringLiteral("zoneLoadErrorBadge"), rows.row);
-        rows.loadErrorBadge->setText(toQString(text::loadErrorMark));
-        rows.errorBadge = makeBadge("badge badge-error", QStringLiteral("zoneErrorBadge"), rows.row);
-        rows.warningBadge = makeBadge("badge badge-warning", QStringLiteral("zoneWarningBadge"), rows.row);
-        rows.row->badges()->addWidget(rows.loadErrorBadge);
-        rows.row->badges()->addWidget(rows.errorBadge);
-        rows.row->badges()->addWidget(rows.warningBadge);
-        const ZoneId id = zone.id;
-        connect(rows.row, &TreeRow::clicked, this, [this, id] {
-            m_workspace.toggleZone(id);
-            m_workspace.selectItem(Selection{SelectionType::zone, id});
-        });
-        nodeLayout->addWidget(rows.row);
+    ZoneRows rows;
+    rows.id = zone.id;
+    rows.node = node;
+    rows.row = new TreeRow(toQString(zone.expanded ? text::openZoneEmoji : text::closedZoneEmoji), node);
+    rows.row->setObjectName(QStringLiteral("treeZoneRow_") + suffix);
+    rows.row->icon()->setObjectName(QStringLiteral("treeZoneIcon"));
+    rows.row->label()->setObjectName(QStringLiteral("treeZoneLabel"));
+    rows.loadErrorBadge = makeBadge("badge badge-error", QStringLiteral("zoneLoadErrorBadge"), rows.row);
+    rows.loadErrorBadge->setText(toQString(text::loadErrorMark));
+    rows.errorBadge = makeBadge("badge badge-error", QStringLiteral("zoneErrorBadge"), rows.row);
+    rows.warningBadge = makeBadge("badge badge-warning", QStringLiteral("zoneWarningBadge"), rows.row);
+    rows.row->badges()->addWidget(rows.loadErrorBadge);
+    rows.row->badges()->addWidget(rows.errorBadge);
+    rows.row->badges()->addWidget(rows.warningBadge);
+    const ZoneId id = zone.id;
+    connect(rows.row, &TreeRow::clicked, this, [this, id] {
+        m_workspace.toggleZone(id);
+        m_workspace.selectItem(Selection{SelectionType::zone, id});
+    });
+    nodeLayout->addWidget(rows.row);
 
-        if (zone.expanded && zone.deviceKinds != 0) {
-            auto* group = new QFrame(node);
-            setRoles(group, {QStringLiteral("tree-group")});
-            auto* groupLayout = new QVBoxLayout(group);
-            for (int k = 0; k < static_cast<int>(deviceKinds().size()); ++k) {
-                if (!(zone.deviceKinds & (1u << k)))
-                    continue;
-                const DeviceKind& kind = deviceKinds()[std::size_t(k)];
-                auto* row = new TreeRow(toQString(kind.emoji), group);
-                addRole(row->icon(), iconRole(kind));
-                row->setObjectName(
-                    QStringLiteral("treeDevice_%1_%2").arg(suffix, QString::fromLatin1(kind.name)));
-                const SelectionType type = kind.selection;
-                connect(row, &TreeRow::clicked, this, [this, id, type] {
-                    m_workspace.selectItem(Selection{type, id});
-                });
-                groupLayout->addWidget(row);
-                rows.deviceRows.emplace_back(k, row);
-            }
-            nodeLayout->addWidget(group);
+    if (zone.expanded && zone.deviceKinds != 0) {
+        auto* group = new QFrame(node);
+        setRoles(group, {QStringLiteral("tree-group")});
+        auto* groupLayout = new QVBoxLayout(group);
+        for (int k = 0; k < static_cast<int>(deviceKinds().size()); ++k) {
+            if (!(zone.deviceKinds & (1u << k)))
+                continue;
+            const DeviceKind& kind = deviceKinds()[std::size_t(k)];
+            auto* row = new TreeRow(toQString(kind.emoji), group);
+            addRole(row->icon(), iconRole(kind));
+            row->setObjectName(
+                QStringLiteral("treeDevice_%1_%2").arg(suffix, QString::fromLatin1(kind.name)));
+            const SelectionType type = kind.selection;
+            connect(row, &TreeRow::clicked, this, [this, id, type] {
+                m_workspace.selectItem(Selection{type, id});
+            });
+            groupLayout->addWidget(row);
+            rows.deviceRows.emplace_back(k, row);
         }
-        if (zone.expanded && zone.hasLoadError) {
-            auto* group = new QFrame(node);
-            setRoles(group, {QStringLiteral("tree-group")});
-            auto* groupLayout = new QVBoxLayout(group);
-            rows.loadError = makeLabel(QString(), "tree-error", group);
-            rows.loadError->setObjectName(QStringLiteral("treeError_") + suffix);
-            rows.loadError->setWordWrap(true);
-            groupLayout->addWidget(rows.loadError);
-            nodeLayout->addWidget(group);
-        }
-        m_zonesLayout->addWidget(node);
-        m_zones.push_back(rows);
+        nodeLayout->addWidget(group);
     }
+    if (zone.expanded && zone.hasLoadError) {
+        auto* group = new QFrame(node);
+        setRoles(group, {QStringLiteral("tree-group")});
+        auto* groupLayout = new QVBoxLayout(group);
+        rows.loadError = makeLabel(QString(), "tree-error", group);
+        rows.loadError->setObjectName(QStringLiteral("treeError_") + suffix);
+        rows.loadError->setWordWrap(true);
+        groupLayout->addWidget(rows.loadError);
+        nodeLayout->addWidget(group);
+    }
+    return rows;
+}
+
+void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
+    // The zones before the first and after the last that changed keep their nodes.
+    std::size_t same = 0;
+    while (same < shape.size() && same < m_shape.size() && shape[same] == m_shape[same])
+        ++same;
+    std::size_t sameAtEnd = 0;
+    while (sameAtEnd < shape.size() - same && sameAtEnd < m_shape.size() - same &&
+           shape[shape.size() - 1 - sameAtEnd] == m_shape[m_shape.size() - 1 - sameAtEnd])
+        ++sameAtEnd;
+    const std::size_t removed = m_shape.size() - same - sameAtEnd;
+    const std::size_t added = shape.size() - same - sameAtEnd;
+
+    // The row with the focus is made again under the same name: it keeps the focus.
+    // The focus leaves a node that goes without passing on to the next
+    // widget, which may lie in the content and scroll it.
+    QString focusedRow;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && m_zonesBox->isAncestorOf(focus))
+        focusedRow = focus->objectName();
+    for (std::size_t i = same; i < same + removed; ++i) {
+        if (focus && m_zones[i].node->isAncestorOf(focus))
+            focus->clearFocus();
+        retire(m_zones[i].node);
+    }
+    m_zones.erase(m_zones.begin() + std::ptrdiff_t(same), m_zones.begin() + std::ptrdiff_t(same + removed));
+
+    // A node shown in a shown box lays out every box around it there and
+    // then: many nodes are shown at once with the box, hidden meanwhile
+    // (unless it holds the focus).
+    const bool hideBox =
+        added > kNodesShownOneByOne && m_zonesBox->isVisible() &&
+        !(QApplication::focusWidget() && m_zonesBox->isAncestorOf(QApplication::focusWidget()));
+    if (hideBox)
+        m_zonesBox->hide();
+    std::vector<ZoneRows> made;
+    made.reserve(added);
+    for (std::size_t k = 0; k < added; ++k) {
+        made.push_back(makeNode(shape[same + k]));
+        m_zonesLayout->insertWidget(int(same + k), made.back().node);
+        if (!hideBox)
+            made.back().node->show();
+    }
+    m_zones.insert(m_zones.begin() + std::ptrdiff_t(same), std::make_move_iterator(made.begin()),
+                   std::make_move_iterator(made.end()));
+    if (hideBox)
+        m_zonesBox->show();
     m_shape = shape;
     m_built = true;
-    if (!focusedRow.isEmpty()) {
+    if (!focusedRow.isEmpty() &&
+        (!QApplication::focusWidget() || QApplication::focusWidget()->objectName() != focusedRow)) {
         if (auto* row = m_zonesBox->findChild<TreeRow*>(focusedRow))
             row->setFocus(Qt::OtherFocusReason);
     }
@@ -262,16 +305,33 @@ void NavigationTree::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {
+void NavigationTree::syncZone(ZoneRows& rows, const Json& entry) {
     const WorkspaceState& state = m_workspace.state();
-    setTextIfDifferent(rows.row->label(), toQString(memberText(entry, key::name)));
-    setRole(rows.row, QStringLiteral("active"), isActive(state, SelectionType::zone, rows.id));
+    std::string name = memberText(entry, key::name);
+    LoadedZonePtr zone = state.loadedZones.get(rows.id);
+    std::optional<SelectionType> selected;
+    if (state.selectedItem && state.selectedItem->zoneId == rows.id)
+        selected = state.selectedItem->type;
+    const Language language = TextCatalogue::instance().language();
+    // Nothing it shows changed: its rows stay as they are.
+    if (rows.drawn && rows.name == name && rows.zone == zone && rows.selected == selected &&
+        rows.language == language)
+        return;
+    rows.drawn = true;
+    rows.name = std::move(name);
+    rows.zone = zone;
+    rows.selected = selected;
+    rows.language = language;
 
-    const LoadedZone* loaded = state.loadedZones.find(rows.id);
+    setTextIfDifferent(rows.row->label(), toQString(rows.name));
+    setRole(rows.row, QStringLiteral("active"), selected == SelectionType::zone);
+
+    const LoadedZone* loaded = zone.get();
     const bool loadFailed = loaded && loaded->loadError.has_value();
     setVisibleIfDifferent(rows.loadErrorBadge, loadFailed);
     setToolTipIfDifferent(rows.loadErrorBadge, loadFailed ? toQString(*loaded->loadError) : QString());
-    const IssueCounts counts = loadFailed ? IssueCounts{} : m_workspace.getZoneErrorCount(rows.id);
+    const IssueCounts counts =
+        loadFailed || !loaded || !loaded->errors ? IssueCounts{} : countIssues(*loaded->errors);
     setVisibleIfDifferent(rows.errorBadge, counts.errors > 0);
     setTextIfDifferent(rows.errorBadge, QString::number(counts.errors));
     setVisibleIfDifferent(rows.warningBadge, counts.warnings > 0);
@@ -284,7 +344,7 @@ void NavigationTree::syncZone(const ZoneRows& rows, const Json& entry) {
         if (kind.isList && devices)
             text += QStringLiteral(" (%1)").arg(countOf(*devices, kind.listKey));
         setTextIfDifferent(row->label(), text);
-        setRole(row, QStringLiteral("active"), isActive(state, kind.selection, rows.id));
+        setRole(row, QStringLiteral("active"), selected == kind.selection);
     }
     if (rows.loadError && loadFailed)
         setTextIfDifferent(rows.loadError, toQString(text::warningPrefix) + toQString(*loaded->loadError));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/text/text_catalogue.h"
 #include "ui/widgets/clickable_frame.h"
 #include "workspace/workspace_state.h"
 
 #include <QWidget>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -15,6 +18,8 @@ class Workspace;
 }
 
 namespace norel::ui {
+
+class ColumnLayout;
 
 // One row of the tree: an icon, a label taking the free width, and badges.
 class TreeRow : public ClickableFrame {
@@ -34,9 +39,11 @@ class TreeRow : public ClickableFrame {
 
 // The navigation tree of the sidebar: the registry's root row, one node per
 // zone entry and, under an open zone, its device rows or its load error.
-// Rebuilt only when its shape changes (zones, open zones, device kinds
-// present); otherwise labels, counts, badges and the active row are updated in place.
-// A rebuild keeps the keyboard focus on the row that had it.
+// A zone's node is made again only when its shape changes (its id, whether
+// it is open, its device kinds present); otherwise its labels, counts,
+// badges and active row are updated in place, and only for the zones whose
+// entry, loaded zone or selection changed. A node made again keeps the
+// keyboard focus on the row that had it.
 //
 // The keyboard drives it as a native tree: Up and Down move the focus from row
 // to row (Home and End to the first and last), Right opens a closed zone or
@@ -62,17 +69,27 @@ class NavigationTree : public QWidget {
     };
     struct ZoneRows {
         ZoneId id = 0;
+        QWidget* node = nullptr;
         TreeRow* row = nullptr;
         QLabel* errorBadge = nullptr;
         QLabel* warningBadge = nullptr;
         QLabel* loadErrorBadge = nullptr;
         std::vector<std::pair<int, TreeRow*>> deviceRows; // kind index, row
         QLabel* loadError = nullptr;
+        // What the rows were last drawn from.
+        bool drawn = false;
+        std::string name;
+        LoadedZonePtr zone;
+        std::optional<SelectionType> selected; // the selection's type when it is in this zone
+        Language language = Language::French;
     };
 
     std::vector<ZoneShape> currentShape() const;
+    // Makes again the nodes of the zones whose shape changed.
     void rebuild(const std::vector<ZoneShape>& shape);
-    void syncZone(const ZoneRows& rows, const Json& entry);
+    // A zone's node and rows, not shown.
+    ZoneRows makeNode(const ZoneShape& zone);
+    void syncZone(ZoneRows& rows, const Json& entry);
     // The rows in reading order, and the zone of each (none for the root).
     std::vector<std::pair<TreeRow*, const ZoneRows*>> rowsInOrder() const;
 
@@ -81,7 +98,10 @@ class NavigationTree : public QWidget {
     TreeRow* m_root;
     QLabel* m_empty;
     QWidget* m_zonesBox;
-    QVBoxLayout* m_zonesLayout;
+    ColumnLayout* m_zonesLayout;
+    // More new nodes than this are shown at once with their box.
+    static constexpr std::size_t kNodesShownOneByOne = 4;
+
     std::vector<ZoneShape> m_shape;
     std::vector<ZoneRows> m_zones;
     bool m_built = false;

@@ -185,6 +185,13 @@ ZoneEntryCard::ZoneEntryCard(Workspace& workspace, int index, QWidget* parent)
     layout->addWidget(warning);
 }
 
+void ZoneEntryCard::setIndex(int index) {
+    if (index == m_index)
+        return;
+    m_index = index;
+    setObjectName(QStringLiteral("zoneCard_%1").arg(index));
+}
+
 QWidget* ZoneEntryCard::deleteButton() const {
     return m_delete->deleteButton();
 }
@@ -220,6 +227,7 @@ void ZoneEntryCard::finished(Field field) {
     if (m_detached)
         return;
     // Once this field's changes have all been applied, show what was accepted.
+    m_refreshWanted = true;
     emit changeFinished(m_key);
 }
 
@@ -251,9 +259,23 @@ bool ZoneEntryCard::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void ZoneEntryCard::sync(const View& view) {
-    if (!view.entry)
-        return;
+bool ZoneEntryCard::drawnFrom(const View& view) const {
+    if (!m_drawn || m_refreshWanted || m_drawn->key != view.key || m_drawn->duplicateId != view.duplicateId ||
+        m_drawn->deletionPending != view.deletionPending || m_drawn->error != view.error ||
+        m_drawn->language != TextCatalogue::instance().language() || m_drawn->entry != *view.entry)
+        return false;
+    // A filename shown again would change nothing.
+    return !view.refillFilename ||
+           (m_filenameShown == m_drawn->filename && m_filename->text() == m_filenameShown);
+}
+
+bool ZoneEntryCard::sync(const View& view) {
+    if (!view.entry || drawnFrom(view))
+        return false;
+    m_refreshWanted = false;
+    const bool heightMayChange = !m_drawn || m_drawn->duplicateId != view.duplicateId ||
+                                 m_drawn->deletionPending != view.deletionPending || m_drawn->error != view.error ||
+                                 m_drawn->language != TextCatalogue::instance().language();
     const Json& entry = *view.entry;
     const ZoneId id = entryId(entry).value_or(0);
     m_key = view.key;
@@ -287,9 +309,12 @@ void ZoneEntryCard::sync(const View& view) {
     setTextIfDifferent(m_error, view.error);
     setVisibleIfDifferent(m_error, !view.error.isEmpty());
 
+    const QString filename = toQString(memberText(entry, key::filename));
     if (view.deletionPending)
-        setTextIfDifferent(m_delete->warningText(),
-                           deleteWarningMarkup(toQString(memberText(entry, key::filename))));
+        setTextIfDifferent(m_delete->warningText(), deleteWarningMarkup(filename));
+    m_drawn = Drawn{entry,    view.key, view.duplicateId, view.deletionPending, view.error,
+                    TextCatalogue::instance().language(), filename};
+    return heightMayChange;
 }
 
 } // namespace norel::ui

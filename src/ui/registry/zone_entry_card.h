@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/json.h"
+#include "ui/text/text_catalogue.h"
 #include "ui/widgets/number_field.h"
 #include "workspace/workspace_state.h"
 
@@ -44,6 +45,8 @@ class ZoneIdField : public NumberField {
 // fields and its inline delete confirmation. Fields commit as the user types
 // (the filename when it loses the focus); what is shown follows the registry.
 // The deletion is the panel's to keep: the card asks for it through its signals.
+// A sync that would change nothing (the same entry, marks and language, and
+// no refresh asked since) returns at once.
 class ZoneEntryCard : public QFrame {
     Q_OBJECT
   public:
@@ -57,7 +60,11 @@ class ZoneEntryCard : public QFrame {
         bool refillFilename = false; // the registry changed: show the stored filename again
         QString error;               // the error line, when it came of this card's change
     };
-    void sync(const View& view);
+    // Whether its height may have changed (its marks or language did).
+    bool sync(const View& view);
+
+    // The card's place in the list: its name follows it.
+    void setIndex(int index);
 
     QWidget* deleteButton() const;
     // The line under the form that shows a refusal of this card's change.
@@ -88,6 +95,17 @@ class ZoneEntryCard : public QFrame {
 
   private:
     enum Field { IdField, NameField, FilenameField, IconField, FieldCount };
+    // What the last sync drew.
+    struct Drawn {
+        Json entry;
+        EntryKey key = 0;
+        bool duplicateId = false;
+        bool deletionPending = false;
+        QString error;
+        Language language = Language::French;
+        QString filename; // the entry's
+    };
+    bool drawnFrom(const View& view) const;
 
     void commit(Field field, Json value);
     void finished(Field field);
@@ -103,6 +121,8 @@ class ZoneEntryCard : public QFrame {
     // keeps the focus (a save committed it).
     std::optional<QString> m_filenameCommitted;
     bool m_detached = false;
+    bool m_refreshWanted = false; // a change of its own was applied: drawn again at the next sync
+    std::optional<Drawn> m_drawn;
 
     QLabel* m_title;
     DeleteControl* m_delete;

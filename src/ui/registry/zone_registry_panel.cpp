@@ -9,8 +9,10 @@
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/form_group.h"
+#include "ui/widgets/lazy_list.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
+#include "workspace/registry.h"
 #include "workspace/workspace.h"
 
 #include <QApplication>
@@ -24,7 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace norel::ui {
 
@@ -78,12 +80,12 @@ ZoneRegistryPanel::ZoneRegistryPanel(Workspace& workspace, QWidget* parent)
     m_errorCard->hide();
     layout->addWidget(m_errorCard);
 
-    auto* cards = new QWidget(this);
-    cards->setObjectName(QStringLiteral("zoneCards"));
-    m_cardsLayout = new QVBoxLayout(cards);
-    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardsLayout->setSpacing(0);
-    layout->addWidget(cards);
+    m_list = new LazyList([this](std::size_t index, QWidget* parent) { return makeEntryCard(index, parent); },
+                          this);
+    m_list->setObjectName(QStringLiteral("zoneCards"));
+    // The cards it has to make are drawn by a sync, as the others.
+    connect(m_list, &LazyList::itemsWanted, this, &ZoneRegistryPanel::sync);
+    layout->addWidget(m_list);
 
     // The new-zone part: a button, or the form in its place.
     auto* addRow = new QHBoxLayout;
@@ -332,9 +334,9 @@ void ZoneRegistryPanel::revealError() {
     else if (!m_errorPlace->card)
         scrollIntoView(m_newZoneError);
     else
-        for (ZoneEntryCard* card : m_cards)
-            if (card->errorLine()->isVisibleTo(card))
-                scrollIntoView(card->errorLine());
+        for (std::size_t i = 0; i < m_list->count(); ++i)
+            if (ZoneEntryCard* made = card(i); made && made->errorLine()->isVisibleTo(made))
+                scrollIntoView(made->errorLine());
 }
 
 bool ZoneRegistryPanel::errorShownInPlace() const {
@@ -348,48 +350,77 @@ bool ZoneRegistryPanel::errorShownInPlace() const {
 }
 
 bool ZoneRegistryPanel::changeUnderWay() const {
-    return m_creating || m_deleting > 0 ||
-           std::any_of(m_cards.begin(), m_cards.end(),
-                       [](const ZoneEntryCard* c) { return c->isCommitting(); });
+    if (m_creating || m_deleting > 0)
+        return true;
+    for (std::size_t i = 0; i < m_list->count(); ++i)
+        if (const ZoneEntryCard* made = card(i); made && made->isCommitting())
+            return true;
+    return false;
 }
 
-void ZoneRegistryPanel::rebuildCards(std::size_t count) {
-    // Focus in a card (the delete button of a zone just deleted) goes to the
-    // delete button of the card in its place, never to a field.
+ZoneEntryCard* ZoneRegistryPanel::card(std::size_t index) const {
+    return static_cast<ZoneEntryCard*>(m_list->item(index));
+}
+
+ZoneEntryCard* ZoneRegistryPanel::makeEntryCard(std::size_t index, QWidget* parent) {
+    auto* card = new ZoneEntryCard(m_workspace, static_cast<int>(index), parent);
+    connect(card, &ZoneEntryCard::deletionRequested, this, &ZoneRegistryPanel::requestDeletion);
+    connect(card, &ZoneEntryCard::deletionCancelled, this, &ZoneRegistryPanel::cancelDeletion);
+    connect(card, &ZoneEntryCard::deletionConfirmed, this, &ZoneRegistryPanel::confirmDeletion);
+    connect(card, &ZoneEntryCard::changeFinished, this, &ZoneRegistryPanel::cardChangeFinished);
+    return card;
+}
+
+void ZoneRegistryPanel::followEntries(const std::vector<EntryKey>& keys) {
+    // A registry of as many entries keeps its places: a card follows its place.
+    if (keys.size() == m_placeKeys.size()) {
+        m_placeKeys = keys;
+        return;
+    }
+    std::size_t same = 0;
+    while (same < keys.size() && same < m_placeKeys.size() && keys[same] == m_placeKeys[same])
+        ++same;
+    std::size_t sameAtEnd = 0;
+    while (sameAtEnd < keys.size() - same && sameAtEnd < m_placeKeys.size() - same &&
+           keys[keys.size() - 1 - sameAtEnd] == m_placeKeys[m_placeKeys.size() - 1 - sameAtEnd])
+        ++sameAtEnd;
+    const std::size_t removed = m_placeKeys.size() - same - sameAtEnd;
+    const std::size_t added = keys.size() - same - sameAtEnd;
+
+    // Focus in a card that goes (the delete button of a zone just deleted)
+    // goes to the delete button of the card in its place, never to a field.
     std::optional<std::size_t> focused;
-    for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        if (QWidget* focus = QApplication::focusWidget(); focus && m_cards[i]->isAncestorOf(focus)) {
+    for (std::size_t i = same; i < same + removed; ++i) {
+        ZoneEntryCard* gone = card(i);
+        if (!gone)
+            continue;
+        if (QWidget* focus = QApplication::focusWidget(); focus && gone->isAncestorOf(focus)) {
             focused = i;
             focus->clearFocus();
         }
+        // Losing the focus then commits nothing.
+        gone->detach();
     }
-    for (ZoneEntryCard* card : m_cards) {
-        card->detach();
-        retire(card);
+    m_list->removePlaces(same, removed);
+    m_list->insertPlaces(same, added);
+    m_placeKeys = keys;
+    if (focused && !keys.empty()) {
+        m_focusAfterRemoval = std::min(*focused, keys.size() - 1);
+        m_list->revealWhenMade(*m_focusAfterRemoval);
     }
-    m_cards.clear();
-    QWidget* container = m_cardsLayout->parentWidget();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto* card = new ZoneEntryCard(m_workspace, static_cast<int>(i), container);
-        connect(card, &ZoneEntryCard::deletionRequested, this, &ZoneRegistryPanel::requestDeletion);
-        connect(card, &ZoneEntryCard::deletionCancelled, this, &ZoneRegistryPanel::cancelDeletion);
-        connect(card, &ZoneEntryCard::deletionConfirmed, this, &ZoneRegistryPanel::confirmDeletion);
-        connect(card, &ZoneEntryCard::changeFinished, this, &ZoneRegistryPanel::cardChangeFinished);
-        m_cardsLayout->addWidget(card);
-        m_cards.push_back(card);
-    }
-    if (focused && !m_cards.empty())
-        m_cards[std::min(*focused, m_cards.size() - 1)]->deleteButton()->setFocus(Qt::OtherFocusReason);
 }
 
 void ZoneRegistryPanel::commitPendingEdits() {
-    for (ZoneEntryCard* card : m_cards)
-        card->commitFilename();
+    for (std::size_t i = 0; i < m_list->count(); ++i)
+        if (ZoneEntryCard* made = card(i))
+            made->commitFilename();
 }
 
 bool ZoneRegistryPanel::hasPendingEdits() const {
-    return std::any_of(m_cards.begin(), m_cards.end(),
-                       [](const ZoneEntryCard* card) { return card->hasPendingFilename(); });
+    for (std::size_t i = 0; i < m_list->count(); ++i)
+        if (const ZoneEntryCard* made = card(i); made && made->hasPendingFilename())
+            return true;
+    return false;
 }
 
 void ZoneRegistryPanel::sync() {
@@ -423,27 +454,48 @@ void ZoneRegistryPanel::sync() {
             scrollIntoView(m_errorCard);
         m_lastError = state.error;
 
-        const bool registryChanged = !m_lastEntries || *m_lastEntries != entries;
-        if (registryChanged)
-            m_lastEntries = entries;
-        if (m_cards.size() != entries.size())
-            rebuildCards(entries.size());
+        const bool registryChanged =
+            state.zonesConfig != m_lastRegistry &&
+            (!m_lastRegistry || !state.zonesConfig ||
+             registry::registryZones(*m_lastRegistry) != registry::registryZones(*state.zonesConfig));
+        m_lastRegistry = state.zonesConfig;
+        std::vector<EntryKey> keys(entries.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            keys[i] = i < state.entryKeys.size() ? state.entryKeys[i] : 0;
+        followEntries(keys);
 
-        std::map<ZoneId, int> idUses;
-        for (const Json& entry : entries)
-            ++idUses[entryId(entry).value_or(0)];
-        for (std::size_t i = 0; i < m_cards.size(); ++i) {
-            const ZoneId id = entryId(entries[i]).value_or(0);
+        std::unordered_map<ZoneId, int> idUses;
+        std::vector<ZoneId> ids(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            ++idUses[ids[i] = entryId(entries[i]).value_or(0)];
+        const auto viewOf = [&](std::size_t i) {
             ZoneEntryCard::View view;
             view.entry = &entries[i];
-            view.key = i < state.entryKeys.size() ? state.entryKeys[i] : 0;
-            view.duplicateId = idUses[id] > 1;
+            view.key = keys[i];
+            view.duplicateId = idUses[ids[i]] > 1;
             view.deletionPending = m_pendingDeletion == view.key;
             view.refillFilename = registryChanged;
             if (inPlace && m_errorPlace->card == view.key)
                 view.error = errorText;
-            m_cards[i]->sync(view);
+            return view;
+        };
+        // Cards are as tall as one another but for the id's mark, the
+        // confirmation and an error line.
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const ZoneEntryCard::View view = viewOf(i);
+            m_list->setShape(i, std::string(view.duplicateId ? "d" : "") + (view.deletionPending ? "p" : "") +
+                                    (view.error.isEmpty() ? "" : "e"));
         }
+        m_list->sync([&](std::size_t i, QWidget* item) {
+            auto* made = static_cast<ZoneEntryCard*>(item);
+            made->setIndex(static_cast<int>(i));
+            return made->sync(viewOf(i));
+        });
+        if (m_focusAfterRemoval && *m_focusAfterRemoval < m_list->count())
+            if (ZoneEntryCard* next = card(*m_focusAfterRemoval)) {
+                next->deleteButton()->setFocus(Qt::OtherFocusReason);
+                m_focusAfterRemoval.reset();
+            }
 
         syncNewZoneForm();
     } while (m_resync);

@@ -5,6 +5,7 @@
 #include "workspace/workspace_state.h"
 
 #include <QPointer>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class Workspace;
 
 namespace norel::ui {
 
+class LazyList;
 class ZoneEntryCard;
 
 // The delete confirmation's text as rich text: the file name emphasised and
@@ -31,6 +33,12 @@ QString deleteWarningMarkup(const QString& filename);
 // summary, the error line, one card per zone entry and the new-zone form.
 // Its own state (form, typed values, pending deletion) lives as long as the
 // panel, which the router creates afresh each time it is shown.
+//
+// The cards are a long list (a LazyList): those in and near the view are
+// made before they are painted, the others over the turns after. A card
+// stands for its entry by the entry's key: an entry added or deleted adds
+// or drops its card alone, and a card is drawn again only when its entry,
+// its marks or the language changed, or it asked to be.
 class ZoneRegistryPanel : public ContentPanel {
     Q_OBJECT
   public:
@@ -55,7 +63,11 @@ class ZoneRegistryPanel : public ContentPanel {
     void requestDeletion(EntryKey entryKey);
     void cancelDeletion();
     void confirmDeletion(EntryKey entryKey);
-    void rebuildCards(std::size_t count);
+    // The places follow the entries' keys: those of entries gone are
+    // dropped, those of new ones added.
+    void followEntries(const std::vector<EntryKey>& keys);
+    ZoneEntryCard* card(std::size_t index) const;
+    ZoneEntryCard* makeEntryCard(std::size_t index, QWidget* parent);
     void showNewZoneForm();
     void hideNewZoneForm();
     void syncNewZoneForm();
@@ -69,8 +81,8 @@ class ZoneRegistryPanel : public ContentPanel {
     bool changeUnderWay() const;
 
     Workspace& m_workspace;
-    std::optional<EntryKey> m_pendingDeletion; // the entry whose deletion waits for confirmation
-    std::optional<Json> m_lastEntries;         // the registry as last shown, to see it change
+    std::optional<EntryKey> m_pendingDeletion;  // the entry whose deletion waits for confirmation
+    std::shared_ptr<const Json> m_lastRegistry; // the registry as last shown, to see it change
     std::optional<ErrorPlace> m_errorPlace;
     std::optional<std::string> m_lastError; // the error line as last shown, to see it change
     int m_deleting = 0;
@@ -82,8 +94,9 @@ class ZoneRegistryPanel : public ContentPanel {
     QLabel* m_summaryText;
     QFrame* m_errorCard;
     QLabel* m_errorText;
-    QVBoxLayout* m_cardsLayout;
-    std::vector<ZoneEntryCard*> m_cards;
+    LazyList* m_list;
+    std::vector<EntryKey> m_placeKeys;              // the entry each place of the list stands for
+    std::optional<std::size_t> m_focusAfterRemoval; // the card whose delete button takes the focus once made
 
     QPushButton* m_addButton;
     QPointer<QWidget> m_focusBeforeForm; // where the focus goes back when the form closes

@@ -210,6 +210,10 @@ void setRoles(QWidget* widget, const QStringList& roles) {
     if (before == roles && widget->property(kRoleProperty).isValid())
         return;
     widget->setProperty(kRoleProperty, roles);
+    // A widget not polished yet takes its look from its roles when it is
+    // first shown: polishing it now would be done again then.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     repolish(widget, needsSubtreePolish(before, roles));
 }
 

@@ -34,7 +34,9 @@ class QWidget;
 
 namespace norel::ui {
 
-// Giving and reading roles.
+// Giving and reading roles. A widget that is polished already is polished
+// again (with its descendants when the roles style them); one that is not
+// takes them at its first polish.
 void setRoles(QWidget* widget, const QStringList& roles);
 void addRole(QWidget* widget, const QString& role);
 void removeRole(QWidget* widget, const QString& role);

@@ -1,6 +1,7 @@
 #include "ui/widgets/lazy_list.h"
 
 #include "ui/theme/keyboard.h"
+#include "ui/widgets/column_layout.h"
 #include "ui/widgets/lazy_list_placeholder.h"
 #include "ui/widgets/widget_helpers.h"
 
@@ -10,16 +11,13 @@
 #include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace norel::ui {
 
 LazyList::LazyList(Maker make, QWidget* parent) : QWidget(parent), m_make(std::move(make)) {
-    m_groupsLayout = new QVBoxLayout(this);
-    m_groupsLayout->setContentsMargins(0, 0, 0, 0);
     // Items keep their gaps through their own boxes (a card's bottom margin).
-    m_groupsLayout->setSpacing(0);
+    m_groupsLayout = new ColumnLayout(this);
 
     // A turn of making comes once the window system's events are handled:
     // typing, scrolling and dragging go first.
@@ -46,9 +44,7 @@ LazyList::~LazyList() {
 
 QWidget* LazyList::newGroup() {
     auto* group = new QWidget(this);
-    auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->setContentsMargins(0, 0, 0, 0);
-    groupLayout->setSpacing(0);
+    new ColumnLayout(group);
     m_groupsLayout->addWidget(group);
     group->show();
     m_groups.push_back(group);
@@ -74,7 +70,7 @@ void LazyList::insertPlaces(std::size_t index, std::size_t count) {
             slot.group = m_slots.back().group;
         }
         slot.placeholder = new LazyListPlaceholder(*this, slot.group);
-        static_cast<QVBoxLayout*>(slot.group->layout())->insertWidget(position, slot.placeholder);
+        static_cast<ColumnLayout*>(slot.group->layout())->insertWidget(position, slot.placeholder);
         slot.placeholder->show();
         m_slots.insert(m_slots.begin() + std::ptrdiff_t(at), std::move(slot));
     }
@@ -341,7 +337,7 @@ void LazyList::makeItem(std::size_t index) {
     Slot& slot = m_slots[index];
     LazyListPlaceholder* placeholder = slot.placeholder;
     QWidget* item = m_make(index, slot.group);
-    delete slot.group->layout()->replaceWidget(placeholder, item);
+    static_cast<ColumnLayout*>(slot.group->layout())->replace(placeholder, item);
     // Laid out in its place from the start: once, at its width.
     item->setGeometry(placeholder->geometry());
     slot.item = item;

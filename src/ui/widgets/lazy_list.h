@@ -11,10 +11,10 @@
 
 class QAbstractScrollArea;
 class QTimer;
-class QVBoxLayout;
 
 namespace norel::ui {
 
+class ColumnLayout;
 class LazyListPlaceholder;
 
 // A long list of items one under the other, whole at once, whose items are
@@ -143,7 +143,7 @@ class LazyList : public QWidget {
 
     Maker m_make;
     FocusOnRemoval m_focusOnRemoval;
-    QVBoxLayout* m_groupsLayout;
+    ColumnLayout* m_groupsLayout;
     std::vector<Slot> m_slots;
     std::vector<QWidget*> m_groups; // the places of placesPerGroup items each, as they were added
     std::size_t m_made = 0;

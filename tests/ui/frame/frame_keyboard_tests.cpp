@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <set>
@@ -143,6 +145,8 @@ TEST_F(KeyboardTest, ArrowKeysDriveTheTree) {
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(expanded(1));
     EXPECT_EQ(focusName(), QStringLiteral("treeZoneRow_1"));
+    EXPECT_EQ(find<QScrollArea>(QStringLiteral("mainContent"))->verticalScrollBar()->value(), 0)
+        << "the content moved as the tree changed";
     EXPECT_EQ(driver::focusRingProblem(root.get()), "");
     press(Qt::Key_Right);
     EXPECT_EQ(focusName(), QStringLiteral("treeDevice_1_lights"));

@@ -5,6 +5,7 @@
 #include "workspace/workspace.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -649,6 +650,35 @@ TEST_F(RegistryPanelTest, AKeyAfterTheDeleteButtonEditsNothing) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
     strayKey('x');
     EXPECT_EQ(*root->workspace().state().zonesConfig, after);
+}
+
+// A long registry makes its cards as they are needed. A zone deleted in the
+// middle takes its own card away: the cards after it keep their fields and
+// follow their new places, and the card in its place takes the focus.
+TEST_F(RegistryPanelTest, ALongRegistryDropsTheCardOfADeletedZoneAlone) {
+    std::string entries;
+    for (int id = 1; id <= 30; ++id) {
+        const std::string name = "Zone" + std::to_string(id);
+        entries += std::string(id > 1 ? "," : "") + R"({ "id": )" + std::to_string(id) + R"(, "name": ")" +
+                   name + R"(", "filename": ")" + name + R"(", "icon": "house.fill" })";
+        dir.write(name + ".json", kCleanZone);
+    }
+    writeRegistry(entries);
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    ASSERT_TRUE(waitUntil([this] { return zoneCard(29) != nullptr; }));
+    const QPointer<QWidget> sixth = zoneCard(5);
+
+    click(inCard<QPushButton>(3, "zoneDeleteButton"));
+    click(inCard<QPushButton>(3, "deleteConfirmButton"));
+    ASSERT_TRUE(waitIdle());
+
+    ASSERT_EQ(registryEntries(root->workspace().state()).size(), 29u);
+    EXPECT_EQ(zoneCard(29), nullptr);
+    EXPECT_EQ(inCard<QLineEdit>(3, "zoneNameField")->text(), QStringLiteral("Zone5"));
+    EXPECT_EQ(inCard<QLineEdit>(28, "zoneNameField")->text(), QStringLiteral("Zone30"));
+    ASSERT_FALSE(sixth.isNull());
+    EXPECT_EQ(zoneCard(4), sixth.data());
+    EXPECT_TRUE(inCard<QPushButton>(3, "zoneDeleteButton")->hasFocus());
 }
 
 TEST_F(RegistryPanelTest, AfterASaveAJoinFieldShowsTheStoredValue) {

@@ -1,0 +1,125 @@
+#include "ui/widgets/emoji_label.h"
+
+#include <QHash>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <utility>
+
+namespace norel::ui {
+
+namespace {
+
+// Kept for the life of the program: a few texts in a few fonts.
+constexpr qsizetype kMostKept = 512;
+
+QHash<QString, std::pair<QSize, QSize>>& knownSizes() {
+    static QHash<QString, std::pair<QSize, QSize>> sizes;
+    return sizes;
+}
+
+QHash<QString, QPixmap>& knownPictures() {
+    static QHash<QString, QPixmap> pictures;
+    return pictures;
+}
+
+QString sizeText(const QSize& size) {
+    return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+}
+
+} // namespace
+
+EmojiLabel::EmojiLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+}
+
+bool EmojiLabel::drawnPlain() const {
+    // A frame or an indent moves the text by the width of an "x"; a wrapped
+    // text is measured at its width: those are left to the QLabel.
+    return !text().isEmpty() && pixmap().isNull() && textFormat() == Qt::PlainText && !wordWrap() &&
+           frameWidth() == 0 && indent() <= 0 && !text().isRightToLeft();
+}
+
+QString EmojiLabel::key() const {
+    const QMargins box = contentsMargins();
+    const QChar separator(0x1f);
+    return text() + separator + font().key() + separator + font().families().join(QChar(0x1e)) + separator +
+           QStringLiteral("%1 %2 %3 %4 %5 %6 ")
+               .arg(box.left())
+               .arg(box.top())
+               .arg(box.right())
+               .arg(box.bottom())
+               .arg(margin())
+               .arg(int(alignment())) +
+           sizeText(minimumSize()) + QLatin1Char(' ') + sizeText(maximumSize());
+}
+
+QSize EmojiLabel::sizeHint() const {
+    ensurePolished();
+    if (!drawnPlain())
+        return QLabel::sizeHint();
+    (void)minimumSizeHint();
+    return knownSizes().value(key()).first;
+}
+
+QSize EmojiLabel::minimumSizeHint() const {
+    ensurePolished();
+    if (!drawnPlain())
+        return QLabel::minimumSizeHint();
+    const QString known = key();
+    auto& sizes = knownSizes();
+    if (const auto found = sizes.constFind(known); found != sizes.constEnd())
+        return found->second;
+    if (sizes.size() >= kMostKept)
+        sizes.clear();
+    const QSize least = QLabel::minimumSizeHint();
+    const QSize hint = QLabel::sizeHint();
+    sizes.insert(known, {hint, least});
+    return least;
+}
+
+void EmojiLabel::paintEvent(QPaintEvent* event) {
+    if (!drawnPlain()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // As QLabel::paintEvent draws a plain text, onto a picture drawn once.
+    QPainter painter(this);
+    drawFrame(&painter);
+    QRect area = contentsRect();
+    const int m = margin();
+    area.adjust(m, m, -m, -m);
+    if (area.isEmpty())
+        return;
+    QStyleOption option;
+    option.initFrom(this);
+    const int flags =
+        QStyle::visualAlignment(Qt::LeftToRight, QFlag(int(alignment()))) | Qt::TextForceLeftToRight;
+    const qreal ratio = devicePixelRatioF();
+    const QString known = key() + QChar(0x1f) + sizeText(area.size()) + QLatin1Char(' ') +
+                          QString::number(ratio) + QLatin1Char(' ') +
+                          option.palette.color(foregroundRole()).name(QColor::HexArgb) +
+                          (isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
+    auto& pictures = knownPictures();
+    auto found = pictures.constFind(known);
+    if (found == pictures.constEnd()) {
+        if (pictures.size() >= kMostKept)
+            pictures.clear();
+        QPixmap picture(area.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter drawing(&picture);
+        drawing.setFont(font());
+        drawing.setPen(option.palette.color(foregroundRole()));
+        drawing.setLayoutDirection(layoutDirection());
+        style()->drawItemText(&drawing, QRect(QPoint(0, 0), area.size()), flags, option.palette, isEnabled(),
+                              text(), foregroundRole());
+        drawing.end();
+        found = pictures.insert(known, picture);
+    }
+    painter.drawPixmap(area.topLeft(), *found);
+}
+
+} // namespace norel::ui
