@@ -274,7 +274,8 @@ bool ZoneEntryCard::sync(const View& view) {
         return false;
     m_refreshWanted = false;
     const bool heightMayChange = !m_drawn || m_drawn->duplicateId != view.duplicateId ||
-                                 m_drawn->deletionPending != view.deletionPending || m_drawn->error != view.error ||
+                                 m_drawn->deletionPending != view.deletionPending ||
+                                 m_drawn->error != view.error ||
                                  m_drawn->language != TextCatalogue::instance().language();
     const Json& entry = *view.entry;
     const ZoneId id = entryId(entry).value_or(0);
@@ -312,8 +313,13 @@ bool ZoneEntryCard::sync(const View& view) {
     const QString filename = toQString(memberText(entry, key::filename));
     if (view.deletionPending)
         setTextIfDifferent(m_delete->warningText(), deleteWarningMarkup(filename));
-    m_drawn = Drawn{entry,    view.key, view.duplicateId, view.deletionPending, view.error,
-                    TextCatalogue::instance().language(), filename};
+    m_drawn = Drawn{entry,
+                    view.key,
+                    view.duplicateId,
+                    view.deletionPending,
+                    view.error,
+                    TextCatalogue::instance().language(),
+                    filename};
     return heightMayChange;
 }
 
