@@ -1,0 +1,325 @@
+#include "search/project_index.h"
+
+#include "model/device_kinds.h"
+#include "model/keys.h"
+#include "model/members.h"
+#include "model/record_makers.h"
+#include "validation/validation.h"
+#include "workspace/registry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace norel {
+
+namespace {
+
+// A video source's word in the paths of issues, before its position from 1.
+constexpr std::string_view kSourceWord = "Source #";
+
+// The command members a device of each kind shows in its panel, by group:
+// those its record maker writes (an RGB light's for the lights).
+using KnownCommands = std::map<std::string, std::set<std::string>, std::less<>>;
+
+KnownCommands commandsOf(const Json& record) {
+    KnownCommands known;
+    const Json& commands = memberOrNull(record, key::commands);
+    for (auto group = commands.begin(); commands.is_object() && group != commands.end(); ++group)
+        for (auto member = group->begin(); group->is_object() && member != group->end(); ++member)
+            known[group.key()].insert(member.key());
+    return known;
+}
+
+const KnownCommands& knownCommands(SelectionType kind) {
+    static const std::map<SelectionType, KnownCommands> table = [] {
+        std::map<SelectionType, KnownCommands> t;
+        t[SelectionType::lights] = commandsOf(makeRgbLight());
+        t[SelectionType::blinds] = commandsOf(makeBlind());
+        t[SelectionType::audio] = commandsOf(makeAudioZone());
+        t[SelectionType::video] = commandsOf(makeVideoZone());
+        t[SelectionType::hvac] = commandsOf(makeHVAC());
+        t[SelectionType::global] =
+            commandsOf(memberOrNull(memberOrNull(makeZoneDocument(0, ""), key::devices), key::global));
+        return t;
+    }();
+    static const KnownCommands none;
+    const auto found = table.find(kind);
+    return found != table.end() ? found->second : none;
+}
+
+// A join or an id as a whole number: an integer within 64 bits, or a
+// number with an integral value within them. Null, text and others are none.
+std::optional<std::int64_t> wholeNumber(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n <= std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            return std::int64_t(n);
+        return std::nullopt;
+    }
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        // Below 2^63 in size: larger ones stand for digits kept as read.
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
+            return std::int64_t(d);
+    }
+    return std::nullopt;
+}
+
+// A query that is a whole number: an optional minus sign and digits, that fit.
+std::optional<std::int64_t> queryNumber(std::string_view query) {
+    while (!query.empty() && (query.front() == ' ' || query.front() == '\t'))
+        query.remove_prefix(1);
+    while (!query.empty() && (query.back() == ' ' || query.back() == '\t'))
+        query.remove_suffix(1);
+    const bool negative = !query.empty() && query.front() == '-';
+    if (negative)
+        query.remove_prefix(1);
+    if (query.empty() || query.size() > 18)
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : query) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return negative ? -n : n;
+}
+
+class FieldMaker {
+  public:
+    explicit FieldMaker(IndexedFields& out) : m_out(out) {}
+
+    void text(FieldTarget target, SearchPlace place, const std::string& owner, const Json& record,
+              const char* member) {
+        const std::string* value = memberString(record, member);
+        if (!value || value->empty())
+            return;
+        IndexedField& field = add(std::move(target), place, owner, member);
+        field.value = *value;
+        field.text = foldText(*value);
+    }
+
+    void number(FieldTarget target, SearchPlace place, const std::string& owner, const std::string& group,
+                const Json& value, const std::string& member) {
+        const std::optional<std::int64_t> n = wholeNumber(value);
+        if (!n)
+            return;
+        IndexedField& field = add(std::move(target), place, owner, member);
+        field.group = group;
+        field.value = std::to_string(*n);
+        field.number = n;
+    }
+
+    // The joins of a record's commands that its panel shows, in file order.
+    void commands(const FieldTarget& target, SearchPlace place, const std::string& owner, const Json& record,
+                  SelectionType kind) {
+        const KnownCommands& known = knownCommands(kind);
+        const Json& commands = memberOrNull(record, key::commands);
+        if (!commands.is_object())
+            return;
+        for (auto group = commands.begin(); group != commands.end(); ++group) {
+            const auto shown = known.find(group.key());
+            if (shown == known.end() || !group->is_object())
+                continue;
+            for (auto member = group->begin(); member != group->end(); ++member)
+                if (shown->second.count(member.key()))
+                    number(target, place, owner, group.key(), *member, member.key());
+        }
+    }
+
+  private:
+    IndexedField& add(FieldTarget target, SearchPlace place, const std::string& owner, std::string member) {
+        IndexedField& field = m_out.emplace_back();
+        target.field = std::move(member);
+        field.target = std::move(target);
+        field.place = place;
+        field.owner = owner;
+        return field;
+    }
+
+    IndexedFields& m_out;
+};
+
+} // namespace
+
+IndexedFields indexZoneEntry(const Json& entry, EntryKey key) {
+    IndexedFields fields;
+    FieldMaker make(fields);
+    const FieldTarget target = FieldTarget::registryField(key, {});
+    for (const char* member : {key::name, key::filename, key::icon})
+        make.text(target, SearchPlace::zoneEntry, {}, entry, member);
+    return fields;
+}
+
+IndexedFields indexZoneDocument(const Json& document, ZoneId zoneId) {
+    IndexedFields fields;
+    FieldMaker make(fields);
+    const FieldTarget zone = FieldTarget::zoneField(zoneId, {});
+    make.text(zone, SearchPlace::zoneDocument, {}, document, key::roomName);
+    make.text(zone, SearchPlace::zoneDocument, {}, document, key::wsUrl);
+
+    const Json& devices = memberOrNull(document, key::devices);
+    for (const DeviceKind& kind : deviceKinds()) {
+        const Json& list = memberOrNull(devices, kind.listKey);
+        if (!kind.isList) {
+            make.commands(FieldTarget::globalField(zoneId, {}), SearchPlace::globalCommands, {}, list,
+                          kind.selection);
+            continue;
+        }
+        if (!list.is_array())
+            continue;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& record = list[i];
+            if (!record.is_object())
+                continue;
+            const std::string owner = displayName(record, kind.fallbackWord, i);
+            const FieldTarget device = FieldTarget::deviceField(zoneId, kind.selection, i, {});
+            make.text(device, SearchPlace::device, owner, record, key::name);
+            if (kind.selection == SelectionType::lightPresets) {
+                make.number(device, SearchPlace::device, owner, {}, memberOrNull(record, key::joinId),
+                            key::joinId);
+                make.text(device, SearchPlace::device, owner, record, key::icon);
+                continue;
+            }
+            make.commands(device, SearchPlace::device, owner, record, kind.selection);
+            if (kind.selection != SelectionType::video)
+                continue;
+            const Json& sources = memberOrNull(record, key::sources);
+            for (std::size_t s = 0; sources.is_array() && s < sources.size(); ++s) {
+                const Json& source = sources[s];
+                if (!source.is_object())
+                    continue;
+                const std::string sourceOwner = displayName(source, kSourceWord, s);
+                const FieldTarget at = FieldTarget::sourceField(zoneId, i, s, {});
+                make.number(at, SearchPlace::videoSource, sourceOwner, {}, memberOrNull(source, key::id),
+                            key::id);
+                make.text(at, SearchPlace::videoSource, sourceOwner, source, key::name);
+                make.text(at, SearchPlace::videoSource, sourceOwner, source, key::icon);
+            }
+        }
+    }
+    return fields;
+}
+
+void ProjectIndex::update(const WorkspaceState& state) {
+    m_lastIndexed = 0;
+    static const Json noEntries = Json::array();
+    const Json& entries = state.zonesConfig ? registry::registryZones(*state.zonesConfig) : noEntries;
+
+    // Each registry entry's loaded zone and the id the workspace holds it by.
+    std::unordered_map<EntryKey, std::pair<ZoneId, const LoadedZone*>> loaded;
+    for (const auto& [id, zone] : state.loadedZones)
+        loaded.emplace(zone->entryKey, std::make_pair(id, zone.get()));
+    std::unordered_map<EntryKey, Zone*> before;
+    for (Zone& zone : m_zones)
+        before.emplace(zone.key, &zone);
+
+    std::vector<Zone> zones;
+    zones.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size() && i < state.entryKeys.size(); ++i) {
+        const Json& entry = entries[i];
+        Zone& zone = zones.emplace_back();
+        zone.key = state.entryKeys[i];
+        zone.id = registry::entryId(entry);
+        zone.name = registry::entryName(entry);
+        const auto old = before.find(zone.key);
+        Zone* was = old != before.end() ? old->second : nullptr;
+        if (was && was->entry == entry) {
+            zone.entry = std::move(was->entry);
+            zone.entryFields = std::move(was->entryFields);
+        } else {
+            zone.entry = entry;
+            zone.entryFields = std::make_shared<const IndexedFields>(indexZoneEntry(entry, zone.key));
+        }
+        const auto found = loaded.find(zone.key);
+        if (found == loaded.end() || !found->second.second->data)
+            continue;
+        const auto [id, loadedZone] = found->second;
+        zone.documentZone = id;
+        if (was && was->document == loadedZone->data && was->documentZone == id) {
+            zone.document = std::move(was->document);
+            zone.documentFields = std::move(was->documentFields);
+            continue;
+        }
+        zone.document = loadedZone->data;
+        zone.documentFields = std::make_shared<const IndexedFields>(indexZoneDocument(*zone.document, id));
+        ++m_lastIndexed;
+    }
+    m_zones = std::move(zones);
+}
+
+SearchResults ProjectIndex::search(std::string_view query) const {
+    SearchResults results;
+    const std::string folded = foldForSearch(query);
+    std::vector<std::string_view> words;
+    for (std::size_t pos = 0; pos < folded.size();) {
+        const std::size_t start = folded.find_first_not_of(" \t\r\n", pos);
+        if (start == std::string::npos)
+            break;
+        std::size_t end = folded.find_first_of(" \t\r\n", start);
+        if (end == std::string::npos)
+            end = folded.size();
+        words.push_back(std::string_view(folded).substr(start, end - start));
+        pos = end;
+    }
+    if (words.empty())
+        return results;
+    const std::optional<std::int64_t> number = queryNumber(query);
+
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    const auto matchList = [&](const std::shared_ptr<const IndexedFields>& list, SearchGroup& group) {
+        if (!list)
+            return;
+        for (const IndexedField& field : *list) {
+            if (field.number) {
+                if (number && *field.number == *number)
+                    group.hits.push_back({list, &field, {{0, field.value.size()}}});
+                continue;
+            }
+            found.clear();
+            bool all = true;
+            for (std::string_view word : words) {
+                const std::size_t at = field.text.folded.find(word);
+                if (at == std::string::npos) {
+                    all = false;
+                    break;
+                }
+                found.push_back(field.text.originalRange(at, at + word.size()));
+            }
+            if (!all)
+                continue;
+            // In order, overlapping ones as one.
+            std::sort(found.begin(), found.end());
+            std::vector<std::pair<std::size_t, std::size_t>> emphasis;
+            for (const auto& range : found) {
+                if (!emphasis.empty() && range.first <= emphasis.back().second)
+                    emphasis.back().second = std::max(emphasis.back().second, range.second);
+                else
+                    emphasis.push_back(range);
+            }
+            group.hits.push_back({list, &field, std::move(emphasis)});
+        }
+    };
+
+    for (const Zone& zone : m_zones) {
+        SearchGroup group;
+        matchList(zone.entryFields, group);
+        matchList(zone.documentFields, group);
+        if (group.hits.empty())
+            continue;
+        group.entryKey = zone.key;
+        group.zoneId = zone.id;
+        group.zoneName = zone.name;
+        results.count += group.hits.size();
+        results.groups.push_back(std::move(group));
+    }
+    return results;
+}
+
+} // namespace norel
