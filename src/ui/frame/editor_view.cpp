@@ -7,6 +7,7 @@
 #include "ui/frame/save_question.h"
 #include "ui/frame/sidebar.h"
 #include "ui/frame/toast.h"
+#include "ui/search/search_overlay.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -55,6 +56,10 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     layout->addWidget(m_errorPanel);
 
     m_toast = new Toast(this);
+    // Over the content, below the header.
+    m_search = new SearchOverlay(
+        workspace, [this](const FieldTarget& target) { return goTo(target); }, this);
+    m_search->showOver(m_router);
     connect(m_header, &MainHeader::aboutToSave, m_router, &ContentRouter::commitPendingEdits);
 }
 
@@ -72,6 +77,7 @@ void EditorView::sync() {
     m_errorPanel->sync();
     m_toast->sync(state.toast ? std::optional<QString>(toQString(*state.toast)) : std::nullopt);
     m_diskChanges->sync();
+    m_search->sync();
     syncSaveQuestion();
 }
 

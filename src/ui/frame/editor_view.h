@@ -20,6 +20,7 @@ class ContentRouter;
 class ErrorPanel;
 class Toast;
 class DiskChangeBar;
+class SearchOverlay;
 
 // The editor: sidebar | main panel (header above the content) | error panel
 // when shown, with the toast floating above them.
@@ -42,6 +43,7 @@ class EditorView : public QFrame {
     bool goTo(const FieldTarget& target);
 
     ContentRouter* router() const { return m_router; }
+    SearchOverlay* search() const { return m_search; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +58,7 @@ class EditorView : public QFrame {
     ErrorPanel* m_errorPanel;
     Toast* m_toast;
     DiskChangeBar* m_diskChanges;
+    SearchOverlay* m_search;
     // The question of the save that waits for an answer, while shown.
     QPointer<QMessageBox> m_saveQuestion;
 };

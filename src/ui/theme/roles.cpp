@@ -80,6 +80,7 @@ constexpr Spacing kSpacings[] = {
     {"crestron-input-group", 4},
     {"compact", 2},
     {"collapsible-section", 0},
+    {"search-overlay", 8},
 };
 
 struct ScrollPadding {
