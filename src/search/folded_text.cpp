@@ -1,7 +1,6 @@
 #include "search/folded_text.h"
 
-#include "model/utf8_text.h"
-
+#include <algorithm>
 #include <array>
 #include <utf8proc.h>
 
@@ -28,23 +27,30 @@ template <typename Emit> std::size_t foldCharacter(std::string_view text, std::s
         codePoint = 0xFFFD;
     std::array<utf8proc_int32_t, 32> folded{};
     int boundary = 0;
-    const utf8proc_ssize_t count =
+    utf8proc_ssize_t count =
         utf8proc_decompose_char(codePoint, folded.data(), folded.size(), kFoldOptions, &boundary);
-    std::string bytes;
     if (count < 0 || count > static_cast<utf8proc_ssize_t>(folded.size())) {
-        appendUtf8(bytes, static_cast<std::uint32_t>(codePoint));
-    } else {
-        for (utf8proc_ssize_t i = 0; i < count; ++i)
-            appendUtf8(bytes, static_cast<std::uint32_t>(folded[std::size_t(i)]));
+        folded[0] = codePoint;
+        count = 1;
     }
-    for (char c : bytes)
-        emit(c);
+    for (utf8proc_ssize_t i = 0; i < count; ++i) {
+        std::array<utf8proc_uint8_t, 4> bytes{};
+        const utf8proc_ssize_t written = utf8proc_encode_char(folded[std::size_t(i)], bytes.data());
+        for (utf8proc_ssize_t b = 0; b < written; ++b)
+            emit(static_cast<char>(bytes[std::size_t(b)]));
+    }
     return length;
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
 
 std::pair<std::size_t, std::size_t> FoldedText::originalRange(std::size_t from, std::size_t to) const {
+    if (origin.empty())
+        return {from, to};
     const std::size_t begin = origin[from];
     // The end of the character the last byte comes from: the origin of the
     // next byte that comes from another character.
@@ -59,6 +65,13 @@ std::pair<std::size_t, std::size_t> FoldedText::originalRange(std::size_t from, 
 
 FoldedText foldText(std::string_view text) {
     FoldedText out;
+    if (isAscii(text)) {
+        out.folded.assign(text);
+        for (char& c : out.folded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
     out.folded.reserve(text.size());
     out.origin.reserve(text.size() + 1);
     for (std::size_t pos = 0; pos < text.size();) {

@@ -14,7 +14,8 @@ struct FoldedText {
     // ("Éclairage" gives "eclairage", "ß" gives "ss", "ﬁ" gives "fi").
     std::string folded;
     // For each byte of `folded`, the offset in the original text of the
-    // character it comes from; one more entry, the original's length.
+    // character it comes from; one more entry, the original's length. Empty
+    // for a text of ASCII only, whose folded bytes keep their places.
     std::vector<std::uint32_t> origin;
 
     // The original bytes [begin, end) that the folded bytes [from, to) come

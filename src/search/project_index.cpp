@@ -22,8 +22,9 @@ namespace {
 constexpr std::string_view kSourceWord = "Source #";
 
 // The command members a device of each kind shows in its panel, by group:
-// those its record maker writes (an RGB light's for the lights).
-using KnownCommands = std::map<std::string, std::set<std::string>, std::less<>>;
+// those its record maker writes (an RGB light's for the lights). Node-based,
+// so the names keep their place: the index points to them.
+using KnownCommands = std::map<std::string, std::set<std::string, std::less<>>, std::less<>>;
 
 KnownCommands commandsOf(const Json& record) {
     KnownCommands known;
@@ -95,30 +96,28 @@ class FieldMaker {
   public:
     explicit FieldMaker(IndexedFields& out) : m_out(out) {}
 
-    void text(FieldTarget target, SearchPlace place, const std::string& owner, const Json& record,
-              const char* member) {
+    // A record that owns the fields made next.
+    void record(SearchPlace place, SelectionType panel, std::optional<std::size_t> device,
+                std::optional<std::size_t> source, std::string owner) {
+        m_out.records.push_back({place, panel, device, source, std::move(owner)});
+    }
+
+    void text(const Json& record, const char* member) {
         const std::string* value = memberString(record, member);
         if (!value || value->empty())
             return;
-        IndexedField& field = add(std::move(target), place, owner, member);
-        field.value = *value;
-        field.text = foldText(*value);
+        IndexedItem& item = add(member, "");
+        item.text = static_cast<std::uint32_t>(m_out.texts.size());
+        m_out.texts.push_back({*value, foldText(*value)});
     }
 
-    void number(FieldTarget target, SearchPlace place, const std::string& owner, const std::string& group,
-                const Json& value, const std::string& member) {
-        const std::optional<std::int64_t> n = wholeNumber(value);
-        if (!n)
-            return;
-        IndexedField& field = add(std::move(target), place, owner, member);
-        field.group = group;
-        field.value = std::to_string(*n);
-        field.number = n;
+    void number(const Json& value, const char* member, const char* group = "") {
+        if (const std::optional<std::int64_t> n = wholeNumber(value))
+            add(member, group).number = *n;
     }
 
     // The joins of a record's commands that its panel shows, in file order.
-    void commands(const FieldTarget& target, SearchPlace place, const std::string& owner, const Json& record,
-                  SelectionType kind) {
+    void commands(const Json& record, SelectionType kind) {
         const KnownCommands& known = knownCommands(kind);
         const Json& commands = memberOrNull(record, key::commands);
         if (!commands.is_object())
@@ -128,19 +127,18 @@ class FieldMaker {
             if (shown == known.end() || !group->is_object())
                 continue;
             for (auto member = group->begin(); member != group->end(); ++member)
-                if (shown->second.count(member.key()))
-                    number(target, place, owner, group.key(), *member, member.key());
+                if (const auto name = shown->second.find(member.key()); name != shown->second.end())
+                    number(*member, name->c_str(), shown->first.c_str());
         }
     }
 
   private:
-    IndexedField& add(FieldTarget target, SearchPlace place, const std::string& owner, std::string member) {
-        IndexedField& field = m_out.emplace_back();
-        target.field = std::move(member);
-        field.target = std::move(target);
-        field.place = place;
-        field.owner = owner;
-        return field;
+    IndexedItem& add(const char* member, const char* group) {
+        IndexedItem& item = m_out.items.emplace_back();
+        item.record = static_cast<std::uint32_t>(m_out.records.size() - 1);
+        item.member = member;
+        item.group = group;
+        return item;
     }
 
     IndexedFields& m_out;
@@ -148,28 +146,56 @@ class FieldMaker {
 
 } // namespace
 
+std::string SearchHit::value() const {
+    const IndexedItem& item = field();
+    return item.text == IndexedItem::none ? std::to_string(item.number) : fields->texts[item.text].value;
+}
+
+FieldTarget SearchHit::target() const {
+    const IndexedRecord& r = record();
+    FieldTarget target;
+    target.panel = r.panel;
+    target.zoneId = fields->zoneId;
+    target.entryKey = fields->entryKey;
+    target.device = r.device;
+    target.source = r.source;
+    target.field = std::string(field().member);
+    return target;
+}
+
 IndexedFields indexZoneEntry(const Json& entry, EntryKey key) {
     IndexedFields fields;
+    fields.entryKey = key;
     FieldMaker make(fields);
-    const FieldTarget target = FieldTarget::registryField(key, {});
+    make.record(SearchPlace::zoneEntry, SelectionType::zonesConfig, {}, {}, {});
     for (const char* member : {key::name, key::filename, key::icon})
-        make.text(target, SearchPlace::zoneEntry, {}, entry, member);
+        make.text(entry, member);
     return fields;
 }
 
 IndexedFields indexZoneDocument(const Json& document, ZoneId zoneId) {
     IndexedFields fields;
+    fields.zoneId = zoneId;
     FieldMaker make(fields);
-    const FieldTarget zone = FieldTarget::zoneField(zoneId, {});
-    make.text(zone, SearchPlace::zoneDocument, {}, document, key::roomName);
-    make.text(zone, SearchPlace::zoneDocument, {}, document, key::wsUrl);
+    make.record(SearchPlace::zoneDocument, SelectionType::zone, {}, {}, {});
+    make.text(document, key::roomName);
+    make.text(document, key::wsUrl);
 
     const Json& devices = memberOrNull(document, key::devices);
+    std::size_t records = 1;
+    for (const DeviceKind& kind : deviceKinds())
+        if (const Json& list = memberOrNull(devices, kind.listKey); list.is_array())
+            records += list.size();
+    fields.records.reserve(records + 1);
+    // A device has a few joins, a video zone some twenty.
+    fields.items.reserve(records * 8);
+    fields.texts.reserve(records * 2);
+
     for (const DeviceKind& kind : deviceKinds()) {
         const Json& list = memberOrNull(devices, kind.listKey);
         if (!kind.isList) {
-            make.commands(FieldTarget::globalField(zoneId, {}), SearchPlace::globalCommands, {}, list,
-                          kind.selection);
+            make.record(SearchPlace::globalCommands, kind.selection, {}, {}, {});
+            make.commands(list, kind.selection);
             continue;
         }
         if (!list.is_array())
@@ -178,16 +204,15 @@ IndexedFields indexZoneDocument(const Json& document, ZoneId zoneId) {
             const Json& record = list[i];
             if (!record.is_object())
                 continue;
-            const std::string owner = displayName(record, kind.fallbackWord, i);
-            const FieldTarget device = FieldTarget::deviceField(zoneId, kind.selection, i, {});
-            make.text(device, SearchPlace::device, owner, record, key::name);
+            make.record(SearchPlace::device, kind.selection, i, {},
+                        displayName(record, kind.fallbackWord, i));
+            make.text(record, key::name);
             if (kind.selection == SelectionType::lightPresets) {
-                make.number(device, SearchPlace::device, owner, {}, memberOrNull(record, key::joinId),
-                            key::joinId);
-                make.text(device, SearchPlace::device, owner, record, key::icon);
+                make.number(memberOrNull(record, key::joinId), key::joinId);
+                make.text(record, key::icon);
                 continue;
             }
-            make.commands(device, SearchPlace::device, owner, record, kind.selection);
+            make.commands(record, kind.selection);
             if (kind.selection != SelectionType::video)
                 continue;
             const Json& sources = memberOrNull(record, key::sources);
@@ -195,12 +220,11 @@ IndexedFields indexZoneDocument(const Json& document, ZoneId zoneId) {
                 const Json& source = sources[s];
                 if (!source.is_object())
                     continue;
-                const std::string sourceOwner = displayName(source, kSourceWord, s);
-                const FieldTarget at = FieldTarget::sourceField(zoneId, i, s, {});
-                make.number(at, SearchPlace::videoSource, sourceOwner, {}, memberOrNull(source, key::id),
-                            key::id);
-                make.text(at, SearchPlace::videoSource, sourceOwner, source, key::name);
-                make.text(at, SearchPlace::videoSource, sourceOwner, source, key::icon);
+                make.record(SearchPlace::videoSource, kind.selection, i, s,
+                            displayName(source, kSourceWord, s));
+                make.number(memberOrNull(source, key::id), key::id);
+                make.text(source, key::name);
+                make.text(source, key::icon);
             }
         }
     }
@@ -254,6 +278,11 @@ void ProjectIndex::update(const WorkspaceState& state) {
     m_zones = std::move(zones);
 }
 
+std::size_t ProjectIndex::indexedDocuments() const {
+    return std::size_t(std::count_if(m_zones.begin(), m_zones.end(),
+                                     [](const Zone& zone) { return zone.document != nullptr; }));
+}
+
 SearchResults ProjectIndex::search(std::string_view query) const {
     SearchResults results;
     const std::string folded = foldForSearch(query);
@@ -276,21 +305,24 @@ SearchResults ProjectIndex::search(std::string_view query) const {
     const auto matchList = [&](const std::shared_ptr<const IndexedFields>& list, SearchGroup& group) {
         if (!list)
             return;
-        for (const IndexedField& field : *list) {
-            if (field.number) {
-                if (number && *field.number == *number)
-                    group.hits.push_back({list, &field, {{0, field.value.size()}}});
+        const std::size_t before = group.hits.size();
+        for (std::uint32_t i = 0; i < list->items.size(); ++i) {
+            const IndexedItem& item = list->items[i];
+            if (item.text == IndexedItem::none) {
+                if (number && item.number == *number)
+                    group.hits.push_back({list.get(), i, {{0, std::to_string(item.number).size()}}});
                 continue;
             }
+            const FoldedText& text = list->texts[item.text].folded;
             found.clear();
             bool all = true;
             for (std::string_view word : words) {
-                const std::size_t at = field.text.folded.find(word);
+                const std::size_t at = text.folded.find(word);
                 if (at == std::string::npos) {
                     all = false;
                     break;
                 }
-                found.push_back(field.text.originalRange(at, at + word.size()));
+                found.push_back(text.originalRange(at, at + word.size()));
             }
             if (!all)
                 continue;
@@ -303,8 +335,10 @@ SearchResults ProjectIndex::search(std::string_view query) const {
                 else
                     emphasis.push_back(range);
             }
-            group.hits.push_back({list, &field, std::move(emphasis)});
+            group.hits.push_back({list.get(), i, std::move(emphasis)});
         }
+        if (group.hits.size() > before)
+            group.kept.push_back(list);
     };
 
     for (const Zone& zone : m_zones) {

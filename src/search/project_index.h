@@ -24,32 +24,62 @@ enum class SearchPlace : std::uint8_t {
     globalCommands,
 };
 
-// One field of the project as the index holds it.
-struct IndexedField {
-    FieldTarget target; // where the field is; target.field is its member
+// What owns fields: a zone's entry or document, a device, a video source.
+struct IndexedRecord {
     SearchPlace place = SearchPlace::zoneEntry;
-    // The device's or source's name as the paths of issues give it (its
-    // name, else its kind's word and position); empty for a zone's fields.
+    SelectionType panel = SelectionType::zonesConfig; // the panel that shows its fields
+    std::optional<std::size_t> device;                // its position in its kind's list
+    std::optional<std::size_t> source;                // a source's position in its video zone
+    // A device's or source's name as the paths of issues give it (its name,
+    // else its kind's word and position); empty for a zone's own fields.
     std::string owner;
-    // A join's command group ("digital" or "ushort"); empty for anything else.
-    std::string group;
-    // The field's value as text: a text field's text, a number's digits.
-    std::string value;
-    // A text field's folded value; empty for a number.
-    FoldedText text;
-    // A join number or a source id; matched whole, never as text.
-    std::optional<std::int64_t> number;
 };
 
-using IndexedFields = std::vector<IndexedField>;
+// A text field's value, and the same folded for matching.
+struct IndexedText {
+    std::string value;
+    FoldedText folded;
+};
+
+// One field. Its member and group names lie in storage that lives as long
+// as the program (the member names of the file formats).
+struct IndexedItem {
+    static constexpr std::uint32_t none = 0xFFFFFFFF;
+    std::uint32_t record = 0;
+    std::uint32_t text = none; // a text field's index in `texts`; none for a number
+    std::int64_t number = 0;   // a join number or a source id, matched whole
+    const char* member = "";
+    const char* group = ""; // a join's command group ("digital", "ushort"); empty otherwise
+};
+
+// The fields of a registry entry or of a zone document, in file order:
+// compact, since a project holds tens of thousands of them.
+struct IndexedFields {
+    ZoneId zoneId = 0;     // the zone a document's fields name
+    EntryKey entryKey = 0; // the entry a registry entry's fields name
+    std::vector<IndexedRecord> records;
+    std::vector<IndexedItem> items;
+    std::vector<IndexedText> texts;
+};
 
 // A field found, with the parts of its value that match (byte ranges of
-// `field->value`, in order, not overlapping). The field stays valid as long
-// as the hit, whatever the index does after.
+// value(), in order, not overlapping). Valid as long as its group.
 struct SearchHit {
-    std::shared_ptr<const IndexedFields> list;
-    const IndexedField* field = nullptr;
+    const IndexedFields* fields = nullptr;
+    std::uint32_t item = 0;
     std::vector<std::pair<std::size_t, std::size_t>> emphasis;
+
+    const IndexedItem& field() const { return fields->items[item]; }
+    const IndexedRecord& record() const { return fields->records[field().record]; }
+    bool isNumber() const { return field().text == IndexedItem::none; }
+    SearchPlace place() const { return record().place; }
+    const std::string& owner() const { return record().owner; }
+    std::string_view member() const { return field().member; }
+    std::string_view group() const { return field().group; }
+    // A text field's text, or the number's digits.
+    std::string value() const;
+    // Where the field is, for the editor to go there.
+    FieldTarget target() const;
 };
 
 // The hits of one zone, under its registry entry.
@@ -58,6 +88,8 @@ struct SearchGroup {
     std::optional<ZoneId> zoneId;
     std::string zoneName; // the registry entry's name
     std::vector<SearchHit> hits;
+    // The fields the hits point into, kept whatever the index does after.
+    std::vector<std::shared_ptr<const IndexedFields>> kept;
 };
 
 struct SearchResults {
@@ -81,6 +113,8 @@ class ProjectIndex {
     void update(const WorkspaceState& state);
     // How many zones' document fields the last update made again (the others were kept).
     std::size_t zonesIndexedByLastUpdate() const { return m_lastIndexed; }
+    // How many zone documents the index holds.
+    std::size_t indexedDocuments() const;
 
     // The hits of `query`, grouped by zone in registry order, each zone's in
     // file order. An empty or blank query finds nothing.

@@ -1,5 +1,6 @@
 #include "search/folded_text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -31,8 +32,15 @@ TEST(FoldedTextTest, CaseAndAccentsArePutAsideAndEachFoldedByteKnowsItsCharacter
         const FoldedText folded = foldText(c.text);
         EXPECT_EQ(folded.folded, c.folded);
         EXPECT_EQ(foldForSearch(c.text), c.folded);
+        // Only a text beyond ASCII keeps where each folded byte comes from.
+        const std::string text = c.text;
+        if (std::all_of(text.begin(), text.end(),
+                        [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+            EXPECT_TRUE(folded.origin.empty());
+            continue;
+        }
         ASSERT_EQ(folded.origin.size(), folded.folded.size() + 1);
-        EXPECT_EQ(folded.origin.back(), std::string(c.text).size());
+        EXPECT_EQ(folded.origin.back(), text.size());
     }
 }
 

@@ -71,16 +71,15 @@ class ProjectIndexTest : public ::testing::Test {
         for (const SearchGroup& group : results.groups)
             for (const SearchHit& hit : group.hits) {
                 ++count;
-                out.push_back(group.zoneName + ": " + where(*hit.field) + " " +
-                              marked(*hit.field, hit.emphasis));
+                out.push_back(group.zoneName + ": " + where(hit) + " " + marked(hit));
             }
         EXPECT_EQ(results.count, count);
         return out;
     }
-    static std::string where(const IndexedField& field) {
-        const FieldTarget& t = field.target;
+    static std::string where(const SearchHit& hit) {
+        const FieldTarget t = hit.target();
         std::string at;
-        switch (field.place) {
+        switch (hit.place()) {
         case SearchPlace::zoneEntry:
             at = "entry.";
             break;
@@ -97,17 +96,17 @@ class ProjectIndexTest : public ::testing::Test {
             at = "global.";
             break;
         }
-        return at + t.field + (field.group.empty() ? "" : "/" + field.group);
+        return at + t.field + (hit.group().empty() ? "" : "/" + std::string(hit.group()));
     }
-    static std::string marked(const IndexedField& field,
-                              const std::vector<std::pair<std::size_t, std::size_t>>& emphasis) {
+    static std::string marked(const SearchHit& hit) {
+        const std::string value = hit.value();
         std::string out;
         std::size_t pos = 0;
-        for (const auto& [begin, end] : emphasis) {
-            out += field.value.substr(pos, begin - pos) + "[" + field.value.substr(begin, end - begin) + "]";
+        for (const auto& [begin, end] : hit.emphasis) {
+            out += value.substr(pos, begin - pos) + "[" + value.substr(begin, end - begin) + "]";
             pos = end;
         }
-        return out + field.value.substr(pos);
+        return out + value.substr(pos);
     }
 
     TempDir dir;
@@ -176,9 +175,9 @@ TEST_F(ProjectIndexTest, EveryHitNamesItsOwnerAndTheFieldToGoTo) {
     const SearchGroup& group = results.groups.front();
     EXPECT_EQ(group.zoneId, 1);
     EXPECT_EQ(group.entryKey, workspace.state().entryKeys.front());
-    const IndexedField& field = *group.hits.front().field;
-    EXPECT_EQ(field.owner, "Apple TV");
-    EXPECT_EQ(field.target, FieldTarget::sourceField(1, 0, 0, "name"));
+    const SearchHit& hit = group.hits.front();
+    EXPECT_EQ(hit.owner(), "Apple TV");
+    EXPECT_EQ(hit.target(), FieldTarget::sourceField(1, 0, 0, "name"));
 
     const struct {
         const char* query;
@@ -196,9 +195,9 @@ TEST_F(ProjectIndexTest, EveryHitNamesItsOwnerAndTheFieldToGoTo) {
         SCOPED_TRACE(c.query);
         const SearchResults found = index.search(c.query);
         ASSERT_FALSE(found.groups.empty());
-        const IndexedField* hit = found.groups.front().hits.back().field;
-        EXPECT_EQ(hit->target, c.target);
-        EXPECT_EQ(hit->owner, c.owner);
+        const SearchHit& hit = found.groups.front().hits.back();
+        EXPECT_EQ(hit.target(), c.target);
+        EXPECT_EQ(hit.owner(), c.owner);
     }
 }
 
@@ -214,7 +213,7 @@ TEST_F(ProjectIndexTest, AnEditIndexesItsZoneAgainAndNothingElse) {
     EXPECT_EQ(index.zonesIndexedByLastUpdate(), 1u);
     EXPECT_EQ(find("cuisine plafonnier"), Hits{"Cuisine: lights[0].name [Plafonnier] [cuisine]"});
     // A hit taken before stays whole.
-    EXPECT_EQ(before.groups.front().hits.front().field->value, "Plafonnier");
+    EXPECT_EQ(before.groups.front().hits.front().value(), "Plafonnier");
 
     operations.updateLightCommand(1, 1, "digital", "power_on", 77);
     index.update(workspace.state());
@@ -231,7 +230,7 @@ TEST_F(ProjectIndexTest, AnEditIndexesItsZoneAgainAndNothingElse) {
     const SearchResults moved = index.search("plafonnier");
     ASSERT_EQ(moved.count, 1u);
     EXPECT_EQ(moved.groups.front().zoneId, 20);
-    EXPECT_EQ(moved.groups.front().hits.front().field->target.zoneId, 20);
+    EXPECT_EQ(moved.groups.front().hits.front().target().zoneId, 20);
 
     // The project closed: nothing left to find.
     workspace.goToWelcome();

@@ -5,15 +5,20 @@
 #include "ui/text/text_catalogue.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/tokens.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -26,27 +31,38 @@ constexpr int kMaxWidth = 720;   // wide enough for a zone, a device and a value
 constexpr int kLeastWidth = 280; // below this, the whole editor is the area
 constexpr int kLeastRows = 3;    // shown even in a short window
 
+std::size_t loadedDocuments(const WorkspaceState& state) {
+    return std::size_t(std::count_if(state.loadedZones.begin(), state.loadedZones.end(),
+                                     [](const auto& zone) { return zone.second->data != nullptr; }));
+}
+
 } // namespace
 
 SearchOverlay::SearchOverlay(Workspace& workspace, Jump jump, QWidget* parent)
     : QFrame(parent), m_workspace(workspace), m_jump(std::move(jump)) {
     setObjectName(QStringLiteral("searchOverlay"));
     applyRoles(this, "search-overlay");
-    auto* layout = new QVBoxLayout(this);
+    // Opaque within its rounded outline (its mask): what changes in it at
+    // each keystroke never draws the editor's content under it again.
+    auto* frameLayout = new QVBoxLayout(this);
+    m_body = new QWidget(this);
+    applyRoles(m_body, "search-body");
+    frameLayout->addWidget(m_body);
+    auto* layout = new QVBoxLayout(m_body);
 
-    m_field = makeTextField({}, this);
+    m_field = makeTextField({}, m_body);
     m_field->setObjectName(QStringLiteral("searchField"));
     bindPlaceholder(m_field, "search.placeholder");
     m_field->installEventFilter(this);
     layout->addWidget(m_field);
 
-    m_count = makeLabel({}, "search-count", this);
+    m_count = makeLabel({}, "search-count", m_body);
     m_count->setObjectName(QStringLiteral("searchCount"));
     m_count->hide();
     layout->addWidget(m_count);
 
     m_model = new SearchResultsModel(this);
-    m_list = new QListView(this);
+    m_list = new QListView(m_body);
     m_list->setObjectName(QStringLiteral("searchResults"));
     applyRoles(m_list, "search-results");
     m_list->setModel(m_model);
@@ -74,6 +90,15 @@ SearchOverlay::SearchOverlay(Workspace& workspace, Jump jump, QWidget* parent)
     connect(&TextCatalogue::instance(), &TextCatalogue::languageChanged, this,
             [this] { m_field->setAccessibleName(t("search.label")); });
     m_field->setAccessibleName(t("search.label"));
+
+    m_indexLater = new QTimer(this);
+    m_indexLater->setSingleShot(true);
+    m_indexLater->setInterval(0);
+    connect(m_indexLater, &QTimer::timeout, this, [this] {
+        m_index.update(m_workspace.state());
+        // Its style too, once, so that the first Ctrl+F only shows it.
+        ensurePolished();
+    });
 
     // Shortcuts of the editor, not menu items: they work wherever the focus
     // is in the editor's window while the editor shows.
@@ -115,8 +140,10 @@ void SearchOverlay::place() {
     const QRect over = area();
     const int width = std::max(0, std::min(kMaxWidth, over.width() - 2 * kMargin));
     ensurePolished();
-    const QMargins box = contentsMargins() + layout()->contentsMargins();
-    const int spacing = std::max(0, layout()->spacing());
+    m_body->ensurePolished();
+    const QMargins box =
+        contentsMargins() + layout()->contentsMargins() + m_body->layout()->contentsMargins();
+    const int spacing = std::max(0, m_body->layout()->spacing());
     int chrome = box.top() + box.bottom() + m_field->sizeHint().height();
     if (!m_count->isHidden())
         chrome += spacing + m_count->sizeHint().height();
@@ -131,7 +158,12 @@ void SearchOverlay::place() {
     }
     if (m_list->height() != listHeight || m_list->minimumHeight() != listHeight)
         m_list->setFixedHeight(listHeight);
-    setGeometry(over.x() + (over.width() - width) / 2, over.y() + kMargin, width, chrome + listHeight);
+    // A fixed size: what changes inside never asks the editor to lay itself
+    // out again (a child that is not is part of its parent's layout).
+    const QSize size(width, chrome + listHeight);
+    if (this->size() != size || minimumSize() != size || maximumSize() != size)
+        setFixedSize(size);
+    move(over.x() + (over.width() - width) / 2, over.y() + kMargin);
 }
 
 void SearchOverlay::open() {
@@ -168,6 +200,10 @@ void SearchOverlay::dismiss() {
 void SearchOverlay::sync() {
     if (!isHidden())
         runSearch(currentRow());
+    else if (!m_indexLater->isActive() && m_index.indexedDocuments() != loadedDocuments(m_workspace.state()))
+        // Zones came or went (a project opened): indexed while the window is
+        // idle. An edit is indexed when the search next opens.
+        m_indexLater->start();
 }
 
 void SearchOverlay::goToResult(int step) {
@@ -229,7 +265,7 @@ void SearchOverlay::activate(int row) {
         return;
     setCurrent(row);
     // A copy: the jump changes the state, which may search again.
-    const FieldTarget target = hit->field->target;
+    const FieldTarget target = hit->target();
     if (m_jump(target))
         return;
     // The field is no longer there: the results as the project is now.
@@ -237,6 +273,38 @@ void SearchOverlay::activate(int row) {
         open();
     else
         runSearch(row);
+}
+
+bool SearchOverlay::event(QEvent* event) {
+    const bool result = QFrame::event(event);
+    // The style sheet's polish sets the attribute back: it goes on after.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return result;
+}
+
+void SearchOverlay::paintEvent(QPaintEvent* event) {
+    // Opaque, it paints all of itself: Qt paints no background under it. The
+    // box the sheet gives search-overlay, in the tokens' colours.
+    QPainter painter(this);
+    painter.fillRect(event->rect(), tokenColor("bg-secondary"));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(tokenColor("input-hover-border"), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSearchOverlayRadius - 0.5,
+                            kSearchOverlayRadius - 0.5);
+}
+
+void SearchOverlay::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    QBitmap outline(size());
+    outline.fill(Qt::color0);
+    QPainter painter(&outline);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::color1);
+    painter.drawRoundedRect(rect(), kSearchOverlayRadius, kSearchOverlayRadius);
+    painter.end();
+    setMask(outline);
 }
 
 bool SearchOverlay::eventFilter(QObject* watched, QEvent* event) {

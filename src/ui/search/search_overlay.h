@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QListView;
+class QTimer;
 
 namespace norel {
 class Workspace;
@@ -30,8 +31,10 @@ class SearchResultsModel;
 // When the focus goes elsewhere (a jump, a click outside) it steps aside
 // and keeps its text for the next Ctrl+F.
 //
-// Searching changes no document. The index is brought up to date when the
-// search opens and at each change of the state while it shows.
+// Searching changes no document. The index follows the state: at each
+// change while the search shows, and when it opens (an edit indexes its zone
+// only); a project's zones, once loaded, are indexed while the window is
+// idle, so that the first Ctrl+F finds them indexed.
 //
 // Object names: searchOverlay, searchField, searchCount, searchResults.
 class SearchOverlay : public QFrame {
@@ -59,6 +62,9 @@ class SearchOverlay : public QFrame {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // Searches the text again over the state as it is; keeps `keepRow` current
@@ -73,10 +79,12 @@ class SearchOverlay : public QFrame {
     Workspace& m_workspace;
     Jump m_jump;
     ProjectIndex m_index;
+    QWidget* m_body;
     QLineEdit* m_field;
     QLabel* m_count;
     QListView* m_list;
     SearchResultsModel* m_model;
+    QTimer* m_indexLater;
     QPointer<QWidget> m_area;
     QPointer<QWidget> m_returnFocus;      // where Escape gives the focus back
     std::optional<std::string> m_project; // the project the text was typed in

@@ -1,12 +1,15 @@
 #include "ui/search/search_result_delegate.h"
 
 #include "ui/search/search_results_model.h"
-#include "ui/text/fixed_texts.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/tokens.h"
+#include "ui/widgets/widget_helpers.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <QPixmap>
+#include <QtMath>
 
 namespace norel::ui {
 
@@ -17,23 +20,57 @@ constexpr int kGap = 8;
 constexpr int kVerticalPadding = 8;
 
 // Draws `text` from x on, on the row's middle line, ending with "…" where it
-// reaches `right`; moves x past it. False when nothing more fits.
+// reaches `right`; moves x past it. False when nothing more fits. Widths are
+// the remembered ones (textAdvance): measuring a colour emoji decodes its picture.
 bool drawPiece(QPainter* painter, int& x, int right, const QRect& row, const QString& text, const QFont& font,
                const QColor& colour) {
     if (text.isEmpty())
         return x < right;
-    const QFontMetrics metrics(font);
     const int room = right - x;
     if (room <= 0)
         return false;
-    const int width = metrics.horizontalAdvance(text);
-    const QString shown = width <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
+    const int width = qCeil(textAdvance(font, text));
+    const QString shown = width <= room ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
     painter->setFont(font);
     painter->setPen(colour);
     const QRect box(x, row.top(), room, row.height());
     painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-    x += metrics.horizontalAdvance(shown);
+    x += width <= room ? width : qCeil(textAdvance(font, shown));
     return width <= room;
+}
+
+// An emoji's picture in a font, drawn once and kept: laying out a colour
+// emoji decodes its picture at each paint.
+QPixmap emojiPicture(const QString& emoji, const QFont& font, qreal ratio) {
+    static QHash<QString, QPixmap> pictures;
+    const QString key = font.key() + QChar(0x1f) + QString::number(ratio) + QChar(0x1f) + emoji;
+    if (const auto found = pictures.constFind(key); found != pictures.constEnd())
+        return *found;
+    if (pictures.size() >= 256)
+        pictures.clear();
+    const QSize size(qCeil(textAdvance(font, emoji)), QFontMetrics(font).height());
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, emoji);
+    painter.end();
+    pictures.insert(key, picture);
+    return picture;
+}
+
+// Draws an emoji from its kept picture and a space after it; moves x past both.
+void drawEmoji(QPainter* painter, int& x, int right, const QRect& row, const QString& emoji,
+               const QFont& font) {
+    if (emoji.isEmpty())
+        return;
+    const QPixmap picture = emojiPicture(emoji, font, painter->device()->devicePixelRatio());
+    const QSize size = picture.deviceIndependentSize().toSize();
+    if (x + size.width() > right)
+        return;
+    painter->drawPixmap(x, row.center().y() - size.height() / 2, picture);
+    x += size.width() + qCeil(textAdvance(font, QStringLiteral(" ")));
 }
 
 } // namespace
@@ -67,11 +104,9 @@ void SearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         QFont bold = font;
         bold.setWeight(QFont::DemiBold);
         const QString count = QString::number(text.count);
-        const QFontMetrics metrics(font);
-        const int countWidth = metrics.horizontalAdvance(count);
-        drawPiece(painter, x, right - countWidth - kGap, row,
-                  toQString(text::closedZoneEmoji) + QLatin1Char(' ') + text.zone, bold,
-                  tokenColor("text-secondary"));
+        const int countWidth = qCeil(textAdvance(font, count));
+        drawEmoji(painter, x, right - countWidth - kGap, row, text.emoji, bold);
+        drawPiece(painter, x, right - countWidth - kGap, row, text.zone, bold, tokenColor("text-secondary"));
         int countX = right - countWidth;
         drawPiece(painter, countX, right, row, count, font, tokenColor("text-muted"));
         painter->restore();
@@ -83,7 +118,7 @@ void SearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         QFont small = font;
         small.setPixelSize(std::max(9, font.pixelSize() > 0 ? font.pixelSize() - 2 : 11));
         const QFontMetrics metrics(small);
-        const int width = metrics.horizontalAdvance(text.group) + 12;
+        const int width = qCeil(textAdvance(small, text.group)) + 12;
         const QRect badge(right - width, row.center().y() - metrics.height() / 2 - 2, width,
                           metrics.height() + 4);
         painter->setPen(Qt::NoPen);
@@ -97,6 +132,7 @@ void SearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     QFont strong = font;
     strong.setWeight(QFont::DemiBold);
+    drawEmoji(painter, x, right, row, text.emoji, font);
     bool room = drawPiece(painter, x, right, row, text.kind, font, tokenColor("text-muted"));
     x += kGap;
     if (room && !text.owner.isEmpty()) {
@@ -117,7 +153,7 @@ void SearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             break;
         const QString part = text.value.mid(start, length);
         const QFontMetrics metrics(strong);
-        const int width = std::min(metrics.horizontalAdvance(part), right - x);
+        const int width = std::min(qCeil(textAdvance(strong, part)), right - x);
         painter->setPen(Qt::NoPen);
         painter->setBrush(tokenColor("focus-ring"));
         painter->drawRoundedRect(

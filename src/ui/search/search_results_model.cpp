@@ -7,6 +7,8 @@
 #include "ui/text/utf8.h"
 
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace norel::ui {
 
@@ -14,9 +16,9 @@ namespace {
 
 // A field's label: the one its panel shows for a text or a preset's join, a
 // join's own member otherwise (as the files and the join map name it).
-QString fieldLabel(const IndexedField& field) {
-    const std::string& member = field.target.field;
-    switch (field.place) {
+QString fieldLabel(const SearchHit& hit) {
+    const std::string_view member = hit.member();
+    switch (hit.place()) {
     case SearchPlace::zoneEntry:
         if (member == key::name)
             return t("form.name");
@@ -33,7 +35,7 @@ QString fieldLabel(const IndexedField& field) {
         break;
     case SearchPlace::device:
         if (member == key::name) {
-            switch (field.target.panel) {
+            switch (hit.record().panel) {
             case SelectionType::lightPresets:
                 return t("presets.name");
             case SelectionType::blinds:
@@ -54,23 +56,24 @@ QString fieldLabel(const IndexedField& field) {
             return t("presets.icon");
         break;
     }
-    return toQString(member);
+    return toQString(std::string(member));
 }
 
-QString kindText(const IndexedField& field) {
-    switch (field.place) {
+// The kind's emoji and word.
+std::pair<QString, QString> kindText(const SearchHit& hit) {
+    switch (hit.place()) {
     case SearchPlace::zoneEntry:
-        return toQString(text::registryEmoji) + QLatin1Char(' ') + t("sidebar.zonesConfig");
+        return {toQString(text::registryEmoji), t("sidebar.zonesConfig")};
     case SearchPlace::zoneDocument:
-        return toQString(text::openZoneEmoji) + QLatin1Char(' ') + t("search.zone");
+        return {toQString(text::openZoneEmoji), t("search.zone")};
     case SearchPlace::videoSource:
-        return toQString(findDeviceKind(SelectionType::video)->emoji) + QLatin1Char(' ') + t("search.source");
+        return {toQString(findDeviceKind(SelectionType::video)->emoji), t("search.source")};
     case SearchPlace::device:
     case SearchPlace::globalCommands:
         break;
     }
-    const DeviceKind* kind = findDeviceKind(field.target.panel);
-    return kind ? toQString(kind->emoji) + QLatin1Char(' ') + t(kind->labelKey) : QString();
+    const DeviceKind* kind = findDeviceKind(hit.record().panel);
+    return kind ? std::pair{toQString(kind->emoji), t(kind->labelKey)} : std::pair<QString, QString>{};
 }
 
 // The length in UTF-16 of the first `bytes` bytes of a UTF-8 text.
@@ -143,23 +146,24 @@ SearchResultsModel::RowText SearchResultsModel::rowText(int row) const {
     const SearchGroup& group = m_results.groups[r.group];
     if (r.hit < 0) {
         text.header = true;
+        text.emoji = toQString(text::closedZoneEmoji);
         text.zone = toQString(group.zoneName);
         text.count = int(group.hits.size());
         return text;
     }
     const SearchHit& hit = group.hits[std::size_t(r.hit)];
-    const IndexedField& field = *hit.field;
-    text.kind = kindText(field);
-    text.owner = toQString(field.owner);
-    text.field = fieldLabel(field);
-    text.value = toQString(field.value);
+    const std::string value = hit.value();
+    std::tie(text.emoji, text.kind) = kindText(hit);
+    text.owner = toQString(hit.owner());
+    text.field = fieldLabel(hit);
+    text.value = toQString(value);
     for (const auto& [begin, end] : hit.emphasis) {
-        const int start = utf16Length(field.value, begin);
-        text.emphasis.append({start, utf16Length(field.value, end) - start});
+        const int start = utf16Length(value, begin);
+        text.emphasis.append({start, utf16Length(value, end) - start});
     }
-    if (field.group == key::digital)
+    if (hit.group() == key::digital)
         text.group = t("search.digital");
-    else if (field.group == key::ushort)
+    else if (hit.group() == key::ushort)
         text.group = t("search.analog");
     return text;
 }
@@ -171,7 +175,7 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
     const RowText text = rowText(index.row());
     if (text.header)
         return QStringLiteral("%1 (%2)").arg(text.zone).arg(text.count);
-    QStringList parts{text.kind};
+    QStringList parts{text.emoji + QLatin1Char(' ') + text.kind};
     if (!text.owner.isEmpty())
         parts.append(text.owner);
     parts.append(text.field + QStringLiteral(": ") + text.value);

@@ -21,7 +21,8 @@ class SearchResultsModel : public QAbstractListModel {
         bool header = false;
         QString zone;  // a header: the zone's name
         int count = 0; // a header: the zone's hits
-        QString kind;  // a hit: the kind's emoji and word ("💡 Lumières")
+        QString emoji; // a header: the zone's; a hit: its kind's ("💡")
+        QString kind;  // a hit: its kind's word ("Lumières")
         QString owner; // the device's or source's name; empty for a zone's own fields
         QString field; // the field's label, or a join's member ("power_on")
         QString value;
