@@ -13,9 +13,9 @@ namespace norel {
 
 namespace {
 
-constexpr std::string_view errorSeverity = "error";
-constexpr std::string_view warningSeverity = "warning";
-constexpr std::string_view pathSeparator = " > ";
+constexpr std::string_view kErrorSeverity = "error";
+constexpr std::string_view kWarningSeverity = "warning";
+constexpr std::string_view kPathSeparator = " > ";
 
 // One join rule: the join is read at commands > group > field.
 struct JoinRule {
@@ -26,33 +26,33 @@ struct JoinRule {
     std::string_view message;
 };
 
-constexpr std::string_view nameMissing = "Nom manquant";
+constexpr std::string_view kNameMissing = "Nom manquant";
 
-constexpr JoinRule lightJoins[] = {
+constexpr JoinRule kLightJoins[] = {
     {"-power_on", key::powerOn, key::digital, true, "ID Crestron 'power_on' manquant"},
     {"-power_off", key::powerOff, key::digital, true, "ID Crestron 'power_off' manquant"},
     {"-intensity", key::intensity, key::ushort, false, "ID Crestron 'intensity' manquant"},
 };
-constexpr JoinRule rgbJoins[] = {
+constexpr JoinRule kRgbJoins[] = {
     {"-red", key::red, key::ushort, true, "Lumière RGB : ID 'red' manquant"},
     {"-green", key::green, key::ushort, true, "Lumière RGB : ID 'green' manquant"},
     {"-blue", key::blue, key::ushort, true, "Lumière RGB : ID 'blue' manquant"},
 };
-constexpr JoinRule blindJoins[] = {
+constexpr JoinRule kBlindJoins[] = {
     {"-up", key::up, key::digital, true, "ID Crestron 'up' manquant"},
     {"-stop", key::stop, key::digital, true, "ID Crestron 'stop' manquant"},
     {"-down", key::down, key::digital, true, "ID Crestron 'down' manquant"},
 };
-constexpr JoinRule audioJoins[] = {
+constexpr JoinRule kAudioJoins[] = {
     {"-volume", key::volume, key::ushort, true, "ID Crestron 'volume' manquant"},
 };
-constexpr JoinRule videoJoins[] = {
+constexpr JoinRule kVideoJoins[] = {
     {"-source_select", key::sourceSelect, key::ushort, true, "ID Crestron 'source_select' manquant"},
 };
-constexpr JoinRule hvacJoins[] = {
+constexpr JoinRule kHvacJoins[] = {
     {"-setpoint", key::setpointTemperature, key::ushort, true, "ID Crestron 'setpoint_temperature' manquant"},
 };
-constexpr JoinRule globalJoins[] = {
+constexpr JoinRule kGlobalJoins[] = {
     {"-power_on", key::powerOn, key::digital, false, "ID Crestron 'power_on' global manquant"},
     {"-power_off", key::powerOff, key::digital, false, "ID Crestron 'power_off' global manquant"},
 };
@@ -64,18 +64,18 @@ struct KindRules {
     std::span<const JoinRule> joins;
 };
 
-constexpr KindRules deviceRules[] = {
-    {SelectionType::lights, lightJoins}, {SelectionType::blinds, blindJoins},
-    {SelectionType::audio, audioJoins},  {SelectionType::video, videoJoins},
-    {SelectionType::hvac, hvacJoins},
+constexpr KindRules kDeviceRules[] = {
+    {SelectionType::lights, kLightJoins}, {SelectionType::blinds, kBlindJoins},
+    {SelectionType::audio, kAudioJoins},  {SelectionType::video, kVideoJoins},
+    {SelectionType::hvac, kHvacJoins},
 };
 
 const DeviceKind& kindOf(SelectionType type) {
     return *findDeviceKind(type); // every type named here is a device kind
 }
 
-constexpr std::string_view sourceIdPart = "-source-";
-constexpr std::string_view sourceFallbackWord = "Source #";
+constexpr std::string_view kSourceIdPart = "-source-";
+constexpr std::string_view kSourceFallbackWord = "Source #";
 
 void appendDecimal(std::string& out, std::size_t value) {
     std::array<char, 24> digits{};
@@ -105,11 +105,11 @@ Location childLocation(const Location& parent, std::string_view idPart, std::siz
     appendDecimal(out.idPrefix, index);
     const bool hasSegment = !pathSegment.empty();
     out.path.reserve(parent.path.size() + pathSegment.size() + displayed.size() +
-                     (hasSegment ? 2 : 1) * pathSeparator.size());
+                     (hasSegment ? 2 : 1) * kPathSeparator.size());
     out.path.append(parent.path);
     if (hasSegment)
-        out.path.append(pathSeparator).append(pathSegment);
-    out.path.append(pathSeparator).append(displayed);
+        out.path.append(kPathSeparator).append(pathSegment);
+    out.path.append(kPathSeparator).append(displayed);
     return out;
 }
 
@@ -140,7 +140,7 @@ class Validator {
         issue.path = at.path;
         issue.field = field;
         issue.message = message;
-        issue.severity = error ? errorSeverity : warningSeverity;
+        issue.severity = error ? kErrorSeverity : kWarningSeverity;
         issue.zoneFilename = m_zoneFilename;
     }
 
@@ -148,12 +148,12 @@ class Validator {
     bool checkText(const Location& at, const Json& record, std::string_view member, std::string_view suffix,
                    bool error, std::string_view message) {
         switch (values::textTest(findMember(record, member))) {
-        case values::TextVerdict::present:
+        case values::TextVerdict::Present:
             return true;
-        case values::TextVerdict::missing:
+        case values::TextVerdict::Missing:
             add(at, suffix, member, error, message);
             return true;
-        case values::TextVerdict::unreadable:
+        case values::TextVerdict::Unreadable:
             break;
         }
         return false;
@@ -174,15 +174,15 @@ class Validator {
             return false;
         const Json* wsUrl = findMember(document, key::wsUrl);
         switch (values::textTest(wsUrl)) {
-        case values::TextVerdict::missing:
+        case values::TextVerdict::Missing:
             add(m_zone, "-ws_url", key::wsUrl, true, "URL WebSocket manquante");
             break;
-        case values::TextVerdict::present:
+        case values::TextVerdict::Present:
             if (!isWebSocketUrl(wsUrl->get_ref<const std::string&>()))
                 add(m_zone, "-ws_url-invalid", key::wsUrl, false,
                     "URL WebSocket invalide (doit commencer par ws:// ou wss://)");
             break;
-        case values::TextVerdict::unreadable:
+        case values::TextVerdict::Unreadable:
             return false;
         }
         if (values::presenceMissing(findMember(document, key::zoneId)))
@@ -204,7 +204,7 @@ class Validator {
     }
 
     bool checkDevices(const Json& devices) {
-        for (const KindRules& rules : deviceRules) {
+        for (const KindRules& rules : kDeviceRules) {
             const Json::array_t* list = nullptr;
             if (!deviceList(devices, kindOf(rules.kind).listKey, list))
                 return false;
@@ -225,8 +225,8 @@ class Validator {
         const Json* global = findMember(devices, globalKind.listKey);
         if (!values::isFalsy(global)) {
             const Location at{joined(m_zone.idPrefix, globalKind.issueIdPart),
-                              std::string(m_zone.path).append(pathSeparator).append(globalKind.pathSegment)};
-            checkJoins(at, *global, globalJoins);
+                              std::string(m_zone.path).append(kPathSeparator).append(globalKind.pathSegment)};
+            checkJoins(at, *global, kGlobalJoins);
         }
         return true;
     }
@@ -239,11 +239,11 @@ class Validator {
                 return false;
             const Location at = childLocation(m_zone, kind.issueIdPart, i, kind.pathSegment,
                                               displayName(record, kind.fallbackWord, i));
-            if (!checkText(at, record, key::name, "-name", false, nameMissing))
+            if (!checkText(at, record, key::name, "-name", false, kNameMissing))
                 return false;
             checkJoins(at, record, rules.joins);
             if (rules.kind == SelectionType::lights && !values::isFalsy(findMember(record, key::isRgb)))
-                checkJoins(at, record, rgbJoins);
+                checkJoins(at, record, kRgbJoins);
             if (rules.kind == SelectionType::video && !checkSources(at, record))
                 return false;
         }
@@ -264,7 +264,7 @@ class Validator {
             if (source.is_null())
                 return false;
             const Location at =
-                childLocation(videoZone, sourceIdPart, i, {}, displayName(source, sourceFallbackWord, i));
+                childLocation(videoZone, kSourceIdPart, i, {}, displayName(source, kSourceFallbackWord, i));
             if (values::presenceMissing(findMember(source, key::id)))
                 add(at, "-id", key::id, true, "ID de source manquant");
             if (!checkText(at, source, key::name, "-name", false, "Nom de source manquant"))
@@ -304,9 +304,9 @@ std::optional<IssueList> validateZone(std::string_view zoneName, std::string_vie
 IssueCounts countIssues(const IssueList& issues) {
     IssueCounts counts;
     for (const ValidationIssue& issue : issues) {
-        if (issue.severity == errorSeverity)
+        if (issue.severity == kErrorSeverity)
             ++counts.errors;
-        else if (issue.severity == warningSeverity)
+        else if (issue.severity == kWarningSeverity)
             ++counts.warnings;
     }
     return counts;
