@@ -97,8 +97,8 @@ class FieldMaker {
     explicit FieldMaker(IndexedFields& out) : m_out(out) {}
 
     // A record that owns the fields made next.
-    void record(SearchPlace place, SelectionType panel, std::optional<std::size_t> device,
-                std::optional<std::size_t> source, std::string owner) {
+    void beginRecord(SearchPlace place, SelectionType panel, std::optional<std::size_t> device,
+                     std::optional<std::size_t> source, std::string owner) {
         m_out.records.push_back({place, panel, device, source, std::move(owner)});
     }
 
@@ -132,6 +132,32 @@ class FieldMaker {
         }
     }
 
+    // A device's name, its joins (a preset's join and icon) and a video
+    // zone's sources.
+    void device(const DeviceKind& kind, const Json& record, std::size_t index) {
+        beginRecord(SearchPlace::Device, kind.selection, index, {},
+                    displayName(record, kind.fallbackWord, index));
+        text(record, key::name);
+        if (kind.selection == SelectionType::lightPresets) {
+            number(memberOrNull(record, key::joinId), key::joinId);
+            text(record, key::icon);
+            return;
+        }
+        commands(record, kind.selection);
+        const Json& sources = memberOrNull(record, key::sources);
+        for (std::size_t s = 0;
+             kind.selection == SelectionType::video && sources.is_array() && s < sources.size(); ++s) {
+            const Json& source = sources[s];
+            if (!source.is_object())
+                continue;
+            beginRecord(SearchPlace::VideoSource, kind.selection, index, s,
+                        displayName(source, kSourceWord, s));
+            number(memberOrNull(source, key::id), key::id);
+            text(source, key::name);
+            text(source, key::icon);
+        }
+    }
+
   private:
     IndexedItem& add(const char* member, const char* group) {
         IndexedItem& item = m_out.items.emplace_back();
@@ -144,11 +170,69 @@ class FieldMaker {
     IndexedFields& m_out;
 };
 
+// The words of a folded query, between blanks.
+std::vector<std::string_view> queryWords(std::string_view folded) {
+    std::vector<std::string_view> words;
+    constexpr std::string_view blanks = " \t\r\n";
+    for (std::size_t pos = 0; pos < folded.size();) {
+        const std::size_t start = folded.find_first_not_of(blanks, pos);
+        if (start == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(folded.find_first_of(blanks, start), folded.size());
+        words.push_back(folded.substr(start, end - start));
+        pos = end;
+    }
+    return words;
+}
+
+using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Where each word first lies in the text, as byte ranges of its original,
+// in order and overlapping ones as one; nothing when a word is not there.
+std::optional<Ranges> textMatch(const FoldedText& text, const std::vector<std::string_view>& words) {
+    Ranges found;
+    found.reserve(words.size());
+    for (std::string_view word : words) {
+        const std::size_t at = text.folded.find(word);
+        if (at == std::string::npos)
+            return std::nullopt;
+        found.push_back(text.originalRange(at, at + word.size()));
+    }
+    std::sort(found.begin(), found.end());
+    Ranges merged;
+    for (const auto& range : found) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    return merged;
+}
+
+// Adds the hits among `list`'s fields to the group, which keeps the list.
+void matchFields(const std::shared_ptr<const IndexedFields>& list, const std::vector<std::string_view>& words,
+                 std::optional<std::int64_t> number, SearchGroup& group) {
+    if (!list)
+        return;
+    const std::size_t before = group.hits.size();
+    for (std::uint32_t i = 0; i < list->items.size(); ++i) {
+        const IndexedItem& item = list->items[i];
+        if (item.text == IndexedItem::kNone) {
+            if (number && item.number == *number)
+                group.hits.push_back({list.get(), i, {{0, std::to_string(item.number).size()}}});
+        } else if (std::optional<Ranges> emphasis = textMatch(list->texts[item.text].folded, words)) {
+            group.hits.push_back({list.get(), i, std::move(*emphasis)});
+        }
+    }
+    if (group.hits.size() > before)
+        group.kept.push_back(list);
+}
+
 } // namespace
 
 std::string SearchHit::value() const {
     const IndexedItem& item = field();
-    return item.text == IndexedItem::none ? std::to_string(item.number) : fields->texts[item.text].value;
+    return item.text == IndexedItem::kNone ? std::to_string(item.number) : fields->texts[item.text].value;
 }
 
 FieldTarget SearchHit::target() const {
@@ -167,7 +251,7 @@ IndexedFields indexZoneEntry(const Json& entry, EntryKey key) {
     IndexedFields fields;
     fields.entryKey = key;
     FieldMaker make(fields);
-    make.record(SearchPlace::zoneEntry, SelectionType::zonesConfig, {}, {}, {});
+    make.beginRecord(SearchPlace::ZoneEntry, SelectionType::zonesConfig, {}, {}, {});
     for (const char* member : {key::name, key::filename, key::icon})
         make.text(entry, member);
     return fields;
@@ -177,7 +261,7 @@ IndexedFields indexZoneDocument(const Json& document, ZoneId zoneId) {
     IndexedFields fields;
     fields.zoneId = zoneId;
     FieldMaker make(fields);
-    make.record(SearchPlace::zoneDocument, SelectionType::zone, {}, {}, {});
+    make.beginRecord(SearchPlace::ZoneDocument, SelectionType::zone, {}, {}, {});
     make.text(document, key::roomName);
     make.text(document, key::wsUrl);
 
@@ -194,39 +278,13 @@ IndexedFields indexZoneDocument(const Json& document, ZoneId zoneId) {
     for (const DeviceKind& kind : deviceKinds()) {
         const Json& list = memberOrNull(devices, kind.listKey);
         if (!kind.isList) {
-            make.record(SearchPlace::globalCommands, kind.selection, {}, {}, {});
+            make.beginRecord(SearchPlace::GlobalCommands, kind.selection, {}, {}, {});
             make.commands(list, kind.selection);
             continue;
         }
-        if (!list.is_array())
-            continue;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Json& record = list[i];
-            if (!record.is_object())
-                continue;
-            make.record(SearchPlace::device, kind.selection, i, {},
-                        displayName(record, kind.fallbackWord, i));
-            make.text(record, key::name);
-            if (kind.selection == SelectionType::lightPresets) {
-                make.number(memberOrNull(record, key::joinId), key::joinId);
-                make.text(record, key::icon);
-                continue;
-            }
-            make.commands(record, kind.selection);
-            if (kind.selection != SelectionType::video)
-                continue;
-            const Json& sources = memberOrNull(record, key::sources);
-            for (std::size_t s = 0; sources.is_array() && s < sources.size(); ++s) {
-                const Json& source = sources[s];
-                if (!source.is_object())
-                    continue;
-                make.record(SearchPlace::videoSource, kind.selection, i, s,
-                            displayName(source, kSourceWord, s));
-                make.number(memberOrNull(source, key::id), key::id);
-                make.text(source, key::name);
-                make.text(source, key::icon);
-            }
-        }
+        for (std::size_t i = 0; list.is_array() && i < list.size(); ++i)
+            if (list[i].is_object())
+                make.device(kind, list[i], i);
     }
     return fields;
 }
@@ -254,11 +312,11 @@ void ProjectIndex::update(const WorkspaceState& state) {
         zone.name = registry::entryName(entry);
         const auto old = before.find(zone.key);
         Zone* was = old != before.end() ? old->second : nullptr;
-        if (was && was->entry == entry) {
+        if (was && was->entry && *was->entry == entry) {
             zone.entry = std::move(was->entry);
             zone.entryFields = std::move(was->entryFields);
         } else {
-            zone.entry = entry;
+            zone.entry = std::make_shared<const Json>(entry);
             zone.entryFields = std::make_shared<const IndexedFields>(indexZoneEntry(entry, zone.key));
         }
         const auto found = loaded.find(zone.key);
@@ -286,65 +344,14 @@ std::size_t ProjectIndex::indexedDocuments() const {
 SearchResults ProjectIndex::search(std::string_view query) const {
     SearchResults results;
     const std::string folded = foldForSearch(query);
-    std::vector<std::string_view> words;
-    for (std::size_t pos = 0; pos < folded.size();) {
-        const std::size_t start = folded.find_first_not_of(" \t\r\n", pos);
-        if (start == std::string::npos)
-            break;
-        std::size_t end = folded.find_first_of(" \t\r\n", start);
-        if (end == std::string::npos)
-            end = folded.size();
-        words.push_back(std::string_view(folded).substr(start, end - start));
-        pos = end;
-    }
+    const std::vector<std::string_view> words = queryWords(folded);
     if (words.empty())
         return results;
     const std::optional<std::int64_t> number = queryNumber(query);
-
-    std::vector<std::pair<std::size_t, std::size_t>> found;
-    const auto matchList = [&](const std::shared_ptr<const IndexedFields>& list, SearchGroup& group) {
-        if (!list)
-            return;
-        const std::size_t before = group.hits.size();
-        for (std::uint32_t i = 0; i < list->items.size(); ++i) {
-            const IndexedItem& item = list->items[i];
-            if (item.text == IndexedItem::none) {
-                if (number && item.number == *number)
-                    group.hits.push_back({list.get(), i, {{0, std::to_string(item.number).size()}}});
-                continue;
-            }
-            const FoldedText& text = list->texts[item.text].folded;
-            found.clear();
-            bool all = true;
-            for (std::string_view word : words) {
-                const std::size_t at = text.folded.find(word);
-                if (at == std::string::npos) {
-                    all = false;
-                    break;
-                }
-                found.push_back(text.originalRange(at, at + word.size()));
-            }
-            if (!all)
-                continue;
-            // In order, overlapping ones as one.
-            std::sort(found.begin(), found.end());
-            std::vector<std::pair<std::size_t, std::size_t>> emphasis;
-            for (const auto& range : found) {
-                if (!emphasis.empty() && range.first <= emphasis.back().second)
-                    emphasis.back().second = std::max(emphasis.back().second, range.second);
-                else
-                    emphasis.push_back(range);
-            }
-            group.hits.push_back({list.get(), i, std::move(emphasis)});
-        }
-        if (group.hits.size() > before)
-            group.kept.push_back(list);
-    };
-
     for (const Zone& zone : m_zones) {
         SearchGroup group;
-        matchList(zone.entryFields, group);
-        matchList(zone.documentFields, group);
+        matchFields(zone.entryFields, words, number, group);
+        matchFields(zone.documentFields, words, number, group);
         if (group.hits.empty())
             continue;
         group.entryKey = zone.key;

@@ -17,16 +17,16 @@ namespace norel {
 
 // What holds a field that a search finds.
 enum class SearchPlace : std::uint8_t {
-    zoneEntry,    // the zone's registry entry: name, filename, icon
-    zoneDocument, // the zone file itself: room name, WebSocket address
-    device,       // a device of a list (its kind is the target's panel): name, joins; a preset's icon
-    videoSource,  // a source of a video zone: name, icon, id
-    globalCommands,
+    ZoneEntry,    // the zone's registry entry: name, filename, icon
+    ZoneDocument, // the zone file itself: room name, WebSocket address
+    Device,       // a device of a list (its kind is the target's panel): name, joins; a preset's icon
+    VideoSource,  // a source of a video zone: name, icon, id
+    GlobalCommands,
 };
 
 // What owns fields: a zone's entry or document, a device, a video source.
 struct IndexedRecord {
-    SearchPlace place = SearchPlace::zoneEntry;
+    SearchPlace place = SearchPlace::ZoneEntry;
     SelectionType panel = SelectionType::zonesConfig; // the panel that shows its fields
     std::optional<std::size_t> device;                // its position in its kind's list
     std::optional<std::size_t> source;                // a source's position in its video zone
@@ -44,10 +44,10 @@ struct IndexedText {
 // One field. Its member and group names lie in storage that lives as long
 // as the program (the member names of the file formats).
 struct IndexedItem {
-    static constexpr std::uint32_t none = 0xFFFFFFFF;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
     std::uint32_t record = 0;
-    std::uint32_t text = none; // a text field's index in `texts`; none for a number
-    std::int64_t number = 0;   // a join number or a source id, matched whole
+    std::uint32_t text = kNone; // a text field's index in `texts`; none for a number
+    std::int64_t number = 0;    // a join number or a source id, matched whole
     const char* member = "";
     const char* group = ""; // a join's command group ("digital", "ushort"); empty otherwise
 };
@@ -71,7 +71,7 @@ struct SearchHit {
 
     const IndexedItem& field() const { return fields->items[item]; }
     const IndexedRecord& record() const { return fields->records[field().record]; }
-    bool isNumber() const { return field().text == IndexedItem::none; }
+    bool isNumber() const { return field().text == IndexedItem::kNone; }
     SearchPlace place() const { return record().place; }
     const std::string& owner() const { return record().owner; }
     std::string_view member() const { return field().member; }
@@ -125,7 +125,7 @@ class ProjectIndex {
         EntryKey key = 0;
         std::optional<ZoneId> id;
         std::string name;
-        Json entry; // as indexed
+        std::shared_ptr<const Json> entry; // as indexed
         std::shared_ptr<const IndexedFields> entryFields;
         std::shared_ptr<const Json> document; // as indexed; null when the zone has none
         ZoneId documentZone = 0;              // the id its fields' targets name

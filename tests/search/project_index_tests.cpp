@@ -80,19 +80,19 @@ class ProjectIndexTest : public ::testing::Test {
         const FieldTarget t = hit.target();
         std::string at;
         switch (hit.place()) {
-        case SearchPlace::zoneEntry:
+        case SearchPlace::ZoneEntry:
             at = "entry.";
             break;
-        case SearchPlace::zoneDocument:
+        case SearchPlace::ZoneDocument:
             at = "zone.";
             break;
-        case SearchPlace::device:
+        case SearchPlace::Device:
             at = std::string(selectionName(t.panel)) + "[" + std::to_string(*t.device) + "].";
             break;
-        case SearchPlace::videoSource:
+        case SearchPlace::VideoSource:
             at = "video[" + std::to_string(*t.device) + "].sources[" + std::to_string(*t.source) + "].";
             break;
-        case SearchPlace::globalCommands:
+        case SearchPlace::GlobalCommands:
             at = "global.";
             break;
         }

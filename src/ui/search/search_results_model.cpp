@@ -19,21 +19,21 @@ namespace {
 QString fieldLabel(const SearchHit& hit) {
     const std::string_view member = hit.member();
     switch (hit.place()) {
-    case SearchPlace::zoneEntry:
+    case SearchPlace::ZoneEntry:
         if (member == key::name)
             return t("form.name");
         if (member == key::filename)
             return t("form.filename");
         return t("form.icon");
-    case SearchPlace::zoneDocument:
+    case SearchPlace::ZoneDocument:
         return t(member == key::roomName ? "zone.roomName" : "zone.wsUrl");
-    case SearchPlace::videoSource:
+    case SearchPlace::VideoSource:
         if (member == key::id)
             return toQString(text::idLabel);
         return t(member == key::name ? "video.name" : "form.icon");
-    case SearchPlace::globalCommands:
+    case SearchPlace::GlobalCommands:
         break;
-    case SearchPlace::device:
+    case SearchPlace::Device:
         if (member == key::name) {
             switch (hit.record().panel) {
             case SelectionType::lightPresets:
@@ -62,14 +62,14 @@ QString fieldLabel(const SearchHit& hit) {
 // The kind's emoji and word.
 std::pair<QString, QString> kindText(const SearchHit& hit) {
     switch (hit.place()) {
-    case SearchPlace::zoneEntry:
+    case SearchPlace::ZoneEntry:
         return {toQString(text::registryEmoji), t("sidebar.zonesConfig")};
-    case SearchPlace::zoneDocument:
+    case SearchPlace::ZoneDocument:
         return {toQString(text::openZoneEmoji), t("search.zone")};
-    case SearchPlace::videoSource:
+    case SearchPlace::VideoSource:
         return {toQString(findDeviceKind(SelectionType::video)->emoji), t("search.source")};
-    case SearchPlace::device:
-    case SearchPlace::globalCommands:
+    case SearchPlace::Device:
+    case SearchPlace::GlobalCommands:
         break;
     }
     const DeviceKind* kind = findDeviceKind(hit.record().panel);
