@@ -8,15 +8,21 @@
 #include "ui/frame/save_question.h"
 #include "ui/frame/sidebar.h"
 #include "ui/frame/toast.h"
+#include "ui/search/search_overlay.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/content_panel.h"
 #include "ui/widgets/widget_helpers.h"
+#include "workspace/field_target.h"
 #include "workspace/workspace.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -66,6 +72,10 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     layout->addWidget(m_errorPanel);
 
     m_toast = new Toast(this);
+    // Over the content, below the header.
+    m_search = new SearchOverlay(
+        workspace, [this](const FieldTarget& target) { return goTo(target); }, this);
+    m_search->showOver(m_router);
     connect(m_header, &MainHeader::aboutToSave, m_router, &ContentRouter::commitPendingEdits);
     connect(m_header, &MainHeader::aboutToLeave, m_router, &ContentRouter::commitPendingEdits);
     connect(m_header, &MainHeader::saveFinished, this, &EditorView::revealError);
@@ -124,7 +134,35 @@ void EditorView::sync() {
     m_diskChanges->sync();
     m_loadProgress->sync();
     syncErrorBar();
+    m_search->sync();
     syncSaveQuestion();
+}
+
+bool EditorView::goTo(const FieldTarget& target) {
+    const bool registry = target.panel == SelectionType::zonesConfig;
+    if (!registry && !m_workspace.state().expandedZones.count(target.zoneId))
+        m_workspace.toggleZone(target.zoneId);
+    const Selection selection{target.panel, registry ? std::nullopt : std::optional<ZoneId>(target.zoneId)};
+    if (m_workspace.state().selectedItem != selection)
+        m_workspace.selectItem(selection);
+    m_sidebar->revealActiveRow();
+    ContentPanel* panel = m_router->panel();
+    QWidget* field = panel ? panel->fieldFor(target) : nullptr;
+    if (!field)
+        return false;
+    // Laid out now, so that the content area knows its length before it scrolls.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The whole card when it fits, and the field in any case.
+    for (QWidget* w = field->parentWidget(); w && w != panel; w = w->parentWidget())
+        if (hasRole(w, QStringLiteral("card"))) {
+            scrollIntoView(w);
+            break;
+        }
+    scrollIntoView(field);
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    return true;
 }
 
 void EditorView::syncSaveQuestion() {

@@ -12,6 +12,7 @@ namespace norel {
 class Workspace;
 class DeviceOperations;
 class HostServices;
+struct FieldTarget;
 } // namespace norel
 
 namespace norel::ui {
@@ -23,6 +24,7 @@ class ErrorPanel;
 class Toast;
 class DiskChangeBar;
 class LoadProgressBar;
+class SearchOverlay;
 
 // The editor: sidebar | main panel (header above the content) | error panel
 // when shown, with the toast floating above them.
@@ -34,6 +36,16 @@ class EditorView : public QFrame {
 
     void sync();
 
+    // Takes the user to a field: for a zone's field, the zone opens in the
+    // tree and the row of its panel is selected (for the registry, the root
+    // row); the panel shows, the field's card is made and scrolled into view
+    // and the field takes the keyboard focus with its whole text selected.
+    // Only the view state changes (selection, open zones, a video panel's
+    // open sections), never a document or the unsaved flag. Returns false,
+    // with the panel shown, when the field is not there (a zone that did not
+    // load, a record gone since the target was made).
+    bool goTo(const FieldTarget& target);
+
     ContentRouter* router() const { return m_router; }
     // What a field of the content holds and has not committed: committed
     // now, before the project is left; and whether some is left (refused).
@@ -44,6 +56,7 @@ class EditorView : public QFrame {
     // Brings the error line into view where the content shows it (a save
     // that failed, while the registry panel is scrolled down).
     void revealError();
+    SearchOverlay* search() const { return m_search; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -67,6 +80,7 @@ class EditorView : public QFrame {
     QLabel* m_errorText;
     std::optional<std::string> m_lastError;
     bool m_errorHere = false;
+    SearchOverlay* m_search;
     // The question of the save that waits for an answer, while shown.
     QPointer<QMessageBox> m_saveQuestion;
 };

@@ -18,6 +18,7 @@ class LightPresetsPanel : public DeviceListPanel {
     std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const override;
     void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues) override;
     void deleteDevice(std::size_t index) override;
+    QWidget* fieldInCard(DeviceCard* card, const FieldTarget& target) override;
 };
 
 } // namespace norel::ui

@@ -62,6 +62,7 @@ class StandardDevicePanel : public DeviceListPanel {
     void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues) override;
     void deleteDevice(std::size_t index) override;
     std::string cardShape(const Json& record, const CardIssues& issues) const override;
+    QWidget* fieldInCard(DeviceCard* card, const FieldTarget& target) override;
 
   private:
     DevicePanelTraits m_traits;

@@ -71,6 +71,8 @@ class ZoneEntryCard : public QFrame {
     QWidget* errorLine() const;
     // Whether a change the card asked for has not been applied yet.
     bool isCommitting() const;
+    // The field of a member of the entry ("id", "name", "filename", "icon"), or null.
+    QLineEdit* field(const std::string& member) const;
 
     // Called before the panel drops the card, so that losing the focus then commits nothing.
     void detach() { m_detached = true; }

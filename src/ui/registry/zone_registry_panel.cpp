@@ -423,6 +423,18 @@ bool ZoneRegistryPanel::hasPendingEdits() const {
     return false;
 }
 
+QWidget* ZoneRegistryPanel::fieldFor(const FieldTarget& target) {
+    if (target.panel != SelectionType::zonesConfig)
+        return nullptr;
+    const std::vector<EntryKey>& keys = m_workspace.state().entryKeys;
+    const auto at = std::find(keys.begin(), keys.end(), target.entryKey);
+    const auto index = static_cast<std::size_t>(at - keys.begin());
+    if (at == keys.end() || index >= m_list->count())
+        return nullptr;
+    auto* made = static_cast<ZoneEntryCard*>(m_list->itemNow(index));
+    return made ? made->field(target.field) : nullptr;
+}
+
 void ZoneRegistryPanel::sync() {
     if (m_syncing) {
         m_resync = true;

@@ -48,6 +48,7 @@ class ZoneRegistryPanel : public ContentPanel {
     void commitPendingEdits() override;
     bool hasPendingEdits() const override;
     void revealError() override;
+    QWidget* fieldFor(const FieldTarget& target) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

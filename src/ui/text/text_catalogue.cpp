@@ -163,6 +163,14 @@ constexpr CatalogueEntry kFrench[] = {
     {"about.title", "À propos de Norel Configurator"},
     {"about.version", "Version {{version}}"},
     {"loading.zones", "⏳ Chargement des zones : {{done}} sur {{total}}"},
+    {"search.label", "Rechercher dans le projet"},
+    {"search.placeholder", "🔍 Rechercher une zone, un appareil, une adresse, un join…"},
+    {"search.noResult", "Aucun résultat"},
+    {"search.resultCount", "{{count}} résultat(s)"},
+    {"search.zone", "Zone"},
+    {"search.source", "Source vidéo"},
+    {"search.digital", "Digital"},
+    {"search.analog", "Analogique"},
 };
 
 constexpr CatalogueEntry kEnglish[] = {
@@ -309,6 +317,14 @@ constexpr CatalogueEntry kEnglish[] = {
     {"about.title", "About Norel Configurator"},
     {"about.version", "Version {{version}}"},
     {"loading.zones", "⏳ Loading zones: {{done}} of {{total}}"},
+    {"search.label", "Search the project"},
+    {"search.placeholder", "🔍 Search zones, devices, addresses, joins…"},
+    {"search.noResult", "No results"},
+    {"search.resultCount", "{{count}} result(s)"},
+    {"search.zone", "Zone"},
+    {"search.source", "Video source"},
+    {"search.digital", "Digital"},
+    {"search.analog", "Analog"},
 };
 
 constexpr char kEmphasisOpen[] = "<strong>";

@@ -35,6 +35,7 @@ constexpr const char* kLayoutOnlyRoles[] = {
     "compact",
     "source-fields",
     "source-header",
+    "search-body",
     "active",
     "error",
     "warning",
@@ -80,6 +81,8 @@ constexpr Spacing kSpacings[] = {
     {"crestron-input-group", 4},
     {"compact", 2},
     {"collapsible-section", 0},
+    {"search-overlay", 0},
+    {"search-body", 8},
 };
 
 struct ScrollPadding {

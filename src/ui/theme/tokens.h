@@ -29,6 +29,7 @@ inline constexpr int kMainContentPadding = 24;  // main-content
 inline constexpr int kWelcomeLogoSide = 120;    // welcome-logo
 inline constexpr int kCrestronGridSpacing = 12; // crestron-grid
 inline constexpr int kCompactGridSpacing = 8;   // compact-grid, keypad-grid
+inline constexpr int kSearchOverlayRadius = 12; // search-overlay's rounded corners
 // The least room the header's title keeps before the actions show only their
 // emoji: a few letters and the ellipsis.
 inline constexpr int kHeaderTitleLeastWidth = 72; // main-header-title

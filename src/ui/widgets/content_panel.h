@@ -31,6 +31,7 @@
 //                 "summary_video_zones", "summary_hvac"), "issuesCard" ("issuesTitle",
 //                 "issueLine0" ... "issueLine4", "moreIssues"), "loadingText"
 
+#include "workspace/field_target.h"
 #include "workspace/workspace_state.h"
 
 #include <QWidget>
@@ -71,5 +72,12 @@ class ContentPanel : public QWidget {
     // A panel that shows the error line itself brings it into view (after a
     // save failed, which may set the same message again).
     virtual void revealError() {}
+    // The widget that edits the target's field, made and shown for it (a
+    // card not made yet is made, a closed section opens), or null when the
+    // panel does not show that field. Changes no document.
+    virtual QWidget* fieldFor(const FieldTarget& target) {
+        (void)target;
+        return nullptr;
+    }
 };
 } // namespace norel::ui
