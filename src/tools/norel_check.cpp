@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
                      stdout);
             return;
         }
-        const norel::tools::JoinReport report = norel::tools::collectJoins(state);
+        const norel::JoinReport report = norel::tools::collectJoins(state);
         switch (arguments->format) {
         case Format::text:
             writeOut(norel::tools::renderJoinsText(report), stdout);
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
             writeOut(norel::tools::renderJoinsJson(report), stdout);
             break;
         case Format::csv:
-            writeOut(norel::tools::renderJoinsCsv(report), stdout);
+            writeOut(norel::renderJoinsCsv(report), stdout);
             break;
         }
         if (arguments->strict && !report.conflicts.empty())
