@@ -103,6 +103,16 @@ void JoinIndex::update(std::span<const Zone> zones) {
         ++m_revision;
 }
 
+std::size_t JoinIndex::useCount(std::size_t zone, JoinGroup group, JoinNumber join) const {
+    if (zone >= m_zones.size())
+        return 0;
+    const Space* space = spaceOf(zone);
+    if (!space)
+        return 0;
+    const auto refs = space->uses.find(Key{group, join});
+    return refs == space->uses.end() ? 0 : refs->second.size();
+}
+
 std::vector<const JoinUse*> JoinIndex::usesOf(std::size_t zone, JoinGroup group, JoinNumber join) const {
     std::vector<const JoinUse*> out;
     if (zone >= m_zones.size())

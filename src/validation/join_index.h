@@ -36,6 +36,13 @@ class JoinIndex {
     void update(std::span<const Zone> zones);
 
     std::size_t zoneCount() const { return m_zones.size(); }
+    // The zone at a place below zoneCount(), as last given.
+    const Zone& zone(std::size_t place) const { return m_zones[place].zone; }
+
+    // How many commands of the space of the zone at `zone` use one group and
+    // number, the asker's own included: above 1 means a conflict. Cheap, for
+    // every join field of a panel.
+    std::size_t useCount(std::size_t zone, JoinGroup group, JoinNumber join) const;
 
     // Every use of one group and number in the join space of the zone at
     // `zone`, the zone's own included, in no set order; empty for a place

@@ -19,8 +19,8 @@
 namespace norel::ui {
 
 ContentRouter::ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host,
-                             QWidget* parent)
-    : FittedScrollArea(parent), m_workspace(workspace), m_devices(devices), m_host(host) {
+                             ProjectJoins* joins, QWidget* parent)
+    : FittedScrollArea(parent), m_workspace(workspace), m_devices(devices), m_host(host), m_joins(joins) {
     setObjectName(QStringLiteral("mainContent"));
     setRoles(this, {QStringLiteral("main-content")});
     setFrameShape(QFrame::NoFrame);
@@ -100,8 +100,8 @@ void ContentRouter::show(const Route& route) {
         m_shown = m_panel;
         break;
     case Kind::ZonePanel:
-        m_panel = createZonePanel(route.type, PanelContext{m_workspace, m_devices, m_host, route.zoneId},
-                                  m_content);
+        m_panel = createZonePanel(
+            route.type, PanelContext{m_workspace, m_devices, m_host, route.zoneId, m_joins}, m_content);
         if (m_panel)
             m_shown = m_panel;
         else

@@ -17,6 +17,7 @@ class HostServices;
 namespace norel::ui {
 
 class ContentPanel;
+class ProjectJoins;
 
 // The scrolling content area of the editor: shows the panel of the selection.
 // A panel is kept while the selection's type and zone stay the same and is
@@ -24,7 +25,8 @@ class ContentPanel;
 class ContentRouter : public FittedScrollArea {
     Q_OBJECT
   public:
-    ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host,
+    // `joins`: the project's joins, for the panels' join fields (may be null).
+    ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host, ProjectJoins* joins,
                   QWidget* parent = nullptr);
 
     void sync();
@@ -56,6 +58,7 @@ class ContentRouter : public FittedScrollArea {
     Workspace& m_workspace;
     DeviceOperations& m_devices;
     HostServices& m_host;
+    ProjectJoins* m_joins;
     QWidget* m_content;
     QVBoxLayout* m_layout;
     QWidget* m_shown = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/project_joins.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
@@ -20,7 +21,7 @@
 namespace norel::ui {
 
 EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServices& host, QWidget* parent)
-    : QFrame(parent), m_workspace(workspace) {
+    : QFrame(parent), m_workspace(workspace), m_joins(std::make_unique<ProjectJoins>(workspace)) {
     setObjectName(QStringLiteral("editorView"));
     setRoles(this, {QStringLiteral("app")});
     auto* layout = new QHBoxLayout(this);
@@ -34,7 +35,7 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     auto* mainLayout = new QVBoxLayout(main);
     m_header = new MainHeader(workspace, main);
     m_diskChanges = new DiskChangeBar(workspace, main);
-    m_router = new ContentRouter(workspace, devices, host, main);
+    m_router = new ContentRouter(workspace, devices, host, m_joins.get(), main);
     mainLayout->addWidget(m_header);
     mainLayout->addWidget(m_diskChanges);
     mainLayout->addWidget(m_router, 1);
@@ -51,6 +52,11 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
 
     m_toast = new Toast(this);
     connect(m_header, &MainHeader::aboutToSave, m_router, &ContentRouter::commitPendingEdits);
+}
+
+EditorView::~EditorView() {
+    // The panels, which read the joins, go first.
+    delete m_router;
 }
 
 void EditorView::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <memory>
 
 class QMessageBox;
 
@@ -19,6 +20,7 @@ class ContentRouter;
 class ErrorPanel;
 class Toast;
 class DiskChangeBar;
+class ProjectJoins;
 
 // The editor: sidebar | main panel (header above the content) | error panel
 // when shown, with the toast floating above them.
@@ -27,6 +29,7 @@ class EditorView : public QFrame {
   public:
     EditorView(Workspace& workspace, DeviceOperations& devices, HostServices& host,
                QWidget* parent = nullptr);
+    ~EditorView() override;
 
     void sync();
 
@@ -39,6 +42,8 @@ class EditorView : public QFrame {
     void syncSaveQuestion();
 
     Workspace& m_workspace;
+    // The project's joins, which the panels and the join map read.
+    std::unique_ptr<ProjectJoins> m_joins;
     Sidebar* m_sidebar;
     MainHeader* m_header;
     ContentRouter* m_router;

@@ -38,8 +38,8 @@ class CatalogueTest : public ::testing::Test {
 TEST_F(CatalogueTest, BothLanguagesHoldTheSameKeysInTheSameOrder) {
     const auto french = catalogueTable(Language::French);
     const auto english = catalogueTable(Language::English);
-    ASSERT_EQ(french.size(), 136u);
-    ASSERT_EQ(english.size(), 136u);
+    ASSERT_EQ(french.size(), 160u);
+    ASSERT_EQ(english.size(), 160u);
     QSet<QString> keys;
     QStringList namespaces;
     for (std::size_t i = 0; i < french.size(); ++i) {
@@ -54,11 +54,11 @@ TEST_F(CatalogueTest, BothLanguagesHoldTheSameKeysInTheSameOrder) {
         EXPECT_FALSE(QString::fromUtf8(french[i].text).isEmpty()) << french[i].key;
         EXPECT_FALSE(QString::fromUtf8(english[i].text).isEmpty()) << english[i].key;
     }
-    EXPECT_EQ(namespaces,
-              test::strings(
-                  {"app",    "welcome", "sidebar", "header",     "zonesConfig",  "form",          "zone",
-                   "lights", "presets", "blinds",  "audio",      "video",        "hvac",          "global",
-                   "common", "toast",   "errors",  "diskChange", "saveQuestion", "closeQuestion", "about"}));
+    EXPECT_EQ(namespaces, test::strings({"app",   "welcome", "sidebar",    "header",       "zonesConfig",
+                                         "form",  "zone",    "lights",     "presets",      "blinds",
+                                         "audio", "video",   "hvac",       "global",       "common",
+                                         "toast", "errors",  "diskChange", "saveQuestion", "closeQuestion",
+                                         "about", "joins"}));
 }
 
 TEST_F(CatalogueTest, TextsKeepTheirEmojiSelectorsAndAccents) {
