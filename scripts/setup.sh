@@ -11,6 +11,7 @@ DEBIAN_PACKAGES=(
   fonts-noto-color-emoji fonts-dejavu-core fonts-symbola
   xvfb xauth
   clang-format
+  python3-jsonschema
 )
 BREW_PACKAGES=(cmake ninja pkg-config qt nlohmann-json utf8proc googletest google-benchmark)
 

@@ -4,6 +4,7 @@
 //
 //   norel-check [--json] FOLDER
 //   norel-check --joins [--json|--csv] [--strict] FOLDER
+//   norel-check --schema [zone|registry]
 //   norel-check --help | --version
 //
 // Exit status: 0 without errors (warnings allowed), 1 when a zone has an
@@ -20,6 +21,7 @@
 #include "ports/analytics_client.h"
 #include "tools/check_report.h"
 #include "tools/join_report.h"
+#include "validation/file_schemas.h"
 #include "workspace/workspace.h"
 
 #include <cstdio>
@@ -52,6 +54,9 @@ constexpr const char* helpText =
     "             counts as digital.\n"
     "  --csv      with --joins: comma-separated values, a conflict column\n"
     "  --strict   with --joins: conflicts make the exit status 1\n"
+    "  --schema [zone|registry]\n"
+    "             print the JSON Schema (draft 2020-12) of a zone file, or of\n"
+    "             zones.config.json, for a code editor; it needs no FOLDER\n"
     "  --help     this text\n"
     "  --version  the version\n"
     "Exit status: 0 no errors (warnings and conflicts allowed), 1 errors, zones that\n"
@@ -70,12 +75,14 @@ void writeOut(const std::string& text, std::FILE* stream) {
 }
 
 enum class Format { text, json, csv };
+enum class Schema { none, zone, registry };
 
 struct Arguments {
     bool help = false;
     bool version = false;
     bool joins = false;
     bool strict = false;
+    Schema schema = Schema::none;
     Format format = Format::text;
     std::string folder;
 };
@@ -112,6 +119,18 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             parsed.joins = true;
         } else if (arg == "--strict") {
             parsed.strict = true;
+        } else if (arg == "--schema") {
+            if (parsed.schema != Schema::none)
+                return std::nullopt;
+            parsed.schema = Schema::zone;
+            // Which file's: the word after it, when it names one.
+            if (i + 1 < argc) {
+                const std::string_view which = argv[i + 1];
+                if (which == "registry" || which == "zone") {
+                    parsed.schema = which == "registry" ? Schema::registry : Schema::zone;
+                    ++i;
+                }
+            }
         } else if (arg == "--help" || arg == "-h") {
             parsed.help = true;
         } else if (arg == "--version") {
@@ -122,6 +141,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     }
     if (parsed.help || parsed.version)
         return parsed;
+    // The schema is the whole output: no folder, nothing of the reports.
+    if (parsed.schema != Schema::none)
+        return haveFolder || parsed.joins || parsed.strict || formatGiven ? std::nullopt
+                                                                          : std::optional<Arguments>(parsed);
     // CSV and --strict belong to the join report.
     if (!haveFolder || (!parsed.joins && (parsed.format == Format::csv || parsed.strict)))
         return std::nullopt;
@@ -156,6 +179,13 @@ int main(int argc, char** argv) {
     }
     if (arguments->version) {
         writeOut(std::string("norel-check ") + norel::product::version + "\n", stdout);
+        return exitClean;
+    }
+
+    if (arguments->schema != Schema::none) {
+        const norel::Json schema =
+            arguments->schema == Schema::registry ? norel::registrySchema() : norel::zoneFileSchema();
+        writeOut(schema.dump(2) + "\n", stdout);
         return exitClean;
     }
 

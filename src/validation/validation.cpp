@@ -3,6 +3,7 @@
 #include "model/device_kinds.h"
 #include "model/keys.h"
 #include "model/members.h"
+#include "validation/rule_tables.h"
 #include "validation/value_tests.h"
 
 #include <array>
@@ -17,58 +18,10 @@ constexpr std::string_view errorSeverity = "error";
 constexpr std::string_view warningSeverity = "warning";
 constexpr std::string_view pathSeparator = " > ";
 
-// One join rule: the join is read at commands > group > field.
-struct JoinRule {
-    std::string_view suffix;
-    std::string_view field;
-    std::string_view group;
-    bool error;
-    std::string_view message;
-};
+// The join rules and the device kinds they apply to (validation/rule_tables.h).
+using namespace rules;
 
 constexpr std::string_view nameMissing = "Nom manquant";
-
-constexpr JoinRule lightJoins[] = {
-    {"-power_on", key::powerOn, key::digital, true, "ID Crestron 'power_on' manquant"},
-    {"-power_off", key::powerOff, key::digital, true, "ID Crestron 'power_off' manquant"},
-    {"-intensity", key::intensity, key::ushort, false, "ID Crestron 'intensity' manquant"},
-};
-constexpr JoinRule rgbJoins[] = {
-    {"-red", key::red, key::ushort, true, "Lumière RGB : ID 'red' manquant"},
-    {"-green", key::green, key::ushort, true, "Lumière RGB : ID 'green' manquant"},
-    {"-blue", key::blue, key::ushort, true, "Lumière RGB : ID 'blue' manquant"},
-};
-constexpr JoinRule blindJoins[] = {
-    {"-up", key::up, key::digital, true, "ID Crestron 'up' manquant"},
-    {"-stop", key::stop, key::digital, true, "ID Crestron 'stop' manquant"},
-    {"-down", key::down, key::digital, true, "ID Crestron 'down' manquant"},
-};
-constexpr JoinRule audioJoins[] = {
-    {"-volume", key::volume, key::ushort, true, "ID Crestron 'volume' manquant"},
-};
-constexpr JoinRule videoJoins[] = {
-    {"-source_select", key::sourceSelect, key::ushort, true, "ID Crestron 'source_select' manquant"},
-};
-constexpr JoinRule hvacJoins[] = {
-    {"-setpoint", key::setpointTemperature, key::ushort, true, "ID Crestron 'setpoint_temperature' manquant"},
-};
-constexpr JoinRule globalJoins[] = {
-    {"-power_on", key::powerOn, key::digital, false, "ID Crestron 'power_on' global manquant"},
-    {"-power_off", key::powerOff, key::digital, false, "ID Crestron 'power_off' global manquant"},
-};
-
-// The kinds whose records carry a name and a `commands` object, in the order
-// they are checked, with their joins.
-struct KindRules {
-    SelectionType kind;
-    std::span<const JoinRule> joins;
-};
-
-constexpr KindRules deviceRules[] = {
-    {SelectionType::lights, lightJoins}, {SelectionType::blinds, blindJoins},
-    {SelectionType::audio, audioJoins},  {SelectionType::video, videoJoins},
-    {SelectionType::hvac, hvacJoins},
-};
 
 const DeviceKind& kindOf(SelectionType type) {
     return *findDeviceKind(type); // every type named here is a device kind
