@@ -82,6 +82,33 @@ std::optional<QString> findValidator() {
     return found;
 }
 
+TEST(NorelCheckSchema, PrintsOneSchemaAndTakesNothingElse) {
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* title; // of the schema printed; null when none is
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--schema")}, 0, "Norel zone file"},
+        {{QStringLiteral("--schema"), QStringLiteral("zone")}, 0, "Norel zone file"},
+        {{QStringLiteral("--schema"), QStringLiteral("registry")},
+         0,
+         "Norel project registry (zones.config.json)"},
+        // The schema needs no folder and is the whole output.
+        {{QStringLiteral("--schema"), QStringLiteral("MyHouse")}, 2, nullptr},
+        {{QStringLiteral("--schema"), QStringLiteral("--joins"), QStringLiteral("MyHouse")}, 2, nullptr},
+        {{QStringLiteral("--json"), QStringLiteral("--schema")}, 2, nullptr},
+        {{QStringLiteral("--schema"), QStringLiteral("--schema"), QStringLiteral("registry")}, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        const ProcessRun result = run(QStringLiteral(NOREL_CHECK_PATH), c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.join(QLatin1Char(' ')).toStdString();
+        if (c.title) {
+            EXPECT_EQ(Json::parse(result.out).value("title", ""), c.title);
+        }
+    }
+}
+
 class FileSchemasTest : public ::testing::Test {
   protected:
     void SetUp() override {
