@@ -10,11 +10,16 @@
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/content_panel.h"
 #include "ui/widgets/project_joins.h"
 #include "ui/widgets/widget_helpers.h"
+#include "workspace/field_target.h"
 #include "workspace/workspace.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -74,6 +79,33 @@ void EditorView::sync() {
     m_toast->sync(state.toast ? std::optional<QString>(toQString(*state.toast)) : std::nullopt);
     m_diskChanges->sync();
     syncSaveQuestion();
+}
+
+bool EditorView::goTo(const FieldTarget& target) {
+    const bool registry = target.panel == SelectionType::zonesConfig;
+    if (!registry && !m_workspace.state().expandedZones.count(target.zoneId))
+        m_workspace.toggleZone(target.zoneId);
+    const Selection selection{target.panel, registry ? std::nullopt : std::optional<ZoneId>(target.zoneId)};
+    if (m_workspace.state().selectedItem != selection)
+        m_workspace.selectItem(selection);
+    m_sidebar->revealActiveRow();
+    ContentPanel* panel = m_router->panel();
+    QWidget* field = panel ? panel->fieldFor(target) : nullptr;
+    if (!field)
+        return false;
+    // Laid out now, so that the content area knows its length before it scrolls.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The whole card when it fits, and the field in any case.
+    for (QWidget* w = field->parentWidget(); w && w != panel; w = w->parentWidget())
+        if (hasRole(w, QStringLiteral("card"))) {
+            scrollIntoView(w);
+            break;
+        }
+    scrollIntoView(field);
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    return true;
 }
 
 void EditorView::syncSaveQuestion() {

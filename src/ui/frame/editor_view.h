@@ -10,6 +10,7 @@ namespace norel {
 class Workspace;
 class DeviceOperations;
 class HostServices;
+struct FieldTarget;
 } // namespace norel
 
 namespace norel::ui {
@@ -32,6 +33,16 @@ class EditorView : public QFrame {
     ~EditorView() override;
 
     void sync();
+
+    // Takes the user to a field: for a zone's field, the zone opens in the
+    // tree and the row of its panel is selected (for the registry, the root
+    // row); the panel shows, the field's card is made and scrolled into view
+    // and the field takes the keyboard focus with its whole text selected.
+    // Only the view state changes (selection, open zones, a video panel's
+    // open sections), never a document or the unsaved flag. Returns false,
+    // with the panel shown, when the field is not there (a zone that did not
+    // load, a record gone since the target was made).
+    bool goTo(const FieldTarget& target);
 
     ContentRouter* router() const { return m_router; }
 

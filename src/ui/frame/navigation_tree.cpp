@@ -213,6 +213,13 @@ std::vector<std::pair<TreeRow*, const NavigationTree::ZoneRows*>> NavigationTree
     return rows;
 }
 
+QWidget* NavigationTree::activeRow() const {
+    for (const auto& [row, zone] : rowsInOrder())
+        if (hasRole(row, QStringLiteral("active")))
+            return row;
+    return nullptr;
+}
+
 void NavigationTree::keyPressEvent(QKeyEvent* event) {
     const auto rows = rowsInOrder();
     const auto current =

@@ -48,6 +48,8 @@ class NavigationTree : public QWidget {
     NavigationTree(Workspace& workspace, QWidget* parent = nullptr);
 
     void sync();
+    // The row of the selection, or null when none shows it.
+    QWidget* activeRow() const;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

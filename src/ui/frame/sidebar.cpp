@@ -87,6 +87,10 @@ void Sidebar::setCount(QLabel* badge, int count) {
     setVisibleIfDifferent(badge, count > 0);
 }
 
+void Sidebar::revealActiveRow() {
+    scrollIntoView(m_tree->activeRow());
+}
+
 void Sidebar::sync() {
     if (!m_headerHeightKept)
         keepHeaderHeight();

@@ -22,6 +22,8 @@ class Sidebar : public QFrame {
     Sidebar(Workspace& workspace, QWidget* parent = nullptr);
 
     void sync();
+    // The tree's row of the selection comes into view.
+    void revealActiveRow();
 
   private:
     void keepHeaderHeight();

@@ -1,11 +1,13 @@
 #include "ui/panels/device_list_panel.h"
 
 #include "model/members.h"
+#include "ui/text/utf8.h"
 #include "ui/theme/keyboard.h"
 #include "ui/theme/roles.h"
 #include "ui/widgets/delete_control.h"
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/join_number_input.h"
 #include "ui/widgets/lazy_list.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
@@ -13,6 +15,7 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 namespace norel::ui {
 
@@ -78,6 +81,22 @@ QPushButton* DeviceListPanel::addAddButton(const char* textKey, const char* obje
     connect(button, &QPushButton::clicked, this, [this] { m_list->revealWhenMade(m_count); });
     m_addLayout->addWidget(button);
     return button;
+}
+
+QWidget* DeviceListPanel::fieldFor(const FieldTarget& target) {
+    const DeviceKind* kind = findDeviceKind(target.panel);
+    if (!kind || std::string_view(kind->listKey) != m_listKey || target.zoneId != m_context.zoneId ||
+        !target.device)
+        return nullptr;
+    auto* card = static_cast<DeviceCard*>(m_list->itemNow(*target.device));
+    return card ? fieldInCard(card, target) : nullptr;
+}
+
+QWidget* DeviceListPanel::fieldInCard(DeviceCard* card, const FieldTarget& target) {
+    QWidget* found = card->findChild<QWidget*>(toQString(target.field));
+    if (auto* join = qobject_cast<JoinNumberInput*>(found))
+        return join->field();
+    return found;
 }
 
 Json DeviceListPanel::patch(const char* member, Json value) {

@@ -37,6 +37,8 @@ class DeviceListPanel : public ContentPanel {
   public:
     ~DeviceListPanel() override;
     void sync() override;
+    // A field of a record of this panel's list: its card is made when it is not yet.
+    QWidget* fieldFor(const FieldTarget& target) override;
 
     // Cards made so far; the rest of a long list is made over a few turns of the event loop.
     std::size_t cardCount() const;
@@ -65,6 +67,9 @@ class DeviceListPanel : public ContentPanel {
     virtual void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues,
                           const JoinConflicts& conflicts) = 0;
     virtual void deleteDevice(std::size_t index) = 0;
+    // The widget of the target's field in the record's made card; by default
+    // the card's widget named after the member (a join input's number field).
+    virtual QWidget* fieldInCard(DeviceCard* card, const FieldTarget& target);
     // Called before cards at and after `count` are dropped.
     virtual void dropCardsFrom(std::size_t count) { (void)count; }
     // What decides a card's height besides the panel's width: cards of the

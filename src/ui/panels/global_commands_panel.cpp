@@ -53,6 +53,16 @@ GlobalCommandsPanel::GlobalCommandsPanel(const PanelContext& context, QWidget* p
     m_card->body()->addWidget(section);
 }
 
+QWidget* GlobalCommandsPanel::fieldFor(const FieldTarget& target) {
+    if (target.panel != SelectionType::global || target.zoneId != m_context.zoneId || m_card->isHidden())
+        return nullptr;
+    if (target.field == key::powerOn)
+        return m_powerOn->field();
+    if (target.field == key::powerOff)
+        return m_powerOff->field();
+    return nullptr;
+}
+
 void GlobalCommandsPanel::sync() {
     const LoadedZone* zone = m_context.workspace.state().loadedZones.find(m_context.zoneId);
     if (!zone || !zone->data) {

@@ -13,6 +13,7 @@ class GlobalCommandsPanel : public ContentPanel {
   public:
     GlobalCommandsPanel(const PanelContext& context, QWidget* parent);
     void sync() override;
+    QWidget* fieldFor(const FieldTarget& target) override;
 
   private:
     PanelContext m_context;

@@ -186,6 +186,17 @@ void LightPresetsPanel::syncCard(DeviceCard* base, std::size_t index, const Json
     card->setIssues(issues);
 }
 
+QWidget* LightPresetsPanel::fieldInCard(DeviceCard* base, const FieldTarget& target) {
+    auto* card = static_cast<PresetCard*>(base);
+    if (target.field == key::name)
+        return card->name;
+    if (target.field == key::joinId)
+        return card->joinId;
+    if (target.field == key::icon)
+        return card->icon;
+    return nullptr;
+}
+
 void LightPresetsPanel::deleteDevice(std::size_t index) {
     devices().deleteLightPreset(zoneId(), index);
 }

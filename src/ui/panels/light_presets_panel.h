@@ -19,6 +19,7 @@ class LightPresetsPanel : public DeviceListPanel {
     void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues,
                   const JoinConflicts& conflicts) override;
     void deleteDevice(std::size_t index) override;
+    QWidget* fieldInCard(DeviceCard* card, const FieldTarget& target) override;
 };
 
 } // namespace norel::ui

@@ -146,6 +146,16 @@ std::string StandardDevicePanel::cardShape(const Json& record, const CardIssues&
     return DeviceListPanel::cardShape(record, issues) + (rgb ? "rgb" : "");
 }
 
+QWidget* StandardDevicePanel::fieldInCard(DeviceCard* base, const FieldTarget& target) {
+    auto* card = static_cast<StandardCard*>(base);
+    QWidget* field = DeviceListPanel::fieldInCard(card, target);
+    // A colour join of a light that is not RGB is kept but not shown: the
+    // box that shows it stands for it.
+    if (field && card->rgb && !field->isVisibleTo(card))
+        return card->rgb;
+    return field;
+}
+
 void StandardDevicePanel::deleteDevice(std::size_t index) {
     emit deviceDeleted(zoneId(), index);
 }

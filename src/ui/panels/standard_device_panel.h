@@ -63,6 +63,7 @@ class StandardDevicePanel : public DeviceListPanel {
                   const JoinConflicts& conflicts) override;
     void deleteDevice(std::size_t index) override;
     std::string cardShape(const Json& record, const CardIssues& issues) const override;
+    QWidget* fieldInCard(DeviceCard* card, const FieldTarget& target) override;
 
   private:
     DevicePanelTraits m_traits;

@@ -435,6 +435,30 @@ std::string VideoZonesPanel::cardShape(const Json& record, const CardIssues& iss
            std::to_string(sources.is_array() ? sources.size() : 0);
 }
 
+QWidget* VideoZonesPanel::fieldInCard(DeviceCard* base, const FieldTarget& target) {
+    auto* card = static_cast<VideoCard*>(base);
+    QWidget* field = nullptr;
+    if (target.source) {
+        if (*target.source >= card->sources.size())
+            return nullptr;
+        SourceItem* item = card->sources[*target.source];
+        if (target.field == key::id)
+            field = item->id;
+        else if (target.field == key::name)
+            field = item->name;
+        else if (target.field == key::icon)
+            field = item->icon;
+    } else {
+        field = DeviceListPanel::fieldInCard(card, target);
+    }
+    if (!field)
+        return nullptr;
+    for (const VideoCard::Section& section : card->sections)
+        if (section.content->isAncestorOf(field) && !m_expanded.count(section.info->name))
+            toggleSection(section.info->name);
+    return field;
+}
+
 void VideoZonesPanel::deleteDevice(std::size_t index) {
     // The sources after it change places; a source confirmation no longer
     // points at what the user chose.

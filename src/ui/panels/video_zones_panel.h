@@ -30,6 +30,8 @@ class VideoZonesPanel : public DeviceListPanel {
                   const JoinConflicts& conflicts) override;
     void deleteDevice(std::size_t index) override;
     std::string cardShape(const Json& record, const CardIssues& issues) const override;
+    // A join in a closed section opens it; a source's field opens the sources.
+    QWidget* fieldInCard(DeviceCard* card, const FieldTarget& target) override;
 
   private:
     using SourceRef = std::pair<std::size_t, std::size_t>; // video zone, source

@@ -152,6 +152,20 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     layout->addStretch(1);
 }
 
+QWidget* ZonePanel::fieldFor(const FieldTarget& target) {
+    // A zone that failed to load shows no fields.
+    if (target.panel != SelectionType::zone || target.zoneId != m_context.zoneId ||
+        m_settingsCard->isHidden())
+        return nullptr;
+    if (target.field == key::roomName)
+        return m_roomName;
+    if (target.field == key::wsUrl)
+        return m_wsUrl;
+    if (target.field == key::zoneId)
+        return m_zoneId;
+    return nullptr;
+}
+
 void ZonePanel::sync() {
     const LoadedZone* zone = m_context.workspace.state().loadedZones.find(m_context.zoneId);
     const bool failed = zone && zone->loadError.has_value();

@@ -17,6 +17,7 @@ class ZonePanel : public ContentPanel {
   public:
     ZonePanel(const PanelContext& context, QWidget* parent);
     void sync() override;
+    QWidget* fieldFor(const FieldTarget& target) override;
 
   private:
     QFrame* makeCard(const char* roles, const char* objectName, QLabel** title);

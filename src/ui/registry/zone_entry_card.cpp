@@ -179,6 +179,18 @@ QWidget* ZoneEntryCard::deleteButton() const {
     return m_delete->deleteButton();
 }
 
+QLineEdit* ZoneEntryCard::field(const std::string& member) const {
+    if (member == key::id)
+        return m_id;
+    if (member == key::name)
+        return m_name;
+    if (member == key::filename)
+        return m_filename;
+    if (member == key::icon)
+        return m_icon;
+    return nullptr;
+}
+
 const Json* ZoneEntryCard::currentEntry() const {
     const Json& entries = registryEntries(m_workspace.state());
     if (m_index < 0 || static_cast<std::size_t>(m_index) >= entries.size())

@@ -58,6 +58,8 @@ class ZoneEntryCard : public QFrame {
     void sync(const View& view);
 
     QWidget* deleteButton() const;
+    // The field of a member of the entry ("id", "name", "filename", "icon"), or null.
+    QLineEdit* field(const std::string& member) const;
 
     // Called before the panel drops the card, so that losing the focus then commits nothing.
     void detach() { m_detached = true; }

@@ -305,6 +305,17 @@ void ZoneRegistryPanel::commitPendingEdits() {
         card->commitFilename();
 }
 
+QWidget* ZoneRegistryPanel::fieldFor(const FieldTarget& target) {
+    if (target.panel != SelectionType::zonesConfig)
+        return nullptr;
+    const std::vector<EntryKey>& keys = m_workspace.state().entryKeys;
+    const auto at = std::find(keys.begin(), keys.end(), target.entryKey);
+    const auto index = static_cast<std::size_t>(at - keys.begin());
+    if (at == keys.end() || index >= m_cards.size())
+        return nullptr;
+    return m_cards[index]->field(target.field);
+}
+
 void ZoneRegistryPanel::sync() {
     if (m_syncing) {
         m_resync = true;

@@ -37,6 +37,7 @@ class ZoneRegistryPanel : public ContentPanel {
 
     void sync() override;
     void commitPendingEdits() override;
+    QWidget* fieldFor(const FieldTarget& target) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -31,6 +31,7 @@
 //                 "summary_video_zones", "summary_hvac"), "issuesCard" ("issuesTitle",
 //                 "issueLine0" ... "issueLine4", "moreIssues"), "loadingText"
 
+#include "workspace/field_target.h"
 #include "workspace/workspace_state.h"
 
 #include <QWidget>
@@ -70,5 +71,12 @@ class ContentPanel : public QWidget {
     // Commits what a field holds that commits only when left (a zone's
     // filename), before a save or a close takes the project as it is.
     virtual void commitPendingEdits() {}
+    // The widget that edits the target's field, made and shown for it (a
+    // card not made yet is made, a closed section opens), or null when the
+    // panel does not show that field. Changes no document.
+    virtual QWidget* fieldFor(const FieldTarget& target) {
+        (void)target;
+        return nullptr;
+    }
 };
 } // namespace norel::ui

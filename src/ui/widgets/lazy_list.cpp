@@ -151,6 +151,16 @@ void LazyList::revealWhenMade(std::size_t index) {
     m_revealAt = index;
 }
 
+QWidget* LazyList::itemNow(std::size_t index) {
+    if (index >= m_slots.size())
+        return nullptr;
+    if (!m_slots[index].item) {
+        m_requested.push_back(index);
+        emit itemsWanted();
+    }
+    return index < m_slots.size() ? m_slots[index].item : nullptr;
+}
+
 void LazyList::sync(const Drawer& draw) {
     m_changing = true;
     const std::size_t count = m_slots.size();

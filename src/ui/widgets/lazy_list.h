@@ -84,6 +84,9 @@ class LazyList : public QWidget {
     void measureAgain();
     // The item of this place comes into view once it is made (by the next pass).
     void revealWhenMade(std::size_t index);
+    // The item of this place, made now when it is not yet (the owner's pass
+    // runs at once through itemsWanted); null for a place beyond the list.
+    QWidget* itemNow(std::size_t index);
     void setFocusOnRemoval(FocusOnRemoval pick) { m_focusOnRemoval = std::move(pick); }
 
   signals:

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QHash>
@@ -196,8 +197,9 @@ void scrollIntoViewLater(QPointer<QWidget> target, int turns) {
             auto* area = qobject_cast<QScrollArea*>(w);
             if (!area || !area->widget() || !area->widget()->isAncestorOf(target))
                 continue;
-            if (QLayout* layout = area->widget()->layout())
-                layout->activate();
+            // Every pending layout first, the area's own fitting of its
+            // widget's height included: the scroll bar's range follows it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             constexpr int margin = 16;
             const int top = target->mapTo(area->widget(), QPoint(0, 0)).y();
             const int shown = -area->widget()->y();
@@ -208,8 +210,12 @@ void scrollIntoViewLater(QPointer<QWidget> target, int turns) {
                 // Taller than the view: its top comes near the view's top.
                 area->verticalScrollBar()->setValue(
                     top - std::clamp((viewHeight - target->height()) / 2, 0, margin));
+            else if (top < shown)
+                area->verticalScrollBar()->setValue(top - margin);
             else
-                area->ensureWidgetVisible(target, 0, margin);
+                // (Not ensureWidgetVisible, which brings a focused field's
+                // cursor into view rather than the whole field.)
+                area->verticalScrollBar()->setValue(top + target->height() + margin - viewHeight);
         }
     });
 }
