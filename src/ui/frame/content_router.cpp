@@ -1,5 +1,6 @@
 #include "ui/frame/content_router.h"
 
+#include "ui/panels/zone_panel.h"
 #include "ui/panels/zone_panel_factory.h"
 #include "ui/registry/zone_registry_panel.h"
 #include "ui/text/fixed_texts.h"
@@ -48,6 +49,11 @@ void ContentRouter::resizeEvent(QResizeEvent* event) {
         margins.setRight(side);
         m_layout->setContentsMargins(margins);
     }
+}
+
+void ContentRouter::setBottomInset(int pixels) {
+    if (viewportMargins().bottom() != pixels)
+        setViewportMargins(0, 0, 0, pixels);
 }
 
 void ContentRouter::commitPendingEdits() {
@@ -107,6 +113,8 @@ void ContentRouter::show(const Route& route) {
         else
             // The panel of this kind is not available in this build.
             m_shown = messageCard(t("common.panelNotImplemented"), QStringLiteral("panelPlaceholder"));
+        if (auto* zonePanel = qobject_cast<ZonePanel*>(m_panel))
+            connect(zonePanel, &ZonePanel::joinMapRequested, this, &ContentRouter::joinMapRequested);
         break;
     }
     m_layout->insertWidget(0, m_shown);

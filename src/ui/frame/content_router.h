@@ -35,6 +35,13 @@ class ContentRouter : public FittedScrollArea {
     ContentPanel* panel() const { return m_panel; }
     // The shown panel commits what its fields hold and have not committed yet.
     void commitPendingEdits();
+    // Something covers the bottom of the area by that many pixels (0: nothing):
+    // what the area holds stays scrollable above it.
+    void setBottomInset(int pixels);
+
+  signals:
+    // The zone panel asked for the join map.
+    void joinMapRequested();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -7,6 +7,7 @@
 #include "ui/frame/save_question.h"
 #include "ui/frame/sidebar.h"
 #include "ui/frame/toast.h"
+#include "ui/joinmap/join_map.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace norel::ui {
@@ -55,12 +57,26 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     m_errorPanel->hide();
     layout->addWidget(m_errorPanel);
 
+    // Over the bottom of the content, below the header; above it the
+    // content stays scrollable.
+    m_joinMap = new JoinMap(
+        workspace, *m_joins, [this](const FieldTarget& target) { return goTo(target); }, this);
+    m_joinMap->showOver(m_router);
+    connect(m_joinMap, &JoinMap::coverChanged, m_router, &ContentRouter::setBottomInset);
+    connect(m_router, &ContentRouter::joinMapRequested, m_joinMap, &JoinMap::open);
+    // Ctrl+J (⌘J) from anywhere in the editor: a shortcut of the editor, not
+    // a menu item (the menu bar stays as it is).
+    auto* joinMapKey = new QShortcut(joinMapShortcut(), this);
+    joinMapKey->setContext(Qt::WindowShortcut);
+    connect(joinMapKey, &QShortcut::activated, m_joinMap, &JoinMap::toggle);
+
     m_toast = new Toast(this);
     connect(m_header, &MainHeader::aboutToSave, m_router, &ContentRouter::commitPendingEdits);
 }
 
 EditorView::~EditorView() {
-    // The panels, which read the joins, go first.
+    // The panels and the join map, which read the joins, go first.
+    delete m_joinMap;
     delete m_router;
 }
 
@@ -78,6 +94,7 @@ void EditorView::sync() {
     m_errorPanel->sync();
     m_toast->sync(state.toast ? std::optional<QString>(toQString(*state.toast)) : std::nullopt);
     m_diskChanges->sync();
+    m_joinMap->sync();
     syncSaveQuestion();
 }
 

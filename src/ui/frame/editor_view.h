@@ -22,6 +22,7 @@ class ErrorPanel;
 class Toast;
 class DiskChangeBar;
 class ProjectJoins;
+class JoinMap;
 
 // The editor: sidebar | main panel (header above the content) | error panel
 // when shown, with the toast floating above them.
@@ -45,6 +46,7 @@ class EditorView : public QFrame {
     bool goTo(const FieldTarget& target);
 
     ContentRouter* router() const { return m_router; }
+    JoinMap* joinMap() const { return m_joinMap; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -61,6 +63,7 @@ class EditorView : public QFrame {
     ErrorPanel* m_errorPanel;
     Toast* m_toast;
     DiskChangeBar* m_diskChanges;
+    JoinMap* m_joinMap;
     // The question of the save that waits for an answer, while shown.
     QPointer<QMessageBox> m_saveQuestion;
 };

@@ -106,6 +106,10 @@ JoinConflicts ProjectJoins::recordConflicts(std::size_t place, const char* kind,
     return conflicts;
 }
 
+QKeySequence joinMapShortcut() {
+    return QKeySequence(Qt::CTRL | Qt::Key_J);
+}
+
 QString joinGroupText(JoinGroup group) {
     return t(group == JoinGroup::digital ? "joins.digital" : "joins.analog");
 }
@@ -136,7 +140,8 @@ QString joinConflictTooltip(const JoinUse& use, const std::vector<QString>& othe
     if (others.size() > kNamedUses)
         html += QStringLiteral("<br>") +
                 t("joins.moreUses", {{"count", QString::number(others.size() - kNamedUses)}}).toHtmlEscaped();
-    return QStringLiteral("<qt>") + html + QStringLiteral("</qt>");
+    // One line per use, however long: a tooltip would wrap them narrowly.
+    return QStringLiteral("<p style='white-space:pre'>") + html + QStringLiteral("</p>");
 }
 
 } // namespace norel::ui

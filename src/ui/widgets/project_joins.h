@@ -4,6 +4,7 @@
 #include "validation/join_index.h"
 #include "workspace/workspace_state.h"
 
+#include <QKeySequence>
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -59,6 +60,9 @@ class ProjectJoins {
     JoinIndex m_index;
     std::vector<LoadedZonePtr> m_seen; // the zones the index was last brought to
 };
+
+// The shortcut that opens and closes the join map: Ctrl+J (⌘J on macOS).
+QKeySequence joinMapShortcut();
 
 // "Digital" or "Analog", as the catalogue says it.
 QString joinGroupText(JoinGroup group);

@@ -58,7 +58,7 @@ class JoinConflictLookTest : public PanelTest {
         QStringList uses;
         for (const QString& line : field->toolTip().split(QStringLiteral("<br>")))
             if (line.startsWith(QStringLiteral("• ")))
-                uses << line.mid(2).remove(QStringLiteral("</qt>"));
+                uses << line.mid(2).remove(QStringLiteral("</p>"));
         return uses;
     }
 };

@@ -117,7 +117,7 @@ TEST_F(JoinNumberInputTest, ValuesShowInDecimalAndNullCarriesTheWarning) {
 }
 
 TEST_F(JoinNumberInputTest, AConflictTakesTheWarningStyleQuietlyWithItsTooltip) {
-    const QString uses = QStringLiteral("<qt>Join 5 also used by:<br>• Cuisine › 🪟 Store › up</qt>");
+    const QString uses = QStringLiteral("<p>Join 5 also used by:<br>• Cuisine › 🪟 Store › up</p>");
     const auto marker = [this] { return input->findChild<QLabel*>(QStringLiteral("marker")); };
     input->setValue(Json(5));
     input->setConflict(uses);
