@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QShortcut>
@@ -78,6 +79,14 @@ EditorView::~EditorView() {
     // The panels and the join map, which read the joins, go first.
     delete m_joinMap;
     delete m_router;
+}
+
+void EditorView::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    if (event->spontaneous())
+        return; // the window minimised, not the editor left
+    m_joinMap->close();
+    m_joins->clear();
 }
 
 void EditorView::resizeEvent(QResizeEvent* event) {

@@ -50,6 +50,9 @@ class EditorView : public QFrame {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Leaving the editor (home): the join map closes and the joins of the
+    // project that closes are let go.
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void syncSaveQuestion();

@@ -13,6 +13,10 @@ namespace norel::ui {
 
 namespace {
 
+// The other uses a cell names, and its tooltip.
+constexpr std::size_t kNamedInCell = 3;
+constexpr std::size_t kNamedInToolTip = 20;
+
 constexpr const char* kHeaderKeys[] = {"joins.zone",  "joins.device", "joins.command",
                                        "joins.group", "joins.join",   "joins.otherUses"};
 
@@ -42,19 +46,28 @@ int JoinTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString JoinTableModel::othersText(std::size_t place) const {
+QString JoinTableModel::othersText(std::size_t place, std::size_t named) const {
     const int conflict = m_conflictOf[place];
     if (conflict < 0)
         return {};
+    const std::vector<std::size_t>& uses = m_report.conflicts[std::size_t(conflict)].uses;
     QString text;
-    for (const std::size_t other : m_report.conflicts[std::size_t(conflict)].uses) {
+    std::size_t shown = 0;
+    for (const std::size_t other : uses) {
         if (other == place)
             continue;
+        if (shown == named)
+            break;
         if (!text.isEmpty())
             text += QStringLiteral("; ");
         const JoinUse& use = m_report.joins[other];
-        text += joinUseText(m_report.zones[use.zone].name, use);
+        // Plain names: a row of a conflict of a hundred uses stays light to draw.
+        text += joinUseText(m_report.zones[use.zone].name, use, false);
+        ++shown;
     }
+    const std::size_t more = uses.size() - 1 - shown;
+    if (more > 0)
+        text += QStringLiteral("; ") + t("joins.moreUses", {{"count", QString::number(more)}});
     return QStringLiteral("⚠️ ") + text;
 }
 
@@ -77,13 +90,13 @@ QVariant JoinTableModel::data(const QModelIndex& index, int role) const {
         case JoinColumn:
             return toQString(use.join.text());
         case OthersColumn:
-            return othersText(at);
+            return othersText(at, kNamedInCell);
         default:
             return {};
         }
     case Qt::ToolTipRole:
         // The whole list of other uses, however narrow the column.
-        return index.column() == OthersColumn ? QVariant(othersText(at)) : QVariant();
+        return index.column() == OthersColumn ? QVariant(othersText(at, kNamedInToolTip)) : QVariant();
     case Qt::ForegroundRole:
         return m_conflictOf[at] >= 0 ? QVariant(m_errorColour) : QVariant();
     case Qt::TextAlignmentRole:
@@ -154,16 +167,6 @@ void JoinTableModel::applySort() {
         break;
     case JoinColumn:
         less = [&joins](std::size_t a, std::size_t b) { return joins[a].join < joins[b].join; };
-        break;
-    case OthersColumn:
-        // The joins with most other uses first, those without last.
-        less = [this](std::size_t a, std::size_t b) {
-            const auto count = [this](std::size_t p) {
-                return m_conflictOf[p] < 0 ? std::size_t{0}
-                                           : m_report.conflicts[std::size_t(m_conflictOf[p])].uses.size();
-            };
-            return count(a) > count(b);
-        };
         break;
     default:
         std::stable_sort(m_order.begin(), m_order.end(), conflictFirst);

@@ -40,7 +40,8 @@ class JoinTableModel : public QAbstractTableModel {
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // A column, or kConflictsFirst; ties keep the checker's order.
+    // A column, or kConflictsFirst (also for the column of other uses); ties
+    // keep the checker's order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     int sortColumn() const { return m_sortColumn; }
@@ -59,7 +60,9 @@ class JoinTableModel : public QAbstractTableModel {
     void languageChanged();
 
   private:
-    QString othersText(std::size_t place) const;
+    // The other uses of a conflicting join: a few of them for its cell, more
+    // for its tooltip, then how many there are besides.
+    QString othersText(std::size_t place, std::size_t named) const;
     void applySort();
 
     JoinReport m_report;

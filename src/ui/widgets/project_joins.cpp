@@ -57,6 +57,11 @@ const JoinIndex& ProjectJoins::index() {
     return m_index;
 }
 
+void ProjectJoins::clear() {
+    m_seen.clear();
+    m_index.update({});
+}
+
 std::optional<std::size_t> ProjectJoins::placeOf(ZoneId zone) {
     index();
     const auto& entries = m_workspace.state().loadedZones.entries();
@@ -114,9 +119,9 @@ QString joinGroupText(JoinGroup group) {
     return t(group == JoinGroup::digital ? "joins.digital" : "joins.analog");
 }
 
-QString joinDeviceText(const JoinUse& use) {
+QString joinDeviceText(const JoinUse& use, bool withEmoji) {
     const DeviceKind* kind = kindOfList(use.kind);
-    const QString emoji = kind ? toQString(kind->emoji) + QLatin1Char(' ') : QString();
+    const QString emoji = kind && withEmoji ? toQString(kind->emoji) + QLatin1Char(' ') : QString();
     if (!use.index)
         return emoji + toQString(kind ? kind->pathSegment : use.kind);
     // Named as validation names it in paths, fallback word included.
@@ -126,9 +131,10 @@ QString joinDeviceText(const JoinUse& use) {
     return emoji + toQString(name);
 }
 
-QString joinUseText(const std::string& zoneName, const JoinUse& use) {
+QString joinUseText(const std::string& zoneName, const JoinUse& use, bool withEmoji) {
     static const QString separator = QStringLiteral(" › ");
-    return toQString(zoneName) + separator + joinDeviceText(use) + separator + toQString(use.command);
+    return toQString(zoneName) + separator + joinDeviceText(use, withEmoji) + separator +
+           toQString(use.command);
 }
 
 QString joinConflictTooltip(const JoinUse& use, const std::vector<QString>& others) {

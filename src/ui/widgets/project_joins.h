@@ -44,6 +44,8 @@ class ProjectJoins {
 
     // The index, up to date with the workspace's zones.
     const JoinIndex& index();
+    // Lets go of the joins (the project closed); the next index() makes them again.
+    void clear();
 
     // The place of a zone in the index (its place in the registry); none when
     // no loaded zone has that id.
@@ -68,11 +70,13 @@ QKeySequence joinMapShortcut();
 QString joinGroupText(JoinGroup group);
 
 // How a view names a use's device: the kind's emoji and the display name
-// ("💡 Spot", "💡 Lumière #3"), "⚡ Global" for the global commands.
-QString joinDeviceText(const JoinUse& use);
+// ("💡 Spot", "💡 Lumière #3"), "⚡ Global" for the global commands; without
+// the emoji where many names stand together (a colour emoji is a picture to
+// decode at each paint).
+QString joinDeviceText(const JoinUse& use, bool withEmoji = true);
 
 // A use as a view names it: "Cuisine › 💡 Spot › power_on".
-QString joinUseText(const std::string& zoneName, const JoinUse& use);
+QString joinUseText(const std::string& zoneName, const JoinUse& use, bool withEmoji = true);
 
 // The tooltip of a join field whose number other commands use (rich text,
 // every name escaped): the number, its group and up to five of those uses.

@@ -126,6 +126,14 @@ TEST_F(JoinMapTest, OpensFromTheZonePanelOrCtrlJAndEscapeGivesTheFocusBack) {
     EXPECT_FALSE(map->isVisible());
     EXPECT_TRUE(roomName->hasFocus());
     EXPECT_FALSE(workspace().state().hasUnsavedChanges);
+
+    // Going home closes it.
+    pressCtrlJ();
+    ASSERT_TRUE(map->isVisible());
+    workspace().goToWelcome();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(find("welcomeScreen")->isVisible());
+    EXPECT_FALSE(map->isVisibleTo(root.get()));
 }
 
 TEST_F(JoinMapTest, ListsTheSpaceWithConflictsFirstAndTheFreeNumbers) {
@@ -138,21 +146,20 @@ TEST_F(JoinMapTest, ListsTheSpaceWithConflictsFirstAndTheFreeNumbers) {
               QStringLiteral("Digital : premier libre 5 · libres 5–11, 13–39, 42–…"));
     EXPECT_EQ(labelText("joinMapFreeAnalog"), QStringLiteral("Analogique : premier libre 3 · libres 3–…"));
     // Garage's numbers are on another controller: not here, no conflict.
-    EXPECT_EQ(
-        rows(),
-        norel::test::strings({
-            "Salon | 💡 Spot | power_on | Digital | 3 | ⚠️ Cuisine › 💡 Îlot, nord › power_on",
-            "Cuisine | 💡 Îlot, nord | power_on | Digital | 3 | ⚠️ Salon › 💡 Spot › power_on",
-            "Salon | 🎨 Soirée | join_id | Digital | 41 | ⚠️ Salon › ⚡ Global › power_off",
-            "Salon | ⚡ Global | power_off | Digital | 41 | ⚠️ Salon › 🎨 Soirée › join_id",
-            "Salon | 💡 Plafonnier | power_on | Digital | 1 | ",
-            "Salon | 💡 Plafonnier | power_off | Digital | 2 | ",
-            "Salon | 💡 Spot | power_off | Digital | 4 | ",
-            "Salon | ⚡ Global | power_on | Digital | 40 | ",
-            "Salon | 💡 Plafonnier | intensity | Analogique | 1 | ",
-            "Salon | 💡 Spot | intensity | Analogique | 2 | ",
-            "Cuisine | 💡 Îlot, nord | power_off | Digital | 12 | ",
-        }));
+    EXPECT_EQ(rows(),
+              norel::test::strings({
+                  "Salon | 💡 Spot | power_on | Digital | 3 | ⚠️ Cuisine › Îlot, nord › power_on",
+                  "Cuisine | 💡 Îlot, nord | power_on | Digital | 3 | ⚠️ Salon › Spot › power_on",
+                  "Salon | 🎨 Soirée | join_id | Digital | 41 | ⚠️ Salon › Global › power_off",
+                  "Salon | ⚡ Global | power_off | Digital | 41 | ⚠️ Salon › Soirée › join_id",
+                  "Salon | 💡 Plafonnier | power_on | Digital | 1 | ",
+                  "Salon | 💡 Plafonnier | power_off | Digital | 2 | ",
+                  "Salon | 💡 Spot | power_off | Digital | 4 | ",
+                  "Salon | ⚡ Global | power_on | Digital | 40 | ",
+                  "Salon | 💡 Plafonnier | intensity | Analogique | 1 | ",
+                  "Salon | 💡 Spot | intensity | Analogique | 2 | ",
+                  "Cuisine | 💡 Îlot, nord | power_off | Digital | 12 | ",
+              }));
     for (int row = 0; row < 11; ++row)
         EXPECT_EQ(rowIsRed(row), row < 4) << row;
 
@@ -243,8 +250,10 @@ TEST_F(JoinMapTest, FollowsEditsWhileItShows) {
     devices.updateLightCommand(2, 0, "digital", "power_off", 4);
     QCoreApplication::processEvents();
     EXPECT_EQ(labelText("joinMapTotals"), QStringLiteral("11 join(s), 3 conflit(s)"));
-    EXPECT_EQ(rows().at(2), QStringLiteral("Salon | 💡 Spot | power_off | Digital | 4 | ⚠️ Cuisine › 💡 "
-                                           "Îlot, nord › power_off"));
+    EXPECT_EQ(
+        rows().at(2),
+        QStringLiteral(
+            "Salon | 💡 Spot | power_off | Digital | 4 | ⚠️ Cuisine › Îlot, nord › power_off"));
     // Cuisine moves to Garage's controller: the space is Salon's alone.
     workspace().updateZoneData(2, "ws_url", "ws://garage");
     QCoreApplication::processEvents();
@@ -289,6 +298,26 @@ TEST_F(JoinMapTest, ScreensInBothLanguages) {
     EXPECT_EQ(table->model()->index(8, JoinTableModel::GroupColumn).data().toString(),
               QStringLiteral("Analog"));
     EXPECT_TRUE(root->grab().save(screens + QStringLiteral("/join-map-en.png")));
+}
+
+TEST(JoinTableModelTest, ACellNamesAFewOtherUsesAndItsTooltipMore) {
+    TextCatalogue::instance().setLanguage(Language::French);
+    // Six blinds of one zone whose `up` is 7: each has five other uses.
+    Json blinds = Json::array();
+    for (int i = 0; i < 6; ++i)
+        blinds.push_back({{"name", "Store " + std::to_string(i)}, {"commands", {{"digital", {{"up", 7}}}}}});
+    const Json document = {{"ws_url", ""}, {"devices", {{"blinds", blinds}}}};
+    const JoinZone zones[] = {{Json(1), "Salon", &document}};
+    JoinTableModel model;
+    model.setReport(collectJoins(zones));
+    ASSERT_EQ(model.rowCount(), 6);
+    const QString cell = model.index(0, JoinTableModel::OthersColumn).data().toString();
+    EXPECT_EQ(
+        cell,
+        QStringLiteral("⚠️ Salon › Store 1 › up; Salon › Store 2 › up; Salon › Store 3 › up; "
+                       "… et 2 autre(s)"));
+    const QString tip = model.index(0, JoinTableModel::OthersColumn).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.endsWith(QStringLiteral("Salon › Store 5 › up"))) << tip.toStdString();
 }
 
 } // namespace
