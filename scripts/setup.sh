@@ -10,10 +10,12 @@ DEBIAN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-symbola
   xvfb xauth
-  clang-format
+  clang-format clang-tidy
   python3-jsonschema
 )
-BREW_PACKAGES=(cmake ninja pkg-config qt nlohmann-json utf8proc googletest google-benchmark)
+# llvm brings clang-format and clang-tidy, of a newer release than the
+# checks' reference (scripts/common.sh): on macOS they warn instead of failing.
+BREW_PACKAGES=(cmake ninja pkg-config qt nlohmann-json utf8proc googletest google-benchmark llvm)
 
 case "$(uname -s)" in
   Linux)

@@ -105,8 +105,8 @@ void BM_JoinFieldConflictCheck(benchmark::State& state) {
         index.update(zones);
         const JoinNumber join = JoinNumber::of(which == 0 ? 1 : 77);
         std::size_t others = 0;
-        if (index.useCount(49, JoinGroup::digital, join) > 1) {
-            const JoinUse self{49, "lights", 5, {}, JoinGroup::digital, "power_on", join};
+        if (index.useCount(49, JoinGroup::Digital, join) > 1) {
+            const JoinUse self{49, "lights", 5, {}, JoinGroup::Digital, "power_on", join};
             others = index.othersUsing(self).size();
         }
         benchmark::DoNotOptimize(others);

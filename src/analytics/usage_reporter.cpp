@@ -11,17 +11,17 @@ namespace norel {
 
 namespace {
 
-constexpr const char* initialisedLine = "[Firebase] ✅ Analytics initialisé";
-constexpr const char* unsupportedLine = "[Firebase] ⚠️ Analytics non supporté sur cette plateforme";
-constexpr const char* initialiseErrorPrefix = "[Firebase] ⚠️ Erreur d'initialisation (non bloquant):";
-constexpr const char* eventLinePrefix = "[Firebase] 📊 Event: ";
-constexpr const char* eventErrorPrefix = "[Firebase] ⚠️ Erreur event ";
-constexpr const char* firstLaunchErrorPrefix = "[Firebase] ⚠️ Erreur first launch:";
+constexpr const char* kInitialisedLine = "[Firebase] ✅ Analytics initialisé";
+constexpr const char* kUnsupportedLine = "[Firebase] ⚠️ Analytics non supporté sur cette plateforme";
+constexpr const char* kInitialiseErrorPrefix = "[Firebase] ⚠️ Erreur d'initialisation (non bloquant):";
+constexpr const char* kEventLinePrefix = "[Firebase] 📊 Event: ";
+constexpr const char* kEventErrorPrefix = "[Firebase] ⚠️ Erreur event ";
+constexpr const char* kFirstLaunchErrorPrefix = "[Firebase] ⚠️ Erreur first launch:";
 
-constexpr const char* appVersionParam = "app_version";
-constexpr const char* timestampParam = "timestamp";
-constexpr const char* platformParam = "platform";
-constexpr const char* languageParam = "language";
+constexpr const char* kAppVersionParam = "app_version";
+constexpr const char* kTimestampParam = "timestamp";
+constexpr const char* kPlatformParam = "platform";
+constexpr const char* kLanguageParam = "language";
 
 // The text of whatever was thrown, for the warning lines.
 std::string describeCurrentException() {
@@ -121,7 +121,7 @@ void UsageReporter::initialise(AnalyticsPlatform& platform, const AnalyticsConfi
             *answered = true;
             m_state->phase = State::Phase::Failed;
         }
-        warning(std::string(initialiseErrorPrefix) + " " + error);
+        warning(std::string(kInitialiseErrorPrefix) + " " + error);
         runWaitingLaunch(*m_state);
     }
 }
@@ -131,18 +131,18 @@ void UsageReporter::applySupportAnswer(State& state, AnalyticsPlatform& platform
     try {
         if (!supported) {
             state.phase = State::Phase::Unsupported;
-            info(unsupportedLine);
+            info(kUnsupportedLine);
         } else if (auto client = platform.createClient(config)) {
             state.client = std::move(client);
             state.phase = State::Phase::Ready;
-            info(initialisedLine);
+            info(kInitialisedLine);
         } else {
             state.phase = State::Phase::Failed;
-            warning(std::string(initialiseErrorPrefix) + " aucun client créé");
+            warning(std::string(kInitialiseErrorPrefix) + " aucun client créé");
         }
     } catch (...) {
         state.phase = State::Phase::Failed;
-        warning(std::string(initialiseErrorPrefix) + " " + describeCurrentException());
+        warning(std::string(kInitialiseErrorPrefix) + " " + describeCurrentException());
     }
     runWaitingLaunch(state);
 }
@@ -166,16 +166,16 @@ bool UsageReporter::deliver(const std::string& name, const EventParams& params) 
         EventParams sent;
         sent.reserve(params.size() + 2);
         for (const auto& param : params)
-            if (param.first != appVersionParam && param.first != timestampParam)
+            if (param.first != kAppVersionParam && param.first != kTimestampParam)
                 sent.push_back(param);
-        sent.emplace_back(appVersionParam, std::string(appVersion));
-        sent.emplace_back(timestampParam, formatTimestamp(m_clock()));
+        sent.emplace_back(kAppVersionParam, std::string(kAppVersion));
+        sent.emplace_back(kTimestampParam, formatTimestamp(m_clock()));
 
         m_state->client->logEvent(name, sent);
-        info(eventLinePrefix + name + renderParams(params));
+        info(kEventLinePrefix + name + renderParams(params));
         return true;
     } catch (...) {
-        warning(eventErrorPrefix + name + ": " + describeCurrentException());
+        warning(kEventErrorPrefix + name + ": " + describeCurrentException());
         return false;
     }
 }
@@ -194,11 +194,11 @@ void UsageReporter::runLaunchReport(PreferenceStore& store, const std::string& p
 }
 
 void UsageReporter::launchReport(const LaunchRequest& request) {
-    const EventParams params{{platformParam, request.platformName}, {languageParam, request.language}};
+    const EventParams params{{kPlatformParam, request.platformName}, {kLanguageParam, request.language}};
     try {
-        const auto marker = request.store->get(firstLaunchMarkerKey);
+        const auto marker = request.store->get(kFirstLaunchMarkerKey);
         if (!marker.ok()) {
-            warning(std::string(firstLaunchErrorPrefix) + " " + marker.error());
+            warning(std::string(kFirstLaunchErrorPrefix) + " " + marker.error());
             return;
         }
         if (!marker.value() || marker.value()->empty()) {
@@ -206,16 +206,16 @@ void UsageReporter::launchReport(const LaunchRequest& request) {
             // Without a client here there never will be one on this system:
             // the marker stops asking. After a failure the next start tries again.
             if (handed || m_state->phase == State::Phase::Unsupported) {
-                const auto written = request.store->set(firstLaunchMarkerKey, "true");
+                const auto written = request.store->set(kFirstLaunchMarkerKey, "true");
                 if (!written.ok()) {
-                    warning(std::string(firstLaunchErrorPrefix) + " " + written.error());
+                    warning(std::string(kFirstLaunchErrorPrefix) + " " + written.error());
                     return;
                 }
             }
         }
         deliver("app_launch", params);
     } catch (...) {
-        warning(std::string(firstLaunchErrorPrefix) + " " + describeCurrentException());
+        warning(std::string(kFirstLaunchErrorPrefix) + " " + describeCurrentException());
     }
 }
 

@@ -21,8 +21,8 @@ class UsageReporter : public EventReporter {
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     // The application version that every event carries.
-    static constexpr const char* appVersion = product::version;
-    static constexpr const char* firstLaunchMarkerKey = "norel_first_launch_tracked";
+    static constexpr const char* kAppVersion = product::version;
+    static constexpr const char* kFirstLaunchMarkerKey = "norel_first_launch_tracked";
 
     // `clock` gives the moment of each report (the system clock when empty).
     explicit UsageReporter(LogSink& log, Clock clock = {});

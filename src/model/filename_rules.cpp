@@ -12,7 +12,7 @@ namespace {
 // Canonical decomposition, after any invalid UTF-8 has been turned into U+FFFD (which the filter
 // below drops), so that no input can make the decomposition fail.
 std::string decomposed(std::string_view text) {
-    const std::string valid = decodeUtf8Text(text);
+    std::string valid = decodeUtf8Text(text);
     utf8proc_uint8_t* mapped = nullptr;
     const utf8proc_ssize_t length = utf8proc_map(
         reinterpret_cast<const utf8proc_uint8_t*>(valid.data()), static_cast<utf8proc_ssize_t>(valid.size()),

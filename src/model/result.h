@@ -16,7 +16,7 @@ template <typename T> class Result {
         r.m_value = std::move(value);
         return r;
     }
-    static Result failure(std::string error) {
+    static Result failure(std::string error) { // NOLINT(performance-unnecessary-value-param): moved in
         Result r;
         r.m_error = std::move(error);
         return r;

@@ -124,7 +124,8 @@ Result<bool> existsAt(const std::string& shown, const std::string& actual) {
     return osFailure<bool>(kMetadataFailed, shown, errno);
 }
 
-Result<std::string> readAll(const std::string& shown, const std::string& actual) {
+// The file's bytes as they are.
+Result<std::string> readBytes(const std::string& shown, const std::string& actual) {
     // Non-blocking so that a named pipe cannot hold the worker for ever;
     // regular files and folders are unaffected.
     FileDescriptor file(openRetrying(actual.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -155,7 +156,14 @@ Result<std::string> readAll(const std::string& shown, const std::string& actual)
         if (static_cast<std::int64_t>(bytes.size()) > kMaxTextFileBytes)
             return Result<std::string>::failure(errorText(kReadFailed, shown, kFileTooLarge));
     }
-    return Result<std::string>::success(decodeUtf8Text(bytes));
+    return Result<std::string>::success(std::move(bytes));
+}
+
+Result<std::string> readAll(const std::string& shown, const std::string& actual) {
+    Result<std::string> bytes = readBytes(shown, actual);
+    if (!bytes.ok())
+        return bytes;
+    return Result<std::string>::success(decodeUtf8Text(bytes.value()));
 }
 
 int writeFully(int fd, std::string_view bytes) {
@@ -176,12 +184,27 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// Makes a rename in the folder durable; the content is already safe, so a
-// failure here is not worth reporting.
-void syncFolder(const std::string& folder) {
+// Puts what the file holds on the disk itself. Where the system offers it
+// (F_FULLFSYNC, macOS), fsync only hands the data to the drive, whose cache
+// may still lose it: the full sync is asked first, and fsync is the way left
+// where the file system refuses it.
+int syncToDisk(int fd) {
+#if defined(F_FULLFSYNC)
+    if (::fcntl(fd, F_FULLFSYNC) == 0)
+        return 0;
+#endif
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Makes the renames in the folder durable: 0, or why it could not be. A
+// file system that cannot sync a folder (EINVAL, ENOTSUP) is taken at its
+// word, as every editor does there.
+int syncFolder(const std::string& folder) {
     FileDescriptor folderFd(openRetrying(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
-    if (folderFd.valid())
-        ::fsync(folderFd.get());
+    if (!folderFd.valid())
+        return errno;
+    const int error = syncToDisk(folderFd.get());
+    return error == EINVAL || error == ENOTSUP ? 0 : error;
 }
 
 // A new text written in full beside its target, on disk, waiting to replace it.
@@ -239,8 +262,9 @@ Result<PreparedFile> prepareReplacement(const std::string& shown, const std::str
         return abandon(errno);
     if (const int error = writeFully(temp.get(), bytes))
         return abandon(error);
-    if (syncNow && ::fsync(temp.get()) != 0)
-        return abandon(errno);
+    if (syncNow)
+        if (const int error = syncToDisk(temp.get()))
+            return abandon(error);
     if (const int error = temp.close())
         return abandon(error);
     return Result<PreparedFile>::success(PreparedFile{shown, actual, tempPath});
@@ -260,8 +284,12 @@ Result<Unit> replaceWhole(const std::string& shown, const std::string& actual, s
     if (!prepared.ok())
         return Result<Unit>::failure(prepared.error());
     const Result<Unit> replaced = replaceTarget(prepared.value());
-    if (replaced.ok())
-        syncFolder(folderOf(actual));
+    if (!replaced.ok())
+        return replaced;
+    // The new text is in place but not yet durable: a save that cannot say
+    // it will survive a power cut is not reported as done.
+    if (const int error = syncFolder(folderOf(actual)))
+        return osFailure<Unit>(kWriteFailed, shown, error);
     return replaced;
 }
 
@@ -322,8 +350,10 @@ std::optional<FileStamp> FileAccess::stampOf(const std::string& path) const {
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t nowNs =
         static_cast<std::int64_t>(now.tv_sec) * 1000000000 + static_cast<std::int64_t>(now.tv_nsec);
-    return FileStamp{static_cast<std::int64_t>(info.st_size), modifiedNs,
-                     nowNs - modifiedNs >= kStampSettledNs};
+    return FileStamp{
+        static_cast<std::int64_t>(info.st_size), modifiedNs,
+        FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+        nowNs - modifiedNs >= kStampSettledNs};
 }
 
 Result<std::string> FileAccess::readText(const std::string& path) {
@@ -346,17 +376,28 @@ Result<Unit> FileAccess::writeText(const std::string& path, std::string_view tex
 // file costs a journal commit each; elsewhere, or if that sync fails, each
 // file is synced and the first that cannot be ends the batch there.
 Result<Unit> syncPrepared(const std::vector<PreparedFile>& prepared, std::size_t& count) {
-#if defined(__linux__)
-    if (!prepared.empty()) {
-        FileDescriptor folder(openRetrying(folderOf(prepared.front().actual).c_str(), O_RDONLY | O_CLOEXEC));
-        if (folder.valid() && ::syncfs(folder.get()) == 0)
-            return Result<Unit>::success(Unit{});
+#if defined(NOREL_HAVE_SYNCFS)
+    // One sync per file system that the files lie on (a zone file linked
+    // into another folder may lie on another one); any failure falls back
+    // to a sync of each file.
+    std::vector<dev_t> synced;
+    bool whole = !prepared.empty();
+    for (std::size_t i = 0; i < count && whole; ++i) {
+        FileDescriptor temp(openRetrying(prepared[i].tempPath.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat info {};
+        whole = temp.valid() && ::fstat(temp.get(), &info) == 0;
+        if (!whole || std::find(synced.begin(), synced.end(), info.st_dev) != synced.end())
+            continue;
+        whole = ::syncfs(temp.get()) == 0;
+        synced.push_back(info.st_dev);
     }
+    if (whole)
+        return Result<Unit>::success(Unit{});
 #endif
     for (std::size_t i = 0; i < count; ++i) {
         FileDescriptor temp(openRetrying(prepared[i].tempPath.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!temp.valid() || ::fsync(temp.get()) != 0) {
-            const int error = errno;
+        const int error = temp.valid() ? syncToDisk(temp.get()) : errno;
+        if (error) {
             count = i;
             return osFailure<Unit>(kWriteFailed, prepared[i].shown, error);
         }
@@ -380,6 +421,14 @@ Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) {
                 ::unlink(prepared[i].tempPath.c_str());
                 continue;
             }
+            // The file is looked at once more right before it is replaced:
+            // a change since the caller saw it is not written over.
+            if (files[i].expected && stampOf(files[i].path) != *files[i].expected) {
+                ::unlink(prepared[i].tempPath.c_str());
+                outcome = Result<Unit>::failure(
+                    errorText(kWriteFailed, prepared[i].shown, kChangedDuringWriteReason));
+                continue;
+            }
             outcome = replaceTarget(prepared[i]);
             if (outcome.ok()) {
                 const std::string folder = folderOf(prepared[i].actual);
@@ -387,9 +436,14 @@ Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) {
                     folders.push_back(folder);
             }
         }
+        // A folder whose renames cannot be made durable fails the save.
+        Result<Unit> durable = Result<Unit>::success(Unit{});
         for (const std::string& folder : folders)
-            syncFolder(folder);
-        return outcome.ok() ? synced : outcome;
+            if (const int error = syncFolder(folder); error && durable.ok())
+                durable = osFailure<Unit>(kWriteFailed, folder, error);
+        if (!outcome.ok())
+            return outcome;
+        return synced.ok() ? durable : synced;
     };
     for (const FileText& file : files) {
         const Result<std::string> entry = m_granted.check(file.path);
@@ -404,6 +458,19 @@ Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) {
         prepared.push_back(next.value());
     }
     return replacePrepared();
+}
+
+Result<Unit> FileAccess::copy(const std::string& from, const std::string& to) {
+    const Result<std::string> source = m_granted.check(from);
+    if (!source.ok())
+        return Result<Unit>::failure(source.error());
+    const Result<std::string> target = m_granted.check(to);
+    if (!target.ok())
+        return Result<Unit>::failure(target.error());
+    const Result<std::string> bytes = readBytes(from, source.value());
+    if (!bytes.ok())
+        return Result<Unit>::failure(bytes.error());
+    return replaceWhole(to, target.value(), bytes.value());
 }
 
 Result<Unit> FileAccess::remove(const std::string& path) {
@@ -424,6 +491,8 @@ Result<Unit> FileAccess::rename(const std::string& from, const std::string& to) 
     // failure reads as the write of the new path.
     if (::rename(from.c_str(), to.c_str()) != 0)
         return osFailure<Unit>(kWriteFailed, to, errno);
+    // The move is done: a folder that cannot be synced does not undo it, and
+    // reporting it as failed would leave the caller believing the old name.
     syncFolder(folderOf(to));
     if (folderOf(from) != folderOf(to))
         syncFolder(folderOf(from));

@@ -27,6 +27,7 @@ class FileAccess final : public FileSystem {
     // a half-written file.
     Result<Unit> writeText(const std::string& path, std::string_view text) override;
     Result<Unit> writeTexts(const std::vector<FileText>& files) override;
+    Result<Unit> copy(const std::string& from, const std::string& to) override;
     Result<Unit> remove(const std::string& path) override;
     Result<Unit> rename(const std::string& from, const std::string& to) override;
     void removeSaveLeftovers(const std::string& folder) override;

@@ -20,6 +20,8 @@ inline constexpr std::string_view kFileTooLargeReason = "file too large (the lim
 inline constexpr std::string_view kWriteFailedForm = "failed to write bytes to file at path: ";
 inline constexpr std::string_view kErrorJoin = " with error: ";
 
+inline constexpr std::string_view kChangedDuringWriteReason = "the file changed on disk during the save";
+
 inline bool fitsTextFileLimit(std::string_view text) {
     return static_cast<std::int64_t>(text.size()) <= kMaxTextFileBytes;
 }
@@ -42,17 +44,20 @@ struct FileIdentity {
 // step as the stamp would leave the time as it was.
 inline constexpr std::int64_t kStampSettledNs = std::int64_t{2} * 1000 * 1000 * 1000;
 
-// The quick test of whether a file changed: its size and the time of its last
-// change, in nanoseconds since the epoch. Equal settled stamps are taken as
-// the same content; otherwise the caller looks at the content itself.
+// The quick test of whether a file changed: its size, the time of its last
+// change in nanoseconds since the epoch, and which file it is. Equal settled
+// stamps are taken as the same content; otherwise the caller looks at the
+// content itself.
 struct FileStamp {
     std::int64_t size = 0;
     std::int64_t modifiedNs = 0;
+    // The file the path reaches, links followed.
+    FileIdentity identity;
     // The last change lay at least kStampSettledNs before the stamp was
     // taken: a later change cannot share its time.
     bool settled = false;
     bool operator==(const FileStamp& other) const {
-        return size == other.size && modifiedNs == other.modifiedNs;
+        return size == other.size && modifiedNs == other.modifiedNs && identity == other.identity;
     }
 };
 
@@ -60,6 +65,10 @@ struct FileStamp {
 struct FileText {
     std::string path;
     std::string text;
+    // When set, the file must still be as it was seen (that stamp; none:
+    // nothing there) right before it is replaced, or the batch stops there
+    // with kChangedDuringWriteReason.
+    std::optional<std::optional<FileStamp>> expected = std::nullopt;
 };
 
 // The file work of the project, done at once on the calling thread. Paths
@@ -92,6 +101,9 @@ class FileSystem {
     // with the error writeText would give: the files before it have their
     // new text, it and the ones after it their old one.
     virtual Result<Unit> writeTexts(const std::vector<FileText>& files) = 0;
+    // Puts a copy of the file, byte for byte, under a new name, whole or not at
+    // all, and syncs it. Replaces an existing target: callers check first.
+    virtual Result<Unit> copy(const std::string& from, const std::string& to) = 0;
     // Removes the entry itself (a link, never its target; a folder only when empty).
     virtual Result<Unit> remove(const std::string& path) = 0;
     // Moves a file within the granted folders in one step (also a change of

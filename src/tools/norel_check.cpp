@@ -34,15 +34,15 @@
 
 namespace {
 
-constexpr int exitClean = 0;
-constexpr int exitIssues = 1;
-constexpr int exitUnusable = 2;
+constexpr int kExitClean = 0;
+constexpr int kExitIssues = 1;
+constexpr int kExitUnusable = 2;
 
-constexpr const char* usageText = "usage: norel-check [--json] FOLDER\n"
-                                  "       norel-check --joins [--json|--csv] [--strict] FOLDER\n"
-                                  "       norel-check --help | --version\n";
+constexpr const char* kUsageText = "usage: norel-check [--json] FOLDER\n"
+                                   "       norel-check --joins [--json|--csv] [--strict] FOLDER\n"
+                                   "       norel-check --help | --version\n";
 
-constexpr const char* helpText =
+constexpr const char* kHelpText =
     "Lists the validation issues of every zone of a Norel project folder, or with\n"
     "--joins every assigned join.\n"
     "  --json     one JSON object instead of text\n"
@@ -74,24 +74,21 @@ void writeOut(const std::string& text, std::FILE* stream) {
     std::fflush(stream);
 }
 
-enum class Format { text, json, csv };
-enum class Schema { none, zone, registry };
+enum class Format { Text, Json, Csv };
+enum class Schema { None, Zone, Registry };
 
 struct Arguments {
     bool help = false;
     bool version = false;
     bool joins = false;
     bool strict = false;
-    Schema schema = Schema::none;
-    Format format = Format::text;
+    Schema schema = Schema::None;
+    Format format = Format::Text;
     std::string folder;
 };
 
-std::optional<Arguments> parseArguments(int argc, char** argv) {
-    Arguments parsed;
-    bool haveFolder = false;
-    bool optionsEnded = false;
-    bool formatGiven = false;
+// Takes one option into `parsed`; false for an unknown one or a second format.
+bool takeOption(std::string_view arg, Arguments& parsed, bool& formatGiven) {
     const auto setFormat = [&](Format format) {
         if (formatGiven)
             return false;
@@ -99,6 +96,40 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
         parsed.format = format;
         return true;
     };
+    if (arg == "--json")
+        return setFormat(Format::Json);
+    if (arg == "--csv")
+        return setFormat(Format::Csv);
+    if (arg == "--joins")
+        parsed.joins = true;
+    else if (arg == "--strict")
+        parsed.strict = true;
+    else if (arg == "--help" || arg == "-h")
+        parsed.help = true;
+    else if (arg == "--version")
+        parsed.version = true;
+    else
+        return false;
+    return true;
+}
+
+// Takes --schema at argv[i] and the word after it when that names the file
+// (moving i past it); false for a second --schema.
+bool takeSchema(int argc, char** argv, int& i, Arguments& parsed) {
+    if (parsed.schema != Schema::None)
+        return false;
+    const std::string_view which = i + 1 < argc ? argv[i + 1] : "";
+    parsed.schema = which == "registry" ? Schema::Registry : Schema::Zone;
+    if (which == "registry" || which == "zone")
+        ++i;
+    return true;
+}
+
+std::optional<Arguments> parseArguments(int argc, char** argv) {
+    Arguments parsed;
+    bool haveFolder = false;
+    bool optionsEnded = false;
+    bool formatGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool option = !optionsEnded && arg.size() > 1 && arg.front() == '-';
@@ -109,44 +140,21 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             haveFolder = true;
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--json") {
-            if (!setFormat(Format::json))
-                return std::nullopt;
-        } else if (arg == "--csv") {
-            if (!setFormat(Format::csv))
-                return std::nullopt;
-        } else if (arg == "--joins") {
-            parsed.joins = true;
-        } else if (arg == "--strict") {
-            parsed.strict = true;
         } else if (arg == "--schema") {
-            if (parsed.schema != Schema::none)
+            if (!takeSchema(argc, argv, i, parsed))
                 return std::nullopt;
-            parsed.schema = Schema::zone;
-            // Which file's: the word after it, when it names one.
-            if (i + 1 < argc) {
-                const std::string_view which = argv[i + 1];
-                if (which == "registry" || which == "zone") {
-                    parsed.schema = which == "registry" ? Schema::registry : Schema::zone;
-                    ++i;
-                }
-            }
-        } else if (arg == "--help" || arg == "-h") {
-            parsed.help = true;
-        } else if (arg == "--version") {
-            parsed.version = true;
-        } else {
-            return std::nullopt; // unknown option
+        } else if (!takeOption(arg, parsed, formatGiven)) {
+            return std::nullopt;
         }
     }
     if (parsed.help || parsed.version)
         return parsed;
     // The schema is the whole output: no folder, nothing of the reports.
-    if (parsed.schema != Schema::none)
+    if (parsed.schema != Schema::None)
         return haveFolder || parsed.joins || parsed.strict || formatGiven ? std::nullopt
                                                                           : std::optional<Arguments>(parsed);
     // CSV and --strict belong to the join report.
-    if (!haveFolder || (!parsed.joins && (parsed.format == Format::csv || parsed.strict)))
+    if (!haveFolder || (!parsed.joins && (parsed.format == Format::Csv || parsed.strict)))
         return std::nullopt;
     return parsed;
 }
@@ -170,23 +178,23 @@ std::string chooserAnswer(const std::string& folder) {
 int main(int argc, char** argv) {
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
-        writeOut(usageText, stderr);
-        return exitUnusable;
+        writeOut(kUsageText, stderr);
+        return kExitUnusable;
     }
     if (arguments->help) {
-        writeOut(std::string(usageText) + helpText, stdout);
-        return exitClean;
+        writeOut(std::string(kUsageText) + kHelpText, stdout);
+        return kExitClean;
     }
     if (arguments->version) {
         writeOut(std::string("norel-check ") + norel::product::version + "\n", stdout);
-        return exitClean;
+        return kExitClean;
     }
 
-    if (arguments->schema != Schema::none) {
+    if (arguments->schema != Schema::None) {
         const norel::Json schema =
-            arguments->schema == Schema::registry ? norel::registrySchema() : norel::zoneFileSchema();
+            arguments->schema == Schema::Registry ? norel::registrySchema() : norel::zoneFileSchema();
         writeOut(schema.dump(2) + "\n", stdout);
-        return exitClean;
+        return kExitClean;
     }
 
     norel::platform::RunLoop loop;
@@ -194,36 +202,36 @@ int main(int argc, char** argv) {
     NoEvents events;
     norel::Workspace workspace(host, loop, events);
 
-    int status = exitUnusable;
+    int status = kExitUnusable;
     workspace.openProject([&] {
         const norel::WorkspaceState& state = workspace.state();
         loop.quit();
         if (state.currentView != "editor" || !state.zonesConfig) {
             writeOut(state.error.value_or("Impossible d'ouvrir le projet") + "\n", stderr);
-            status = exitUnusable;
+            status = kExitUnusable;
             return;
         }
-        status = norel::tools::countTotals(state).errors > 0 ? exitIssues : exitClean;
+        status = norel::tools::countTotals(state).errors > 0 ? kExitIssues : kExitClean;
         if (!arguments->joins) {
-            writeOut(arguments->format == Format::json ? norel::tools::renderJson(state)
+            writeOut(arguments->format == Format::Json ? norel::tools::renderJson(state)
                                                        : norel::tools::renderText(state),
                      stdout);
             return;
         }
         const norel::JoinReport report = norel::tools::collectJoins(state);
         switch (arguments->format) {
-        case Format::text:
+        case Format::Text:
             writeOut(norel::tools::renderJoinsText(report), stdout);
             break;
-        case Format::json:
+        case Format::Json:
             writeOut(norel::tools::renderJoinsJson(report), stdout);
             break;
-        case Format::csv:
+        case Format::Csv:
             writeOut(norel::renderJoinsCsv(report), stdout);
             break;
         }
         if (arguments->strict && !report.conflicts.empty())
-            status = exitIssues;
+            status = kExitIssues;
     });
     loop.run();
     // The report is out; the system takes back the memory of the open project

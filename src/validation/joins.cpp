@@ -16,7 +16,7 @@ namespace {
 // order of a zone file.
 constexpr const char* kCommandLists[] = {key::lights, key::blinds, key::audioZones, key::videoZones,
                                          key::hvac};
-constexpr JoinGroup kGroups[] = {JoinGroup::digital, JoinGroup::ushort};
+constexpr JoinGroup kGroups[] = {JoinGroup::Digital, JoinGroup::Ushort};
 
 void addCommandJoins(std::size_t zone, const char* kind, std::optional<std::size_t> index,
                      const std::string& device, const Json& record, std::vector<JoinUse>& out) {
@@ -64,7 +64,7 @@ Json JoinNumber::json() const {
 }
 
 const char* joinGroupName(JoinGroup group) {
-    return group == JoinGroup::digital ? key::digital : key::ushort;
+    return group == JoinGroup::Digital ? key::digital : key::ushort;
 }
 
 void appendZoneJoins(const Json& document, std::size_t zone, std::vector<JoinUse>& out) {
@@ -87,7 +87,7 @@ void appendZoneJoins(const Json& document, std::size_t zone, std::vector<JoinUse
             if (!value)
                 continue;
             if (const std::optional<JoinNumber> join = JoinNumber::from(*value))
-                out.push_back({zone, key::lightPresets, i, memberText(preset, key::name), JoinGroup::digital,
+                out.push_back({zone, key::lightPresets, i, memberText(preset, key::name), JoinGroup::Digital,
                                key::joinId, *join});
         }
     }

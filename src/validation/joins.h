@@ -21,7 +21,7 @@
 // two different commands is a conflict.
 namespace norel {
 
-enum class JoinGroup : std::uint8_t { digital, ushort };
+enum class JoinGroup : std::uint8_t { Digital, Ushort };
 
 // A join number as a document holds it: any integer from -2^63 to 2^64 - 1,
 // ordered by value.
@@ -50,7 +50,7 @@ struct JoinUse {
     const char* kind = "";            // the device list's key, or "global"
     std::optional<std::size_t> index; // place in that list (from 0); none for `global`
     std::string device;               // the record's `name` as text; empty for `global`
-    JoinGroup group = JoinGroup::digital;
+    JoinGroup group = JoinGroup::Digital;
     std::string command; // the command member; "join_id" for a light preset
     JoinNumber join;
 
@@ -80,7 +80,7 @@ struct JoinZone {
 // Two or more different commands that use one group and number within one
 // join space.
 struct JoinConflict {
-    JoinGroup group = JoinGroup::digital;
+    JoinGroup group = JoinGroup::Digital;
     JoinNumber join;
     std::optional<std::string> wsUrl; // the shared address; none for a zone alone
     std::vector<std::size_t> uses;    // places in JoinReport::joins, in table order

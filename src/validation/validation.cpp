@@ -14,21 +14,18 @@ namespace norel {
 
 namespace {
 
-constexpr std::string_view errorSeverity = "error";
-constexpr std::string_view warningSeverity = "warning";
-constexpr std::string_view pathSeparator = " > ";
+constexpr std::string_view kErrorSeverity = "error";
+constexpr std::string_view kWarningSeverity = "warning";
+constexpr std::string_view kPathSeparator = " > ";
 
-// The join rules and the device kinds they apply to (validation/rule_tables.h).
-using namespace rules;
-
-constexpr std::string_view nameMissing = "Nom manquant";
+constexpr std::string_view kNameMissing = "Nom manquant";
 
 const DeviceKind& kindOf(SelectionType type) {
     return *findDeviceKind(type); // every type named here is a device kind
 }
 
-constexpr std::string_view sourceIdPart = "-source-";
-constexpr std::string_view sourceFallbackWord = "Source #";
+constexpr std::string_view kSourceIdPart = "-source-";
+constexpr std::string_view kSourceFallbackWord = "Source #";
 
 void appendDecimal(std::string& out, std::size_t value) {
     std::array<char, 24> digits{};
@@ -58,11 +55,11 @@ Location childLocation(const Location& parent, std::string_view idPart, std::siz
     appendDecimal(out.idPrefix, index);
     const bool hasSegment = !pathSegment.empty();
     out.path.reserve(parent.path.size() + pathSegment.size() + displayed.size() +
-                     (hasSegment ? 2 : 1) * pathSeparator.size());
+                     (hasSegment ? 2 : 1) * kPathSeparator.size());
     out.path.append(parent.path);
     if (hasSegment)
-        out.path.append(pathSeparator).append(pathSegment);
-    out.path.append(pathSeparator).append(displayed);
+        out.path.append(kPathSeparator).append(pathSegment);
+    out.path.append(kPathSeparator).append(displayed);
     return out;
 }
 
@@ -93,7 +90,7 @@ class Validator {
         issue.path = at.path;
         issue.field = field;
         issue.message = message;
-        issue.severity = error ? errorSeverity : warningSeverity;
+        issue.severity = error ? kErrorSeverity : kWarningSeverity;
         issue.zoneFilename = m_zoneFilename;
     }
 
@@ -101,20 +98,20 @@ class Validator {
     bool checkText(const Location& at, const Json& record, std::string_view member, std::string_view suffix,
                    bool error, std::string_view message) {
         switch (values::textTest(findMember(record, member))) {
-        case values::TextVerdict::present:
+        case values::TextVerdict::Present:
             return true;
-        case values::TextVerdict::missing:
+        case values::TextVerdict::Missing:
             add(at, suffix, member, error, message);
             return true;
-        case values::TextVerdict::unreadable:
+        case values::TextVerdict::Unreadable:
             break;
         }
         return false;
     }
 
-    void checkJoins(const Location& at, const Json& record, std::span<const JoinRule> rules) {
+    void checkJoins(const Location& at, const Json& record, std::span<const rules::JoinRule> joinRules) {
         const Json* commands = findMember(record, key::commands);
-        for (const JoinRule& rule : rules) {
+        for (const rules::JoinRule& rule : joinRules) {
             const Json* group = commands ? findMember(*commands, rule.group) : nullptr;
             const Json* join = group ? findMember(*group, rule.field) : nullptr;
             if (values::joinMissing(join))
@@ -127,15 +124,15 @@ class Validator {
             return false;
         const Json* wsUrl = findMember(document, key::wsUrl);
         switch (values::textTest(wsUrl)) {
-        case values::TextVerdict::missing:
+        case values::TextVerdict::Missing:
             add(m_zone, "-ws_url", key::wsUrl, true, "URL WebSocket manquante");
             break;
-        case values::TextVerdict::present:
+        case values::TextVerdict::Present:
             if (!isWebSocketUrl(wsUrl->get_ref<const std::string&>()))
                 add(m_zone, "-ws_url-invalid", key::wsUrl, false,
                     "URL WebSocket invalide (doit commencer par ws:// ou wss://)");
             break;
-        case values::TextVerdict::unreadable:
+        case values::TextVerdict::Unreadable:
             return false;
         }
         if (values::presenceMissing(findMember(document, key::zoneId)))
@@ -157,11 +154,11 @@ class Validator {
     }
 
     bool checkDevices(const Json& devices) {
-        for (const KindRules& rules : deviceRules) {
+        for (const rules::KindRules& kindRules : rules::deviceRules) {
             const Json::array_t* list = nullptr;
-            if (!deviceList(devices, kindOf(rules.kind).listKey, list))
+            if (!deviceList(devices, kindOf(kindRules.kind).listKey, list))
                 return false;
-            if (list && !checkKind(rules, *list))
+            if (list && !checkKind(kindRules, *list))
                 return false;
         }
         const DeviceKind& presetKind = kindOf(SelectionType::lightPresets);
@@ -178,26 +175,26 @@ class Validator {
         const Json* global = findMember(devices, globalKind.listKey);
         if (!values::isFalsy(global)) {
             const Location at{joined(m_zone.idPrefix, globalKind.issueIdPart),
-                              std::string(m_zone.path).append(pathSeparator).append(globalKind.pathSegment)};
-            checkJoins(at, *global, globalJoins);
+                              std::string(m_zone.path).append(kPathSeparator).append(globalKind.pathSegment)};
+            checkJoins(at, *global, rules::globalJoins);
         }
         return true;
     }
 
-    bool checkKind(const KindRules& rules, const Json::array_t& list) {
-        const DeviceKind& kind = kindOf(rules.kind);
+    bool checkKind(const rules::KindRules& kindRules, const Json::array_t& list) {
+        const DeviceKind& kind = kindOf(kindRules.kind);
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& record = list[i];
             if (record.is_null())
                 return false;
             const Location at = childLocation(m_zone, kind.issueIdPart, i, kind.pathSegment,
                                               displayName(record, kind.fallbackWord, i));
-            if (!checkText(at, record, key::name, "-name", false, nameMissing))
+            if (!checkText(at, record, key::name, "-name", false, kNameMissing))
                 return false;
-            checkJoins(at, record, rules.joins);
-            if (rules.kind == SelectionType::lights && !values::isFalsy(findMember(record, key::isRgb)))
-                checkJoins(at, record, rgbJoins);
-            if (rules.kind == SelectionType::video && !checkSources(at, record))
+            checkJoins(at, record, kindRules.joins);
+            if (kindRules.kind == SelectionType::lights && !values::isFalsy(findMember(record, key::isRgb)))
+                checkJoins(at, record, rules::rgbJoins);
+            if (kindRules.kind == SelectionType::video && !checkSources(at, record))
                 return false;
         }
         return true;
@@ -217,7 +214,7 @@ class Validator {
             if (source.is_null())
                 return false;
             const Location at =
-                childLocation(videoZone, sourceIdPart, i, {}, displayName(source, sourceFallbackWord, i));
+                childLocation(videoZone, kSourceIdPart, i, {}, displayName(source, kSourceFallbackWord, i));
             if (values::presenceMissing(findMember(source, key::id)))
                 add(at, "-id", key::id, true, "ID de source manquant");
             if (!checkText(at, source, key::name, "-name", false, "Nom de source manquant"))
@@ -257,9 +254,9 @@ std::optional<IssueList> validateZone(std::string_view zoneName, std::string_vie
 IssueCounts countIssues(const IssueList& issues) {
     IssueCounts counts;
     for (const ValidationIssue& issue : issues) {
-        if (issue.severity == errorSeverity)
+        if (issue.severity == kErrorSeverity)
             ++counts.errors;
-        else if (issue.severity == warningSeverity)
+        else if (issue.severity == kWarningSeverity)
             ++counts.warnings;
     }
     return counts;

@@ -83,10 +83,10 @@ bool isBlank(std::string_view text) {
 
 TextVerdict textTest(const Json* value) {
     if (isFalsy(value))
-        return TextVerdict::missing;
+        return TextVerdict::Missing;
     if (!value->is_string())
-        return TextVerdict::unreadable;
-    return isBlank(value->get_ref<const std::string&>()) ? TextVerdict::missing : TextVerdict::present;
+        return TextVerdict::Unreadable;
+    return isBlank(value->get_ref<const std::string&>()) ? TextVerdict::Missing : TextVerdict::Present;
 }
 
 bool joinMissing(const Json* value) {

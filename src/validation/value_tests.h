@@ -16,7 +16,7 @@ bool isFalsy(const Json* value);
 // space separator (Zs). Invalid byte sequences count as non-blank.
 bool isBlank(std::string_view text);
 
-enum class TextVerdict { present, missing, unreadable };
+enum class TextVerdict { Present, Missing, Unreadable };
 
 // Names, the room name, the address and icons: falsy or blank text is missing;
 // a non-text value that is not falsy cannot be read as text at all.

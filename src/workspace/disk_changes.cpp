@@ -7,20 +7,53 @@
 #include "workspace/registry.h"
 #include "workspace/workspace_p.h"
 
+#include <algorithm>
+
 namespace norel {
 
 using namespace registry;
 
+namespace {
+
+FileLook lookOf(const FileCheck& change) {
+    if (change.what == OnDisk::Removed)
+        return FileLook{change.path, std::nullopt, std::nullopt};
+    return FileLook{change.path, change.stamp, change.text};
+}
+
+} // namespace
+
 void Workspace::Impl::checkFiles(std::vector<std::string> paths, bool readAll,
-                                 std::function<void(FileChecks)> then) {
+                                 std::function<void(DiskLook)> then) {
     std::vector<std::optional<FileStamp>> known = files.knownStamps(paths);
+    struct Looked {
+        std::vector<FileLook> looks;
+        std::map<std::string, FileStamp> stamps;
+    };
     const std::uint64_t gen = generation;
-    withFiles([paths = std::move(paths), known = std::move(known),
-               readAll](FileSystem& fs) { return lookAtFiles(fs, paths, known, readAll); },
-              [this, gen, readAll, then = std::move(then)](std::vector<FileLook> looks) {
-                  // What was seen of another project is not judged against this one.
-                  then(gen == generation ? files.judge(std::move(looks), readAll) : FileChecks());
-              });
+    withFiles(
+        [paths = std::move(paths), known = std::move(known), readAll,
+         others = projectOpen() ? projectFiles() : std::vector<std::string>()](FileSystem& fs) {
+            Looked looked{lookAtFiles(fs, paths, known, readAll), {}};
+            for (const FileLook& look : looked.looks)
+                if (look.stamp)
+                    looked.stamps[look.path] = *look.stamp;
+            std::vector<std::string> rest;
+            for (const std::string& path : others)
+                if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                    rest.push_back(path);
+            const std::vector<std::optional<FileStamp>> stamps = fs.stamps(rest);
+            for (std::size_t i = 0; i < stamps.size() && i < rest.size(); ++i)
+                if (stamps[i])
+                    looked.stamps[rest[i]] = *stamps[i];
+            return looked;
+        },
+        [this, gen, readAll, then = std::move(then)](Looked looked) {
+            // What was seen of another project is not judged against this one.
+            if (gen != generation)
+                return then(DiskLook());
+            then(DiskLook{files.judge(std::move(looked.looks), readAll), std::move(looked.stamps)});
+        });
 }
 
 void Workspace::Impl::updateWatch() {
@@ -54,14 +87,14 @@ void Workspace::Impl::scheduleRefresh() {
         {});
 }
 
-void Workspace::Impl::runRefresh(Finish finish) {
+void Workspace::Impl::runRefresh(const Finish& finish) {
     if (!projectOpen())
         return finish();
     const std::uint64_t gen = generation;
-    checkFiles(projectFiles(), false, [this, gen, finish](FileChecks changes) {
+    checkFiles(projectFiles(), false, [this, gen, finish](DiskLook look) {
         if (gen != generation)
             return finish();
-        applyDiskChanges(std::move(changes), false, [finish](bool) { finish(); });
+        applyDiskChanges(std::move(look), false, [finish](bool) { finish(); });
     });
 }
 
@@ -71,27 +104,54 @@ void Workspace::Impl::runRefresh(Finish finish) {
 // anew, then the files are looked at once more. `done` tells whether every
 // file that was to be read again was (a registry that cannot be read or is
 // gone was not). A look at the disk never clears the unsaved flag: only a
-// save does.
-void Workspace::Impl::applyDiskChanges(FileChecks changes, bool force, std::function<void(bool)> done) {
+// save does. A file is loaded for one zone only, as at opening: not when it
+// is the registry, nor when another zone holds it (by a link, or a second
+// entry naming it), whichever way it came to change.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one pass over the changes, each kind of file in
+// turn
+void Workspace::Impl::applyDiskChanges(DiskLook look, bool force, const std::function<void(bool)>& done) {
     bool ok = true;
     const std::string registry = registryPath(*state.projectPath);
     std::vector<DiskChange> listed;
     std::optional<FileCheck> newRegistry;
     LoadedZones zones = state.loadedZones;
     bool zonesChanged = false;
-    for (FileCheck& change : changes) {
+    const auto identityOf = [&look](const std::string& path) -> std::optional<FileIdentity> {
+        const auto it = look.stamps.find(path);
+        return it == look.stamps.end() ? std::nullopt : std::optional<FileIdentity>(it->second.identity);
+    };
+    const auto changed = [&look](const std::string& path) {
+        return std::any_of(look.changes.begin(), look.changes.end(),
+                           [&](const FileCheck& change) { return change.path == path; });
+    };
+    // The files that zones hold and keep: no changed file may load as one of them.
+    std::vector<FileIdentity> claimed;
+    for (const auto& [id, zone] : zones) {
+        const std::string* filename = zone && zone->isLoaded ? entryFilename(zone->config) : nullptr;
+        if (!filename)
+            continue;
+        const std::string path = pathOf(*state.projectPath, *filename);
+        if (const auto identity = identityOf(path); identity && !changed(path))
+            claimed.push_back(*identity);
+    }
+    const std::optional<FileIdentity> registryFile = identityOf(registry);
+    for (FileCheck& change : look.changes) {
         const bool removed = change.what == OnDisk::Removed;
         if (change.path == registry) {
             if (!removed && (force || !registryHasEdits()))
                 newRegistry = std::move(change);
-            else if (!force)
+            else if (!force) {
+                listedLooks[change.path] = lookOf(change);
                 listed.push_back({change.path, shownName(change.path), removed});
-            else {
+            } else {
                 setError(messages::kNoRegistry); // nothing to read again
                 ok = false;
             }
             continue;
         }
+        const std::optional<FileIdentity> file =
+            removed ? std::nullopt
+                    : (change.stamp ? std::optional(change.stamp->identity) : identityOf(change.path));
         bool conflict = false;
         for (auto& [id, zone] : zones.entries()) {
             const std::string* filename = zone ? entryFilename(zone->config) : nullptr;
@@ -99,24 +159,37 @@ void Workspace::Impl::applyDiskChanges(FileChecks changes, bool force, std::func
                 continue;
             if (!force && zoneHasEdits(*zone)) {
                 conflict = true;
+                if (file)
+                    claimed.push_back(*file);
                 continue;
             }
-            zone = removed ? makeUnloadedZone(zone->config, zone->entryKey, messages::missingFile(*filename))
-                           : takeZone(zone->config, zone->entryKey, change.path,
-                                      readZoneText(zone->config, *filename, change.text, change.stamp));
+            if (removed) {
+                zone = makeUnloadedZone(zone->config, zone->entryKey, messages::missingFile(*filename));
+            } else if (file && registryFile && *file == *registryFile) {
+                zone = makeUnloadedZone(zone->config, zone->entryKey, messages::kInvalidEntry);
+            } else if (file && std::find(claimed.begin(), claimed.end(), *file) != claimed.end()) {
+                zone = makeUnloadedZone(zone->config, zone->entryKey, messages::sharedFile(*filename));
+            } else {
+                zone = takeZone(zone->config, zone->entryKey, change.path,
+                                readZoneText(zone->config, *filename, change.text, change.stamp));
+                if (file && zone->isLoaded)
+                    claimed.push_back(*file);
+            }
             zonesChanged = true;
         }
         if (removed && !conflict)
             files.forget(change.path);
-        if (conflict)
+        if (conflict) {
+            listedLooks[change.path] = lookOf(change);
             listed.push_back({change.path, shownName(change.path), removed});
+        }
     }
     if (zonesChanged)
         replaceZones(std::move(zones));
     if (!force) {
         state.diskChanges = std::move(listed);
     } else {
-        for (const FileCheck& change : changes)
+        for (const FileCheck& change : look.changes)
             forgetDiskChange(change.path);
     }
     notify();
@@ -141,7 +214,8 @@ bool Workspace::Impl::canReload(const LoadedZone& zone) const {
 // others load from disk. Without `force`, a zone with unsaved edits that
 // would go or change file lists the registry instead. `done` tells whether
 // the registry was read.
-void Workspace::Impl::reloadRegistry(FileCheck change, bool force, std::function<void(bool)> done) {
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): matching old and new entries, then one load
+void Workspace::Impl::reloadRegistry(FileCheck change, bool force, const std::function<void(bool)>& done) {
     const std::string path = change.path;
     auto parsed = change.text.ok() ? parseDocument(change.text.value()) : std::nullopt;
     if (!parsed || !isUsableRegistry(*parsed)) {
@@ -181,6 +255,7 @@ void Workspace::Impl::reloadRegistry(FileCheck change, bool force, std::function
         for (const auto& [id, zone] : state.loadedZones) {
             if (!zone || kept.count(zone->entryKey) || !zoneHasEdits(*zone))
                 continue;
+            listedLooks[path] = lookOf(change);
             state.diskChanges.push_back({path, shownName(path), false});
             notify();
             return done(true);
@@ -223,16 +298,17 @@ void Workspace::Impl::reloadRegistry(FileCheck change, bool force, std::function
 // Reads the files again whatever the edits (the answer "reload"), as they
 // are now, which may be newer than what a question named. `then` tells
 // whether every one of them was read.
-void Workspace::Impl::reloadFiles(const std::vector<std::string>& paths, std::function<void(bool)> then) {
+void Workspace::Impl::reloadFiles(const std::vector<std::string>& paths,
+                                  const std::function<void(bool)>& then) {
     const std::uint64_t gen = generation;
-    checkFiles(paths, true, [this, gen, then](FileChecks now) {
+    checkFiles(paths, true, [this, gen, then](DiskLook now) {
         if (!projectOpen() || gen != generation)
             return then(false);
         applyDiskChanges(std::move(now), true, then);
     });
 }
 
-void Workspace::Impl::runReloadFromDisk(const std::string& path, Finish finish) {
+void Workspace::Impl::runReloadFromDisk(const std::string& path, const Finish& finish) {
     if (!projectOpen())
         return finish();
     reloadFiles({path}, [finish](bool) { finish(); });
@@ -240,10 +316,19 @@ void Workspace::Impl::runReloadFromDisk(const std::string& path, Finish finish) 
 
 // "Keep mine": the file as it is now on disk is taken as seen, so the next
 // save writes over it without asking; the edits stay.
-void Workspace::Impl::runKeepMine(const std::string& path, Finish finish) {
+void Workspace::Impl::runKeepMine(const std::string& path, const Finish& finish) {
     if (!projectOpen())
         return finish();
     const std::uint64_t gen = generation;
+    // The file as it was when it was listed, which the user chose to keep
+    // over; a change since then is listed anew by the next look.
+    if (const auto it = listedLooks.find(path); it != listedLooks.end()) {
+        files.acceptAsSeen(it->second);
+        listedLooks.erase(it);
+        forgetDiskChange(path);
+        notify();
+        return finish();
+    }
     withFiles([path](FileSystem& fs) { return lookAtFiles(fs, {path}, {}, true); },
               [this, gen, path, finish](std::vector<FileLook> looks) {
                   if (gen != generation || looks.empty())

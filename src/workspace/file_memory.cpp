@@ -99,6 +99,19 @@ bool FileMemory::wasThere(const std::string& path) const {
     return it != m_seen.end() && !it->second.absent;
 }
 
+std::vector<std::pair<std::uint64_t, std::shared_ptr<const Json>>>
+FileMemory::knownTexts(const std::string& path) const {
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const Json>>> texts;
+    const auto it = m_seen.find(path);
+    if (it == m_seen.end())
+        return texts;
+    if (!it->second.absent && it->second.document)
+        texts.emplace_back(it->second.hash, it->second.document);
+    if (it->second.written && it->second.written->second)
+        texts.push_back(*it->second.written);
+    return texts;
+}
+
 std::vector<std::optional<FileStamp>> FileMemory::knownStamps(const std::vector<std::string>& paths) const {
     std::vector<std::optional<FileStamp>> stamps;
     stamps.reserve(paths.size());

@@ -29,6 +29,14 @@ struct FileCheck {
     Result<std::string> text = Result<std::string>::failure({}); // Changed only
 };
 using FileChecks = std::vector<FileCheck>;
+// A look at the files, judged: what changed, and the stamp of every project
+// file there is (by path) as the look found it, so that no file is taken for
+// two zones or for the registry, and a save can tell a file that changed
+// after it looked.
+struct DiskLook {
+    FileChecks changes;
+    std::map<std::string, FileStamp> stamps;
+};
 
 // What a look at one file found, before it is judged against what was seen:
 // its stamp (none when nothing is there) and its text when it was read.
@@ -73,6 +81,11 @@ class FileMemory {
     bool differs(const std::string& path, const std::shared_ptr<const Json>& document) const;
     // Whether something was there when the file was last seen.
     bool wasThere(const std::string& path) const;
+    // The texts the file may hold as far as the workspace knows (what it
+    // last read or wrote, and what a failed save may have left), each by its
+    // hash with the document it holds.
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const Json>>>
+    knownTexts(const std::string& path) const;
     // The settled stamps known, one per path, for lookAtFiles.
     std::vector<std::optional<FileStamp>> knownStamps(const std::vector<std::string>& paths) const;
 

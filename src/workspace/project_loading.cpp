@@ -53,12 +53,15 @@ struct ZoneFileRequest {
     std::string path;
 };
 
-// Reads the zone files one after the other, as one job. Two entries whose
-// names reach one file (another letter case on a disk that ignores case, a
-// link) would write over each other's document: only the first is loaded.
-// Names that differ only in case are two files on a disk that keeps case,
-// and both load.
-std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::vector<ZoneFileRequest>& requests) {
+// Reads the zone files one after the other, as one job. A file is loaded
+// for one zone only: two entries whose names reach one file (another letter
+// case on a disk that ignores case, a link) would write over each other's
+// document, so a file that the registry is, that a zone kept as it is holds,
+// or that an earlier entry took, is refused. Names that differ only in case
+// are two files on a disk that keeps case, and both load.
+std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::string& registryPath,
+                                    const std::vector<std::string>& keptPaths,
+                                    const std::vector<ZoneFileRequest>& requests) {
     std::vector<std::string> paths;
     paths.reserve(requests.size());
     for (const ZoneFileRequest& request : requests)
@@ -67,7 +70,17 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::vector<ZoneFil
     std::vector<std::optional<FileStamp>> stamps = files.stamps(paths);
     if (stamps.size() != paths.size())
         stamps.assign(paths.size(), std::nullopt);
+    std::vector<std::string> held{registryPath};
+    held.insert(held.end(), keptPaths.begin(), keptPaths.end());
     std::vector<FileIdentity> claimed;
+    std::optional<FileIdentity> registry;
+    const std::vector<std::optional<FileStamp>> heldStamps = files.stamps(held);
+    for (std::size_t i = 0; i < heldStamps.size(); ++i)
+        if (heldStamps[i]) {
+            claimed.push_back(heldStamps[i]->identity);
+            if (i == 0)
+                registry = heldStamps[i]->identity;
+        }
     std::vector<ZoneRead> reads;
     reads.reserve(requests.size());
     for (std::size_t i = 0; i < requests.size(); ++i) {
@@ -85,6 +98,8 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::vector<ZoneFil
             read.error = messages::kReadFailed + identity.error();
         else if (!identity.value())
             read.error = messages::missingFile(request.filename);
+        else if (registry && *identity.value() == *registry)
+            read.error = messages::kInvalidEntry; // the registry itself, reached by a link
         else if (std::find(claimed.begin(), claimed.end(), *identity.value()) != claimed.end())
             read.error = messages::sharedFile(request.filename);
         if (read.error) {
@@ -242,15 +257,21 @@ std::vector<EntryPlan> Workspace::Impl::planLoad(const std::string& folder, cons
 void Workspace::Impl::loadZones(const std::string& folder, std::vector<EntryPlan> plans, bool cleanFolder,
                                 std::function<void(std::optional<LoadedZones>)> then) {
     std::vector<ZoneFileRequest> requests;
-    for (const EntryPlan& plan : plans)
+    std::vector<std::string> keptPaths;
+    for (const EntryPlan& plan : plans) {
         if (plan.kind == EntryPlan::Kind::Load)
             requests.push_back({plan.entry, plan.filename, plan.path});
+        if (plan.kind == EntryPlan::Kind::Kept)
+            if (const std::string* filename = entryFilename(plan.entry))
+                keptPaths.push_back(pathOf(folder, *filename));
+    }
     const std::uint64_t gen = generation;
     withFiles(
-        [folder, cleanFolder, requests = std::move(requests)](FileSystem& fs) {
+        [folder, cleanFolder, keptPaths = std::move(keptPaths),
+         requests = std::move(requests)](FileSystem& fs) {
             if (cleanFolder)
                 fs.removeSaveLeftovers(folder);
-            return readZoneFiles(fs, requests);
+            return readZoneFiles(fs, registryPath(folder), keptPaths, requests);
         },
         [this, gen, plans = std::move(plans), then = std::move(then)](std::vector<ZoneRead> reads) {
             if (gen != generation)

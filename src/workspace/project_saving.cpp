@@ -12,6 +12,34 @@ namespace norel {
 
 using namespace registry;
 
+namespace {
+
+// The first file of the list that is another file of it by identity.
+std::optional<std::string> firstAlias(const std::vector<FileText>& files,
+                                      const std::map<std::string, FileStamp>& stamps) {
+    std::vector<FileIdentity> seen;
+    for (const FileText& file : files) {
+        const auto it = stamps.find(file.path);
+        if (it == stamps.end())
+            continue;
+        if (std::find(seen.begin(), seen.end(), it->second.identity) != seen.end())
+            return file.path;
+        seen.push_back(it->second.identity);
+    }
+    return std::nullopt;
+}
+
+// The same change of the same file: what a question named is still what is on disk.
+bool sameChange(const FileCheck& a, const FileCheck& b) {
+    if (a.path != b.path || a.what != b.what)
+        return false;
+    if (a.what == OnDisk::Removed)
+        return true;
+    return a.text.ok() && b.text.ok() && textHash(a.text.value()) == textHash(b.text.value());
+}
+
+} // namespace
+
 // What a save carries from one step to the next.
 struct Workspace::Impl::SaveJob {
     std::string folder;
@@ -20,6 +48,8 @@ struct Workspace::Impl::SaveJob {
     std::vector<FileText> files;
     std::vector<std::shared_ptr<const Json>> documents; // one per file
     FileChecks changes;                                 // the files the question names
+    // Each file as the last look saw it (none: nothing there), by path.
+    std::map<std::string, std::optional<FileStamp>> seen;
     Finish finish;
 };
 
@@ -39,15 +69,43 @@ void Workspace::Impl::runSave(Finish finish) {
             return saveFailed(job, tooLargeToWriteError(file.path));
     // Then each file on disk must still be what the workspace last saw:
     // if some are not, nothing is written before the user answers.
+    lookBeforeWriting(job, [this, job] { writeSavedFiles(job); });
+}
+
+// Looks at the save's files. Two that are one file on disk fail the save;
+// a change that the question did not name (all of them, before it is asked)
+// is asked about; otherwise `proceed` goes on, and the write checks each
+// file once more against the stamp this look saw, right before replacing it.
+void Workspace::Impl::lookBeforeWriting(const std::shared_ptr<SaveJob>& job, std::function<void()> proceed) {
     std::vector<std::string> paths;
     for (const FileText& file : job->files)
         paths.push_back(file.path);
-    checkFiles(paths, false, [this, job](FileChecks changes) {
+    checkFiles(paths, false, [this, job, paths, proceed = std::move(proceed)](DiskLook look) {
         if (job->generation != generation)
             return job->finish();
-        if (changes.empty())
-            return writeSavedFiles(job);
-        job->changes = std::move(changes);
+        // Two files of the save that are one file on disk (a link made since
+        // they were read) would take each other's text: nothing is written.
+        if (const auto alias = firstAlias(job->files, look.stamps)) {
+            std::string name = shownName(*alias);
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
+                name.resize(name.size() - 5);
+            return saveFailed(job, messages::sharedFile(name));
+        }
+        job->seen.clear();
+        for (const std::string& path : paths) {
+            const auto it = look.stamps.find(path);
+            job->seen[path] = it == look.stamps.end() ? std::nullopt : std::optional(it->second);
+        }
+        const bool named =
+            !job->changes.empty() &&
+            std::all_of(look.changes.begin(), look.changes.end(), [&](const FileCheck& change) {
+                return std::any_of(job->changes.begin(), job->changes.end(),
+                                   [&](const FileCheck& asked) { return sameChange(asked, change); });
+            });
+        const bool asked = !job->changes.empty();
+        job->changes = std::move(look.changes);
+        if (job->changes.empty() || (asked && named))
+            return proceed();
         std::vector<std::string> names;
         for (const FileCheck& change : job->changes)
             names.push_back(shownName(change.path));
@@ -83,25 +141,29 @@ void Workspace::Impl::answerSaveQuestion(SaveAnswer answer) {
     case SaveAnswer::Cancel:
         return job->finish();
     case SaveAnswer::Overwrite:
-        return writeSavedFiles(job);
-    case SaveAnswer::Reload: {
-        // The changed files are read again; the others are saved as they
-        // stand then (the registry may have changed the zones). A registry
-        // gone from disk cannot be read: it is written again.
-        const std::string registry = registryPath(job->folder);
-        std::vector<std::string> paths;
-        for (const FileCheck& change : job->changes)
-            if (!(change.path == registry && change.what == OnDisk::Removed))
-                paths.push_back(change.path);
-        return reloadFiles(paths, [this, job, paths](bool read) {
-            // A reload that fails is a failed save: its error stays on the
-            // line and nothing else is written.
-            if (job->generation != generation || !read)
-                return job->finish();
-            makeSavedFiles(*job, paths);
-            writeSavedFiles(job);
+        // The texts as they stand now, over the files as the question named
+        // them: a change that came since is asked about first.
+        makeSavedFiles(*job, {});
+        return lookBeforeWriting(job, [this, job] { writeSavedFiles(job); });
+    case SaveAnswer::Reload:
+        return lookBeforeWriting(job, [this, job] {
+            // The changed files are read again; the others are saved as they
+            // stand then (the registry may have changed the zones). A
+            // registry gone from disk cannot be read: it is written again.
+            const std::string registry = registryPath(job->folder);
+            std::vector<std::string> paths;
+            for (const FileCheck& change : job->changes)
+                if (!(change.path == registry && change.what == OnDisk::Removed))
+                    paths.push_back(change.path);
+            reloadFiles(paths, [this, job, paths](bool read) {
+                // A reload that fails is a failed save: its error stays on the
+                // line and nothing else is written.
+                if (job->generation != generation || !read)
+                    return job->finish();
+                makeSavedFiles(*job, paths);
+                writeSavedFiles(job);
+            });
         });
-    }
     }
 }
 
@@ -119,10 +181,13 @@ void Workspace::Impl::writeSavedFiles(const std::shared_ptr<SaveJob>& job) {
     // instead) did not save: no toast, no event, the flag as it is.
     if (job->files.empty())
         return job->finish();
+    for (FileText& file : job->files)
+        if (const auto it = job->seen.find(file.path); it != job->seen.end())
+            file.expected = it->second;
     // One batch: every file on disk beside its target first, then the
     // renames in registry order and one sync of the folder.
     withFiles([files = job->files](FileSystem& fs) { return fs.writeTexts(files); },
-              [this, job](Result<Unit> written) {
+              [this, job](const Result<Unit>& written) {
                   if (job->generation == generation)
                       rememberWritten(*job, written.ok());
                   if (!written.ok())
@@ -159,6 +224,9 @@ void Workspace::Impl::saveDone(const std::shared_ptr<SaveJob>& job) {
     // again was refused) and what changed meanwhile.
     if (job->revision == revision)
         state.hasUnsavedChanges = anyEdits();
+    // An earlier save's failure no longer holds.
+    if (state.error && state.error->rfind(messages::kSaveFailed, 0) == 0)
+        state.error.reset();
     state.toast = messages::kSavedToast;
     scheduler.runAfter(messages::kToastLifetime, [this, weak = queue.lifetime()] {
         if (weak.expired())

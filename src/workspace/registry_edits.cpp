@@ -41,19 +41,33 @@ void Workspace::Impl::runAddZone(const std::string& name, const std::string& ico
     std::string text = writeDocument(*document);
     const std::uint64_t hash = textHash(text);
     const std::uint64_t gen = generation;
+    Json entry = makeZoneEntry(id, name, filename, icon);
     struct Added {
         Result<bool> found = Result<bool>::success(false);
+        RegistryWrite registry;
         Result<Unit> written = Result<Unit>::failure({});
     };
+    // The registry names the new file before it exists: an interruption
+    // leaves a zone whose file is missing, never a file that nothing names.
     withFiles(
-        [path = pathOf(*state.projectPath, filename), text = std::move(text)](FileSystem& fs) {
+        [path = pathOf(*state.projectPath, filename), text = std::move(text),
+         change = registryChange([entry](Json& registry) {
+             registry[key::zones].push_back(entry);
+             return true;
+         })](FileSystem& fs) {
             Added added;
             added.found = fs.exists(path);
-            if (added.found.ok() && !added.found.value())
-                added.written = fs.writeText(path, text);
+            if (!added.found.ok() || added.found.value())
+                return added;
+            added.registry = writeRegistryChange(fs, change);
+            if (!added.registry.written.ok())
+                return added;
+            added.written = fs.writeText(path, text);
+            if (!added.written.ok())
+                undoRegistryChange(fs, change, added.registry);
             return added;
         },
-        [this, finish, gen, id, name, icon, filename, document, hash](Added added) {
+        [this, finish, gen, id, name, entry, filename, document, hash](Added added) {
             if (!added.found.ok()) {
                 setError(messages::kAddFailed + added.found.error());
                 return finish();
@@ -64,11 +78,15 @@ void Workspace::Impl::runAddZone(const std::string& name, const std::string& ico
             }
             if (gen != generation)
                 return finish();
+            if (!added.registry.written.ok()) {
+                setError(messages::kAddFailed + added.registry.written.error());
+                return finish();
+            }
             if (!added.written.ok()) {
                 setError(messages::kAddFailed + added.written.error());
                 return finish();
             }
-            Json entry = makeZoneEntry(id, name, filename, icon);
+            tookRegistryWrite(added.registry);
             auto registry = std::make_shared<Json>(*state.zonesConfig);
             (*registry)[key::zones].push_back(entry);
             state.zonesConfig = std::move(registry);
@@ -128,22 +146,44 @@ void Workspace::Impl::runDeleteZone(EntryKey entryKey, Finish finish) {
                 sharedFile = true;
         }
     }
-    if (!filename || !isUsableFilename(*filename) || sharedFile)
-        return apply();
-    const std::string path = pathOf(*state.projectPath, *filename);
+    const bool removesFile = filename && isUsableFilename(*filename) && !sharedFile;
+    const std::string path = removesFile ? pathOf(*state.projectPath, *filename) : std::string();
+    // The entry as the registry file holds it goes too, found by its
+    // filename (the id the file last had picks between entries naming it).
+    const std::optional<std::string> savedFilename = filename ? std::optional(*filename) : std::nullopt;
+    const std::optional<ZoneId> savedId = entryId(entry);
     struct Removed {
         Result<bool> found = Result<bool>::success(false);
         Result<Unit> removed = Result<Unit>::success({});
+        RegistryWrite registry;
     };
+    // The file goes first: an interruption leaves an entry whose file is
+    // missing, never a file that nothing names.
     withFiles(
-        [path](FileSystem& fs) {
+        [path, change = registryChange([savedFilename, savedId](Json& registry) {
+                   const auto at = entryOnDisk(registry, savedFilename ? &*savedFilename : nullptr, savedId);
+                   if (!at)
+                       return false;
+                   Json& list = registry[key::zones];
+                   list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
+                   return true;
+               })](FileSystem& fs) {
             Removed removed;
-            removed.found = fs.exists(path);
-            if (removed.found.ok() && removed.found.value())
-                removed.removed = fs.remove(path);
+            if (!path.empty()) {
+                removed.found = fs.exists(path);
+                if (!removed.found.ok())
+                    return removed;
+                if (removed.found.value())
+                    removed.removed = fs.remove(path);
+                if (!removed.removed.ok())
+                    return removed;
+            }
+            removed.registry = writeRegistryChange(fs, change);
             return removed;
         },
-        [this, finish, apply, path](Removed removed) {
+        [this, finish, apply, path, gen](Removed removed) {
+            if (gen != generation)
+                return finish();
             if (!removed.found.ok()) {
                 setError(messages::kDeleteFailed + removed.found.error());
                 return finish();
@@ -156,6 +196,11 @@ void Workspace::Impl::runDeleteZone(EntryKey entryKey, Finish finish) {
                 files.forget(path);
                 forgetDiskChange(path);
             }
+            tookRegistryWrite(removed.registry);
+            // The zone is gone with its file; a registry that could not say
+            // so is written at the next save.
+            if (!removed.registry.written.ok())
+                setError(messages::kDeleteFailed + removed.registry.written.error());
             apply();
         });
 }

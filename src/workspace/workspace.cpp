@@ -162,7 +162,6 @@ void Workspace::Impl::closeProject() {
     ++generation;
     files.clear();
     state.diskChanges.clear();
-    dropAskingSave();
     state.currentView = messages::kWelcomeView;
     state.projectPath.reset();
     state.zonesConfig.reset();
@@ -173,6 +172,9 @@ void Workspace::Impl::closeProject() {
     state.expandedZones.clear();
     state.showErrorPanel = false;
     state.hasUnsavedChanges = false;
+    // Last, once the project is gone: the save that asked ends, and what
+    // waited behind it then starts on no project and ends at once.
+    dropAskingSave();
 }
 
 void Workspace::Impl::showProject(const std::string& folder, std::shared_ptr<const Json> registry) {

@@ -55,6 +55,40 @@ struct EntryPlan {
     std::string path;     // Load
 };
 
+// A folder operation's one structural change of the registry (an entry
+// added, its filename changed, it removed), written to the registry file
+// with the operation so that the folder is a whole project at every moment.
+// It is made on the registry as the file holds it: the text the workspace
+// last read or wrote (`known`), never the other unsaved edits; or, when
+// someone else changed the file since, on what they wrote.
+struct RegistryChange {
+    std::string path;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const Json>>> known;
+    // Changes the registry; false when it has nothing to change.
+    std::function<bool(Json& registry)> change;
+};
+
+// What writing a registry change did.
+struct RegistryWrite {
+    Result<Unit> written = Result<Unit>::success({});
+    bool applied = false; // the change was written
+    bool outside = false; // the file held a registry the workspace has not seen
+    std::uint64_t hash = 0;
+    std::shared_ptr<const Json> document;
+    std::optional<std::string> previous; // the text the file held before
+};
+
+// Off the UI thread: reads the registry file, makes the change and writes it.
+RegistryWrite writeRegistryChange(FileSystem& files, const RegistryChange& change);
+// Off the UI thread: puts back what the registry held before a change whose
+// operation failed later.
+void undoRegistryChange(FileSystem& files, const RegistryChange& change, const RegistryWrite& write);
+// The place of an entry in a registry read from disk: the one naming the
+// filename (with the id, when several do), or the one of the id when the
+// entry names no filename.
+std::optional<std::size_t> entryOnDisk(const Json& registry, const std::string* filename,
+                                       std::optional<ZoneId> id);
+
 struct Workspace::Impl {
     using Finish = OperationQueue::Finish;
 
@@ -88,6 +122,9 @@ struct Workspace::Impl {
     std::string watchedFolder;
     std::vector<std::string> watchedFiles;
     bool refreshQueued = false;
+    // What the look that listed each file of state.diskChanges found, by
+    // path: "keep mine" takes the file as the user saw it listed.
+    std::map<std::string, FileLook> listedLooks;
 
     // Issue counts by zone list of the last totals, reused for the lists that
     // an edit did not replace.
@@ -165,6 +202,7 @@ struct Workspace::Impl {
 
     void runSave(Finish finish);
     void answerSaveQuestion(SaveAnswer answer);
+    void lookBeforeWriting(const std::shared_ptr<SaveJob>& job, std::function<void()> proceed);
     void makeSavedFiles(SaveJob& job, const std::vector<std::string>& leftOut) const;
     void writeSavedFiles(const std::shared_ptr<SaveJob>& job);
     void rememberWritten(const SaveJob& job, bool allWritten);
@@ -176,20 +214,29 @@ struct Workspace::Impl {
     // --- changes on disk (disk_changes.cpp) ----------------------------------
 
     // Looks at the files off the UI thread and gives those that are not what
-    // the workspace last saw (see FileMemory::judge).
-    void checkFiles(std::vector<std::string> paths, bool readAll, std::function<void(FileChecks)> then);
+    // the workspace last saw (see FileMemory::judge), with the identity of
+    // every project file as it is then.
+    void checkFiles(std::vector<std::string> paths, bool readAll, std::function<void(DiskLook)> then);
     // Keeps the host watching the open project's files, and nothing once it closes.
     void updateWatch();
     void scheduleRefresh();
-    void runRefresh(Finish finish);
-    void applyDiskChanges(FileChecks changes, bool force, std::function<void(bool)> done);
+    void runRefresh(const Finish& finish);
+    void applyDiskChanges(DiskLook look, bool force, const std::function<void(bool)>& done);
+
     bool canReload(const LoadedZone& zone) const;
-    void reloadRegistry(FileCheck change, bool force, std::function<void(bool)> done);
-    void reloadFiles(const std::vector<std::string>& paths, std::function<void(bool)> then);
-    void runReloadFromDisk(const std::string& path, Finish finish);
-    void runKeepMine(const std::string& path, Finish finish);
+    void reloadRegistry(FileCheck change, bool force, const std::function<void(bool)>& done);
+    void reloadFiles(const std::vector<std::string>& paths, const std::function<void(bool)>& then);
+    void runReloadFromDisk(const std::string& path, const Finish& finish);
+    void runKeepMine(const std::string& path, const Finish& finish);
 
     // --- registry edits (registry_edits.cpp) --------------------------------
+
+    // The registry change of a folder operation, as the registry file holds it now.
+    RegistryChange registryChange(std::function<bool(Json&)> change) const;
+    // Takes in what a folder operation wrote to the registry: what the
+    // workspace wrote is remembered; a registry someone else changed is
+    // looked at again, as any outside change.
+    void tookRegistryWrite(const RegistryWrite& write);
 
     void runAddZone(const std::string& name, const std::string& icon, Finish finish);
     void runDeleteZone(EntryKey entryKey, Finish finish);

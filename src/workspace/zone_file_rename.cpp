@@ -20,29 +20,45 @@ struct RenamePlan {
     std::string newPath;
     bool hasDocument = false; // the zone is loaded: it is written under the new name at the next save
     bool caseOnly = false;    // the names differ only in letter case
+    RegistryChange registry;  // the entry's new filename, in the registry file
 };
 
 // What the job did: nothing, or moved the file; or why it refused.
 struct RenameOutcome {
     std::optional<std::string> error;
     bool moved = false;
+    RegistryWrite registry;
+    // The old file could not be removed after the move: the rename holds,
+    // and the user is told.
+    std::optional<std::string> leftBehind;
 };
 
 RenameOutcome refused(std::string error) {
-    return RenameOutcome{std::move(error), false};
+    return RenameOutcome{std::move(error), false, {}, std::nullopt};
+}
+
+// Writes the registry's new filename; a refusal when it cannot be written.
+bool writeNewFilename(FileSystem& fs, const RenamePlan& plan, RenameOutcome& outcome) {
+    outcome.registry = writeRegistryChange(fs, plan.registry);
+    if (outcome.registry.written.ok())
+        return true;
+    outcome = refused(messages::kRenameFailed + outcome.registry.written.error());
+    return false;
 }
 
 // Without a file to move, a loaded zone is still written under the new name
 // at the next save, so a stray file of that name is refused too.
 RenameOutcome renameWithoutMove(FileSystem& fs, const RenamePlan& plan) {
-    if (!plan.hasDocument)
-        return {};
-    const Result<bool> found = fs.exists(plan.newPath);
-    if (!found.ok())
-        return refused(messages::kRenameFailed + found.error());
-    if (found.value())
-        return refused(messages::strayFile(plan.newFilename));
-    return {};
+    if (plan.hasDocument) {
+        const Result<bool> found = fs.exists(plan.newPath);
+        if (!found.ok())
+            return refused(messages::kRenameFailed + found.error());
+        if (found.value())
+            return refused(messages::strayFile(plan.newFilename));
+    }
+    RenameOutcome outcome;
+    writeNewFilename(fs, plan, outcome);
+    return outcome;
 }
 
 RenameOutcome moveZoneFile(FileSystem& fs, const RenamePlan& plan) {
@@ -72,10 +88,35 @@ RenameOutcome moveZoneFile(FileSystem& fs, const RenamePlan& plan) {
         if (newText.value() != oldText.value())
             return refused(messages::strayFile(plan.newFilename));
     }
-    const Result<Unit> moved = fs.rename(plan.oldPath, plan.newPath);
-    if (!moved.ok())
-        return refused(messages::kRenameFailed + moved.error());
-    return RenameOutcome{std::nullopt, true};
+    RenameOutcome outcome;
+    if (plan.caseOnly) {
+        // The same file under another case: the registry first, then the
+        // move in place, which one step makes whole.
+        if (!writeNewFilename(fs, plan, outcome))
+            return outcome;
+        const Result<Unit> moved = fs.rename(plan.oldPath, plan.newPath);
+        if (!moved.ok()) {
+            undoRegistryChange(fs, plan.registry, outcome.registry);
+            return refused(messages::kRenameFailed + moved.error());
+        }
+        outcome.moved = true;
+        return outcome;
+    }
+    // A copy under the new name, then the registry naming it, then the old
+    // file goes: an interruption at any point leaves the registry naming a
+    // file that holds the zone, and at worst a copy of it beside it.
+    const Result<Unit> copied = fs.copy(plan.oldPath, plan.newPath);
+    if (!copied.ok())
+        return refused(messages::kRenameFailed + copied.error()); // a copy is whole or absent
+    if (!writeNewFilename(fs, plan, outcome)) {
+        fs.remove(plan.newPath);
+        return outcome;
+    }
+    outcome.moved = true;
+    const Result<Unit> removed = fs.remove(plan.oldPath);
+    if (!removed.ok())
+        outcome.leftBehind = messages::kRenameFailed + removed.error();
+    return outcome;
 }
 
 } // namespace
@@ -114,6 +155,18 @@ void Workspace::Impl::renameZoneFile(std::size_t index, EntryKey entryKey, bool 
         plan.oldPath = pathOf(folder, *oldFilename);
         plan.caseOnly = foldCase(*oldFilename) == foldCase(newFilename);
     }
+    const std::optional<std::string> savedFilename = oldFilename ? std::optional(*oldFilename) : std::nullopt;
+    plan.registry =
+        registryChange([savedFilename, savedId = entryId(entry), byName, text, newFilename](Json& registry) {
+            const auto at = entryOnDisk(registry, savedFilename ? &*savedFilename : nullptr, savedId);
+            if (!at)
+                return false;
+            Json& onDisk = registry[key::zones][*at];
+            if (byName)
+                onDisk[key::name] = text;
+            onDisk[key::filename] = newFilename;
+            return true;
+        });
     const std::uint64_t gen = generation;
     withFiles([plan](FileSystem& fs) { return moveZoneFile(fs, plan); },
               [this, gen, plan, apply, finish](RenameOutcome outcome) {
@@ -123,6 +176,7 @@ void Workspace::Impl::renameZoneFile(std::size_t index, EntryKey entryKey, bool 
                       setError(*outcome.error);
                       return finish();
                   }
+                  tookRegistryWrite(outcome.registry);
                   if (outcome.moved) {
                       files.moved(plan.oldPath, plan.newPath);
                       for (DiskChange& c : state.diskChanges)
@@ -132,6 +186,8 @@ void Workspace::Impl::renameZoneFile(std::size_t index, EntryKey entryKey, bool 
                           }
                   }
                   apply();
+                  if (outcome.leftBehind)
+                      setError(*outcome.leftBehind);
                   finish();
               });
 }

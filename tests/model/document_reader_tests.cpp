@@ -55,7 +55,7 @@ TEST(DocumentReader, BadInputGivesNoDocumentAndNeverCrashes) {
         std::string text;
         bool parses;
     } cases[] = {
-        {"garbage", "\x89PNG\r\n\x1a\n\xFF\x00\x13", false},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\xFF\x00\x13", 11), false},
         {"garbage decoded", decodeUtf8Text("\x89PNG\r\n\x1a\n\xFF"), false},
         {"only a mark", decodeUtf8Text("\xEF\xBB\xBF"), false},
         {"a second mark", decodeUtf8Text("\xEF\xBB\xBF\xEF\xBB\xBF{}"), false},

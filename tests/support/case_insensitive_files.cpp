@@ -61,8 +61,10 @@ Result<Unit> CaseInsensitiveFiles::writeText(const std::string& path, std::strin
 Result<Unit> CaseInsensitiveFiles::writeTexts(const std::vector<FileText>& files) {
     std::vector<FileText> resolved;
     resolved.reserve(files.size());
-    for (const FileText& file : files)
-        resolved.push_back({resolve(file.path), file.text});
+    for (const FileText& file : files) {
+        resolved.push_back(file);
+        resolved.back().path = resolve(file.path);
+    }
     return inner().writeTexts(resolved);
 }
 
@@ -81,6 +83,10 @@ Result<Unit> CaseInsensitiveFiles::rename(const std::string& from, const std::st
             return removed;
     }
     return inner().rename(source, to);
+}
+
+Result<Unit> CaseInsensitiveFiles::copy(const std::string& from, const std::string& to) {
+    return inner().copy(resolve(from), resolve(to));
 }
 
 void CaseInsensitiveFiles::removeSaveLeftovers(const std::string& folder) {

@@ -26,6 +26,7 @@ class CaseInsensitiveFiles final : public ForwardingFiles {
     Result<Unit> writeTexts(const std::vector<FileText>& files) override;
     Result<Unit> remove(const std::string& path) override;
     Result<Unit> rename(const std::string& from, const std::string& to) override;
+    Result<Unit> copy(const std::string& from, const std::string& to) override;
     void removeSaveLeftovers(const std::string& folder) override;
 };
 

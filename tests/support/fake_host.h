@@ -47,6 +47,8 @@ class FakeHost : public HostServices {
     // when empty; the source path for renames) fails with `error`, until cleared.
     void failOn(Call call, std::string pathEnding, std::string error);
     void clearFailures() { m_faulty.clearFailures(); }
+    // The editor is killed after that many more changes of the disk (see FaultyFiles::endAfter).
+    void endAfter(std::size_t changes) { m_faulty.endAfter(changes); }
 
     void setHolding(bool hold) { m_holding = hold; }
     std::size_t heldCount() const { return m_held.size(); }

@@ -16,6 +16,14 @@ void FaultyFiles::failOn(HostCall call, std::string pathEnding, std::string erro
 }
 
 const std::string* FaultyFiles::failureFor(HostCall call, const std::string& path) const {
+    static const std::string ended = "the editor was killed";
+    const bool change = call == HostCall::WriteTextFile || call == HostCall::RemoveFile ||
+                        call == HostCall::RenameFile || call == HostCall::CopyFile;
+    if (change && m_changesLeft) {
+        if (*m_changesLeft == 0)
+            return &ended;
+        --*m_changesLeft;
+    }
     for (const auto& failure : m_failures)
         if (failure.call == call && endsWith(path, failure.pathEnding))
             return &failure.error;
@@ -100,6 +108,14 @@ Result<Unit> FaultyFiles::rename(const std::string& from, const std::string& to)
     if (const std::string* error = failureFor(HostCall::RenameFile, from))
         return Result<Unit>::failure(*error);
     return inner().rename(from, to);
+}
+
+Result<Unit> FaultyFiles::copy(const std::string& from, const std::string& to) {
+    record({HostCall::CopyFile, from, to});
+    if (const std::string* error = failureFor(HostCall::CopyFile, from))
+        return Result<Unit>::failure(*error);
+    m_wrote = true;
+    return inner().copy(from, to);
 }
 
 void FaultyFiles::removeSaveLeftovers(const std::string& folder) {

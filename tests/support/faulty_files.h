@@ -3,6 +3,7 @@
 #include "support/forwarding_files.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,15 @@ enum class HostCall {
     WriteTextFile,
     RemoveFile,
     RenameFile,
+    CopyFile,
     RemoveSaveLeftovers
 };
 
 // One request as the host saw it.
 struct HostRecord {
     HostCall call;
-    std::string path;   // the chooser's title for ChooseFolder; the source for RenameFile
-    std::string target; // RenameFile only
+    std::string path;   // the chooser's title for ChooseFolder; the source for RenameFile and CopyFile
+    std::string target; // RenameFile and CopyFile only
 };
 
 // A file system that records every call and fails those a test asks for,
@@ -37,10 +39,17 @@ class FaultyFiles final : public ForwardingFiles {
     using ForwardingFiles::ForwardingFiles;
 
     // Every later call of that kind whose path ends with `pathEnding` (any
-    // path when empty; the source path for renames) fails with `error`, until
+    // path when empty; the source path for renames and copies) fails with `error`, until
     // cleared. A stamp asked to fail is not found.
     void failOn(HostCall call, std::string pathEnding, std::string error);
-    void clearFailures() { m_failures.clear(); }
+    void clearFailures() {
+        m_failures.clear();
+        m_changesLeft.reset();
+    }
+    // The process ends after that many more changes of the disk (a file
+    // written, removed, moved or copied): every later change fails, as
+    // nothing reaches the disk once the editor is killed.
+    void endAfter(std::size_t changes) { m_changesLeft = changes; }
     // The error a call of that kind on that path is to fail with; null when none.
     const std::string* failureFor(HostCall call, const std::string& path) const;
 
@@ -58,6 +67,7 @@ class FaultyFiles final : public ForwardingFiles {
     Result<Unit> writeTexts(const std::vector<FileText>& files) override;
     Result<Unit> remove(const std::string& path) override;
     Result<Unit> rename(const std::string& from, const std::string& to) override;
+    Result<Unit> copy(const std::string& from, const std::string& to) override;
     void removeSaveLeftovers(const std::string& folder) override;
 
   private:
@@ -68,6 +78,7 @@ class FaultyFiles final : public ForwardingFiles {
     };
 
     std::vector<Failure> m_failures;
+    mutable std::optional<std::size_t> m_changesLeft;
     std::vector<HostRecord> m_calls;
     bool m_wrote = false;
 };

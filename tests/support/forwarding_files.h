@@ -27,6 +27,9 @@ class ForwardingFiles : public FileSystem {
     Result<Unit> writeTexts(const std::vector<FileText>& files) override {
         return m_inner->writeTexts(files);
     }
+    Result<Unit> copy(const std::string& from, const std::string& to) override {
+        return m_inner->copy(from, to);
+    }
     Result<Unit> remove(const std::string& path) override { return m_inner->remove(path); }
     Result<Unit> rename(const std::string& from, const std::string& to) override {
         return m_inner->rename(from, to);

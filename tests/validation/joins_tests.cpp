@@ -111,7 +111,7 @@ TEST(JoinIndex, OtherUsesAreThoseOfTheSameGroupAndNumberInTheSpace) {
     for (const Case& c : cases) {
         JoinIndex index;
         index.update(indexZones(c.zones));
-        const std::vector<const JoinUse*> own = index.usesOf(0, JoinGroup::digital, number(5));
+        const std::vector<const JoinUse*> own = index.usesOf(0, JoinGroup::Digital, number(5));
         const auto light = std::find_if(own.begin(), own.end(), [](const JoinUse* use) {
             return use->zone == 0 && std::string(use->kind) == "lights" && use->command == "power_on";
         });

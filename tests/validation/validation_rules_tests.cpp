@@ -52,7 +52,7 @@ TEST(ValidateZone, EveryRuleInItsOrderWithExactTexts) {
 
     const std::string light = "Cuisine > Lights > Lumière #1";
     const std::string video = "Cuisine > Video > Video #1";
-    const auto at = [](std::string id, std::string path, std::string field, std::string message,
+    const auto at = [](const std::string& id, std::string path, std::string field, std::string message,
                        std::string severity) {
         return issue("cuisine2" + id, std::move(path), std::move(field), std::move(message),
                      std::move(severity), "cuisine2");

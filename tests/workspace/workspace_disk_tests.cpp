@@ -250,6 +250,28 @@ TEST_F(DiskChangeTest, GoingHomeWhileASaveAsksEndsItWithoutWriting) {
     EXPECT_THAT(writtenFiles(), IsEmpty());
 }
 
+// A second save waits behind the one that asks; going Home ends both
+// without writing, the second starting only once the project is gone, and
+// an answer that comes late does nothing.
+TEST_F(DiskChangeTest, GoingHomeWithASaveQueuedBehindTheQuestionWritesNothing) {
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+    int done = 0;
+    workspace.saveProject([&] { ++done; });
+    workspace.saveProject([&] { ++done; });
+    ASSERT_TRUE(state().saveQuestion);
+    host.clearCalls();
+    workspace.goToWelcome();
+    host.releaseAll();
+    workspace.answerSaveQuestion(SaveAnswer::Overwrite);
+    host.releaseAll();
+    EXPECT_EQ(done, 2);
+    EXPECT_FALSE(state().saveQuestion);
+    EXPECT_FALSE(workspace.isBusy());
+    EXPECT_THAT(writtenFiles(), IsEmpty());
+    EXPECT_EQ(host.count(Call::FileStamp), 0u) << "the second save looked at no file";
+}
+
 // --- changes reported by the watcher --------------------------------------------
 
 TEST_F(DiskChangeTest, AZoneWithoutEditsIsReloadedInPlaceKeepingTheSelection) {
@@ -452,6 +474,74 @@ TEST_F(DiskChangeTest, AReloadAnswerThatFailsIsAFailedSave) {
     EXPECT_FALSE(state().toast);
     EXPECT_EQ(reporter.count("project_saved"), 0);
     EXPECT_TRUE(state().hasUnsavedChanges);
+}
+
+} // namespace
+} // namespace norel::test
+
+namespace norel::test {
+namespace {
+
+// --- what the answer covers ---------------------------------------------------
+
+// A file that changes after the question was asked is not written over by
+// the answer: the answer looks again and asks about what is new.
+TEST_F(DiskChangeTest, AnAnswerAsksAgainAboutAChangeThatCameAfterTheQuestion) {
+    for (const SaveAnswer answer : {SaveAnswer::Overwrite, SaveAnswer::Reload}) {
+        SCOPED_TRACE(answer == SaveAnswer::Overwrite ? "overwrite" : "reload");
+        workspace.goToWelcome();
+        writeThreeZones();
+        open();
+        workspace.updateZoneData(1, "room_name", "Séjour");
+        workspace.updateZoneData(2, "room_name", "Coin repas");
+        writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+        workspace.saveProject();
+        ASSERT_THAT(*state().saveQuestion, ElementsAre("Salon.json"));
+        dir.write("Cuisine.json", outsideText(2, "Cuisine de Léa")); // seen by no watcher yet
+        host.clearCalls();
+        workspace.answerSaveQuestion(answer);
+        host.releaseAll();
+        ASSERT_TRUE(state().saveQuestion);
+        EXPECT_THAT(*state().saveQuestion, ElementsAre("Salon.json", "Cuisine.json"));
+        EXPECT_THAT(writtenFiles(), IsEmpty());
+        EXPECT_EQ(readFile("Cuisine.json").at("room_name"), "Cuisine de Léa");
+        workspace.answerSaveQuestion(SaveAnswer::Cancel);
+    }
+}
+
+// Between the save's look and the moment a file is replaced, a change made
+// by someone else stops the save at that file instead of being written over.
+TEST_F(DiskChangeTest, AChangeDuringTheSaveIsNotWrittenOver) {
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    host.setHolding(true);
+    workspace.saveProject();
+    ASSERT_TRUE(host.releaseNext()); // the look before writing
+    dir.write("Salon.json", outsideText(1, "Salon de Marc"));
+    host.setHolding(false);
+    host.releaseAll();
+    EXPECT_EQ(readFile("Salon.json").at("room_name"), "Salon de Marc");
+    ASSERT_TRUE(state().error);
+    EXPECT_THAT(*state().error, ::testing::HasSubstr("the file changed on disk during the save"));
+    EXPECT_FALSE(state().toast);
+    EXPECT_TRUE(state().hasUnsavedChanges);
+    // The next save asks about it.
+    workspace.saveProject();
+    ASSERT_TRUE(state().saveQuestion);
+    EXPECT_THAT(*state().saveQuestion, ElementsAre("Salon.json"));
+}
+
+// "Keep mine" takes the file as it was listed: a later change is asked about.
+TEST_F(DiskChangeTest, KeepMineTakesTheFileAsItWasListed) {
+    workspace.updateZoneData(1, "room_name", "Séjour");
+    writeOutside("Salon.json", outsideText(1, "Salon de Marc"));
+    ASSERT_THAT(listedFiles(), ElementsAre("Salon.json"));
+    dir.write("Salon.json", outsideText(1, "Salon de Léa")); // after the user looked
+    workspace.keepMine(dir.file("Salon.json"));
+    host.releaseAll();
+    EXPECT_THAT(state().diskChanges, IsEmpty());
+    workspace.saveProject();
+    ASSERT_TRUE(state().saveQuestion);
+    EXPECT_THAT(*state().saveQuestion, ElementsAre("Salon.json"));
 }
 
 } // namespace

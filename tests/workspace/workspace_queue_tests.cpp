@@ -32,11 +32,11 @@ TEST_F(WorkspaceTest, FolderOperationsRunOneAfterTheOtherInOrder) {
     EXPECT_FALSE(workspace.isBusy());
     // Each worked on what the one before it left: the second zone of the
     // same name was refused, the renamed zone was saved under its new file,
-    // then deleted with it.
+    // then deleted with it, from the registry on disk too.
     const Json saved = readFile("zones.config.json");
-    ASSERT_EQ(saved["zones"].size(), 4u);
-    EXPECT_EQ(saved["zones"][0]["filename"], "Sejour");
-    EXPECT_EQ(saved["zones"][3]["filename"], "Bureau");
+    ASSERT_EQ(saved["zones"].size(), 3u);
+    EXPECT_EQ(saved["zones"][0]["filename"], "Cuisine");
+    EXPECT_EQ(saved["zones"][2]["filename"], "Bureau");
     EXPECT_TRUE(dir.exists("Bureau.json"));
     EXPECT_FALSE(dir.exists("Salon.json"));
     EXPECT_FALSE(dir.exists("Sejour.json"));

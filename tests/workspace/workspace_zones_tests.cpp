@@ -44,7 +44,10 @@ TEST_F(ZoneRegistryTest, AddZoneWritesItsFileAndAppendsEntryAndLoadedZone) {
     EXPECT_TRUE(zone(4).errors->empty());
     EXPECT_EQ(state().totalErrors, totals);
     EXPECT_TRUE(state().hasUnsavedChanges);
-    EXPECT_EQ(dir.read("zones.config.json"), registryOnDisk);
+    // The registry on disk lists it at once, and nothing else unsaved.
+    Json expected = Json::parse(registryOnDisk);
+    expected["zones"].push_back(entry(4, "Salle de bain", "Salledebain", "drop.fill"));
+    EXPECT_EQ(readFile("zones.config.json"), expected);
     ASSERT_EQ(reporter.events.size(), 1u);
     EXPECT_EQ(reporter.events[0].name, "zone_created");
     EXPECT_EQ(reporter.events[0].params, (EventParams{{"zone_name", std::string("Salle de bain")}}));
@@ -148,8 +151,8 @@ TEST_F(ZoneRegistryTest, DeleteZoneRemovesFileEntryZoneAndIssues) {
     ASSERT_FALSE(reporter.events.empty());
     EXPECT_EQ(reporter.events.back().name, "zone_deleted");
     EXPECT_EQ(reporter.events.back().params, (EventParams{{"zone_name", std::string("Cuisine")}}));
-    // The registry on disk keeps listing it until the next save.
-    EXPECT_EQ(readFile("zones.config.json")["zones"].size(), 3u);
+    // The registry on disk no longer lists it: no entry names a missing file.
+    EXPECT_EQ(readFile("zones.config.json")["zones"].size(), 2u);
 }
 
 TEST_F(ZoneRegistryTest, DeleteZoneKeepsASelectionOfAnotherZone) {
@@ -301,8 +304,8 @@ TEST_F(ZoneRegistryTest, ANewNameMovesTheFileWithItsContent) {
     // Not validated again: the issues keep the old name and filename.
     EXPECT_EQ(zone(1).errors, issues);
     EXPECT_TRUE(state().hasUnsavedChanges);
-    // The registry on disk names the old file until the next save.
-    EXPECT_EQ(readFile("zones.config.json")["zones"][0]["filename"], "Salon");
+    // The registry on disk names the new file at once, with nothing else unsaved.
+    EXPECT_EQ(readFile("zones.config.json")["zones"][0], entry(1, "Grand salon", "Grandsalon"));
     workspace.saveProject();
     EXPECT_EQ(readFile("Grandsalon.json")["devices"]["lights"].size(), 1u);
     EXPECT_EQ(readFile("zones.config.json")["zones"][0]["filename"], "Grandsalon");
@@ -370,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRename{"filename", "Bureau", "Un fichier \"Bureau.json\" existe déjà dans le dossier"}));
 
 TEST_F(ZoneRegistryTest, AFailedMoveKeepsMemoryAndReportsTheError) {
-    for (Call failing : {Call::FileExists, Call::RenameFile}) {
+    for (Call failing : {Call::FileExists, Call::CopyFile}) {
         host.clearFailures();
         host.failOn(failing, "/Salon.json", "denied");
         workspace.updateZoneEntry(keyOf(1), "name", "Séjour");

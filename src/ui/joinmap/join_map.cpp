@@ -334,7 +334,7 @@ void JoinMap::rebuild() {
     std::vector<JoinNumber> digital;
     std::vector<JoinNumber> analog;
     for (const JoinUse& use : report.joins)
-        (use.group == JoinGroup::digital ? digital : analog).push_back(use.join);
+        (use.group == JoinGroup::Digital ? digital : analog).push_back(use.join);
     const std::vector<std::size_t> zones = index.spaceZones(place);
     const std::optional<std::string>& address = report.zones[place].wsUrl;
     setTextIfDifferent(m_space,
@@ -345,8 +345,8 @@ void JoinMap::rebuild() {
                        t("joins.totals", {{"joins", QString::number(report.joins.size())},
                                           {"conflicts", QString::number(report.conflicts.size())}}));
     setRole(m_totals, QStringLiteral("has-conflicts"), !report.conflicts.empty());
-    setTextIfDifferent(m_freeDigital, freeText(JoinGroup::digital, digital));
-    setTextIfDifferent(m_freeAnalog, freeText(JoinGroup::ushort, analog));
+    setTextIfDifferent(m_freeDigital, freeText(JoinGroup::Digital, digital));
+    setTextIfDifferent(m_freeAnalog, freeText(JoinGroup::Ushort, analog));
     for (QLabel* line : {m_totals, m_freeDigital, m_freeAnalog})
         line->show();
     const bool empty = report.joins.empty();

@@ -15,7 +15,7 @@ namespace norel::ui {
 
 namespace {
 
-constexpr JoinGroup kGroups[] = {JoinGroup::digital, JoinGroup::ushort};
+constexpr JoinGroup kGroups[] = {JoinGroup::Digital, JoinGroup::Ushort};
 // Tooltips name this many uses, then how many more there are.
 constexpr std::size_t kNamedUses = 5;
 
@@ -97,7 +97,7 @@ JoinConflicts ProjectJoins::recordConflicts(std::size_t place, const char* kind,
             conflicts.entries.push_back({joinGroupName(group), member, joinConflictTooltip(self, others)});
     };
     if (std::string_view(kind) == key::lightPresets) {
-        check(JoinGroup::digital, key::joinId, memberOrNull(record, key::joinId));
+        check(JoinGroup::Digital, key::joinId, memberOrNull(record, key::joinId));
         return conflicts;
     }
     const Json& commands = memberOrNull(record, key::commands);
@@ -116,7 +116,7 @@ QKeySequence joinMapShortcut() {
 }
 
 QString joinGroupText(JoinGroup group) {
-    return t(group == JoinGroup::digital ? "joins.digital" : "joins.analog");
+    return t(group == JoinGroup::Digital ? "joins.digital" : "joins.analog");
 }
 
 QString joinDeviceText(const JoinUse& use, bool withEmoji) {

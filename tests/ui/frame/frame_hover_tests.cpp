@@ -26,7 +26,7 @@ TEST_F(HoverTest, ACardsHoverFrameLeavesWithThePointerAndWhenThePageScrollsAway)
     QCoreApplication::processEvents();
     QPointer<QWidget> first = zoneCard(0);
     ASSERT_NE(first, nullptr);
-    const auto hovered = [this](QWidget* card) {
+    const auto hovered = [](QWidget* card) {
         return card->underMouse() && card->rect().contains(card->mapFromGlobal(QCursor::pos()));
     };
 
