@@ -11,6 +11,7 @@ DEBIAN_PACKAGES=(
   fonts-noto-color-emoji fonts-dejavu-core fonts-symbola
   xvfb xauth
   clang-format clang-tidy
+  python3-jsonschema
 )
 # llvm brings clang-format and clang-tidy, of a newer release than the
 # checks' reference (scripts/common.sh): on macOS they warn instead of failing.

@@ -4,6 +4,7 @@
 //
 //   norel-check [--json] FOLDER
 //   norel-check --joins [--json|--csv] [--strict] FOLDER
+//   norel-check --schema [zone|registry]
 //   norel-check --help | --version
 //
 // Exit status: 0 without errors (warnings allowed), 1 when a zone has an
@@ -20,6 +21,7 @@
 #include "ports/analytics_client.h"
 #include "tools/check_report.h"
 #include "tools/join_report.h"
+#include "validation/file_schemas.h"
 #include "workspace/workspace.h"
 
 #include <cstdio>
@@ -52,6 +54,9 @@ constexpr const char* kHelpText =
     "             counts as digital.\n"
     "  --csv      with --joins: comma-separated values, a conflict column\n"
     "  --strict   with --joins: conflicts make the exit status 1\n"
+    "  --schema [zone|registry]\n"
+    "             print the JSON Schema (draft 2020-12) of a zone file, or of\n"
+    "             zones.config.json, for a code editor; it needs no FOLDER\n"
     "  --help     this text\n"
     "  --version  the version\n"
     "Exit status: 0 no errors (warnings and conflicts allowed), 1 errors, zones that\n"
@@ -70,12 +75,14 @@ void writeOut(const std::string& text, std::FILE* stream) {
 }
 
 enum class Format { Text, Json, Csv };
+enum class Schema { None, Zone, Registry };
 
 struct Arguments {
     bool help = false;
     bool version = false;
     bool joins = false;
     bool strict = false;
+    Schema schema = Schema::None;
     Format format = Format::Text;
     std::string folder;
 };
@@ -106,6 +113,18 @@ bool takeOption(std::string_view arg, Arguments& parsed, bool& formatGiven) {
     return true;
 }
 
+// Takes --schema at argv[i] and the word after it when that names the file
+// (moving i past it); false for a second --schema.
+bool takeSchema(int argc, char** argv, int& i, Arguments& parsed) {
+    if (parsed.schema != Schema::None)
+        return false;
+    const std::string_view which = i + 1 < argc ? argv[i + 1] : "";
+    parsed.schema = which == "registry" ? Schema::Registry : Schema::Zone;
+    if (which == "registry" || which == "zone")
+        ++i;
+    return true;
+}
+
 std::optional<Arguments> parseArguments(int argc, char** argv) {
     Arguments parsed;
     bool haveFolder = false;
@@ -121,12 +140,19 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             haveFolder = true;
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (arg == "--schema") {
+            if (!takeSchema(argc, argv, i, parsed))
+                return std::nullopt;
         } else if (!takeOption(arg, parsed, formatGiven)) {
             return std::nullopt;
         }
     }
     if (parsed.help || parsed.version)
         return parsed;
+    // The schema is the whole output: no folder, nothing of the reports.
+    if (parsed.schema != Schema::None)
+        return haveFolder || parsed.joins || parsed.strict || formatGiven ? std::nullopt
+                                                                          : std::optional<Arguments>(parsed);
     // CSV and --strict belong to the join report.
     if (!haveFolder || (!parsed.joins && (parsed.format == Format::Csv || parsed.strict)))
         return std::nullopt;
@@ -164,6 +190,13 @@ int main(int argc, char** argv) {
         return kExitClean;
     }
 
+    if (arguments->schema != Schema::None) {
+        const norel::Json schema =
+            arguments->schema == Schema::Registry ? norel::registrySchema() : norel::zoneFileSchema();
+        writeOut(schema.dump(2) + "\n", stdout);
+        return kExitClean;
+    }
+
     norel::platform::RunLoop loop;
     norel::platform::DirectHostServices host(chooserAnswer(arguments->folder), loop);
     NoEvents events;
@@ -185,7 +218,7 @@ int main(int argc, char** argv) {
                      stdout);
             return;
         }
-        const norel::tools::JoinReport report = norel::tools::collectJoins(state);
+        const norel::JoinReport report = norel::tools::collectJoins(state);
         switch (arguments->format) {
         case Format::Text:
             writeOut(norel::tools::renderJoinsText(report), stdout);
@@ -194,7 +227,7 @@ int main(int argc, char** argv) {
             writeOut(norel::tools::renderJoinsJson(report), stdout);
             break;
         case Format::Csv:
-            writeOut(norel::tools::renderJoinsCsv(report), stdout);
+            writeOut(norel::renderJoinsCsv(report), stdout);
             break;
         }
         if (arguments->strict && !report.conflicts.empty())

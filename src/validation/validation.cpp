@@ -3,6 +3,7 @@
 #include "model/device_kinds.h"
 #include "model/keys.h"
 #include "model/members.h"
+#include "validation/rule_tables.h"
 #include "validation/value_tests.h"
 
 #include <array>
@@ -17,58 +18,7 @@ constexpr std::string_view kErrorSeverity = "error";
 constexpr std::string_view kWarningSeverity = "warning";
 constexpr std::string_view kPathSeparator = " > ";
 
-// One join rule: the join is read at commands > group > field.
-struct JoinRule {
-    std::string_view suffix;
-    std::string_view field;
-    std::string_view group;
-    bool error;
-    std::string_view message;
-};
-
 constexpr std::string_view kNameMissing = "Nom manquant";
-
-constexpr JoinRule kLightJoins[] = {
-    {"-power_on", key::powerOn, key::digital, true, "ID Crestron 'power_on' manquant"},
-    {"-power_off", key::powerOff, key::digital, true, "ID Crestron 'power_off' manquant"},
-    {"-intensity", key::intensity, key::ushort, false, "ID Crestron 'intensity' manquant"},
-};
-constexpr JoinRule kRgbJoins[] = {
-    {"-red", key::red, key::ushort, true, "Lumière RGB : ID 'red' manquant"},
-    {"-green", key::green, key::ushort, true, "Lumière RGB : ID 'green' manquant"},
-    {"-blue", key::blue, key::ushort, true, "Lumière RGB : ID 'blue' manquant"},
-};
-constexpr JoinRule kBlindJoins[] = {
-    {"-up", key::up, key::digital, true, "ID Crestron 'up' manquant"},
-    {"-stop", key::stop, key::digital, true, "ID Crestron 'stop' manquant"},
-    {"-down", key::down, key::digital, true, "ID Crestron 'down' manquant"},
-};
-constexpr JoinRule kAudioJoins[] = {
-    {"-volume", key::volume, key::ushort, true, "ID Crestron 'volume' manquant"},
-};
-constexpr JoinRule kVideoJoins[] = {
-    {"-source_select", key::sourceSelect, key::ushort, true, "ID Crestron 'source_select' manquant"},
-};
-constexpr JoinRule kHvacJoins[] = {
-    {"-setpoint", key::setpointTemperature, key::ushort, true, "ID Crestron 'setpoint_temperature' manquant"},
-};
-constexpr JoinRule kGlobalJoins[] = {
-    {"-power_on", key::powerOn, key::digital, false, "ID Crestron 'power_on' global manquant"},
-    {"-power_off", key::powerOff, key::digital, false, "ID Crestron 'power_off' global manquant"},
-};
-
-// The kinds whose records carry a name and a `commands` object, in the order
-// they are checked, with their joins.
-struct KindRules {
-    SelectionType kind;
-    std::span<const JoinRule> joins;
-};
-
-constexpr KindRules kDeviceRules[] = {
-    {SelectionType::lights, kLightJoins}, {SelectionType::blinds, kBlindJoins},
-    {SelectionType::audio, kAudioJoins},  {SelectionType::video, kVideoJoins},
-    {SelectionType::hvac, kHvacJoins},
-};
 
 const DeviceKind& kindOf(SelectionType type) {
     return *findDeviceKind(type); // every type named here is a device kind
@@ -159,9 +109,9 @@ class Validator {
         return false;
     }
 
-    void checkJoins(const Location& at, const Json& record, std::span<const JoinRule> rules) {
+    void checkJoins(const Location& at, const Json& record, std::span<const rules::JoinRule> joinRules) {
         const Json* commands = findMember(record, key::commands);
-        for (const JoinRule& rule : rules) {
+        for (const rules::JoinRule& rule : joinRules) {
             const Json* group = commands ? findMember(*commands, rule.group) : nullptr;
             const Json* join = group ? findMember(*group, rule.field) : nullptr;
             if (values::joinMissing(join))
@@ -204,11 +154,11 @@ class Validator {
     }
 
     bool checkDevices(const Json& devices) {
-        for (const KindRules& rules : kDeviceRules) {
+        for (const rules::KindRules& kindRules : rules::deviceRules) {
             const Json::array_t* list = nullptr;
-            if (!deviceList(devices, kindOf(rules.kind).listKey, list))
+            if (!deviceList(devices, kindOf(kindRules.kind).listKey, list))
                 return false;
-            if (list && !checkKind(rules, *list))
+            if (list && !checkKind(kindRules, *list))
                 return false;
         }
         const DeviceKind& presetKind = kindOf(SelectionType::lightPresets);
@@ -226,13 +176,13 @@ class Validator {
         if (!values::isFalsy(global)) {
             const Location at{joined(m_zone.idPrefix, globalKind.issueIdPart),
                               std::string(m_zone.path).append(kPathSeparator).append(globalKind.pathSegment)};
-            checkJoins(at, *global, kGlobalJoins);
+            checkJoins(at, *global, rules::globalJoins);
         }
         return true;
     }
 
-    bool checkKind(const KindRules& rules, const Json::array_t& list) {
-        const DeviceKind& kind = kindOf(rules.kind);
+    bool checkKind(const rules::KindRules& kindRules, const Json::array_t& list) {
+        const DeviceKind& kind = kindOf(kindRules.kind);
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& record = list[i];
             if (record.is_null())
@@ -241,10 +191,10 @@ class Validator {
                                               displayName(record, kind.fallbackWord, i));
             if (!checkText(at, record, key::name, "-name", false, kNameMissing))
                 return false;
-            checkJoins(at, record, rules.joins);
-            if (rules.kind == SelectionType::lights && !values::isFalsy(findMember(record, key::isRgb)))
-                checkJoins(at, record, kRgbJoins);
-            if (rules.kind == SelectionType::video && !checkSources(at, record))
+            checkJoins(at, record, kindRules.joins);
+            if (kindRules.kind == SelectionType::lights && !values::isFalsy(findMember(record, key::isRgb)))
+                checkJoins(at, record, rules::rgbJoins);
+            if (kindRules.kind == SelectionType::video && !checkSources(at, record))
                 return false;
         }
         return true;

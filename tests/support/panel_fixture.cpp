@@ -55,6 +55,7 @@ void PanelTest::SetUp() {
     TextCatalogue::instance().setLanguage(Language::French);
     workspace = std::make_unique<Workspace>(host, scheduler, reporter);
     devices = std::make_unique<DeviceOperations>(*workspace, reporter);
+    joins = std::make_unique<ProjectJoins>(*workspace);
 }
 
 void PanelTest::TearDown() {
@@ -63,6 +64,7 @@ void PanelTest::TearDown() {
     window.reset();
     // Cards dropped by a deletion are freed once the event is over.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    joins.reset();
     devices.reset();
     workspace.reset();
     TextCatalogue::instance().setLanguage(Language::French);
@@ -91,7 +93,7 @@ ContentPanel* PanelTest::showPanel(SelectionType type, ZoneId zoneId) {
     auto* layout = new QVBoxLayout(content);
     window->setWidget(content);
     setRoles(window.get(), {QStringLiteral("main-content")});
-    panel = createZonePanel(type, PanelContext{*workspace, *devices, host, zoneId}, content);
+    panel = createZonePanel(type, PanelContext{*workspace, *devices, host, zoneId, joins.get()}, content);
     EXPECT_NE(panel, nullptr) << selectionName(type);
     if (!panel)
         return nullptr;

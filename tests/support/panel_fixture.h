@@ -6,6 +6,7 @@
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
 #include "ui/widgets/content_panel.h"
+#include "ui/widgets/project_joins.h"
 #include "workspace/device_operations.h"
 #include "workspace/workspace.h"
 
@@ -76,6 +77,7 @@ class PanelTest : public ::testing::Test {
     norel::test::RecordingReporter reporter;
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<DeviceOperations> devices;
+    std::unique_ptr<ProjectJoins> joins;
     std::unique_ptr<QScrollArea> window;
     ContentPanel* panel = nullptr;
     int subscription = -1;

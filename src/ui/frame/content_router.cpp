@@ -1,5 +1,6 @@
 #include "ui/frame/content_router.h"
 
+#include "ui/panels/zone_panel.h"
 #include "ui/panels/zone_panel_factory.h"
 #include "ui/registry/zone_registry_panel.h"
 #include "ui/text/fixed_texts.h"
@@ -19,8 +20,8 @@
 namespace norel::ui {
 
 ContentRouter::ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host,
-                             QWidget* parent)
-    : FittedScrollArea(parent), m_workspace(workspace), m_devices(devices), m_host(host) {
+                             ProjectJoins* joins, QWidget* parent)
+    : FittedScrollArea(parent), m_workspace(workspace), m_devices(devices), m_host(host), m_joins(joins) {
     setObjectName(QStringLiteral("mainContent"));
     setRoles(this, {QStringLiteral("main-content")});
     setFrameShape(QFrame::NoFrame);
@@ -48,6 +49,11 @@ void ContentRouter::resizeEvent(QResizeEvent* event) {
         margins.setRight(side);
         m_layout->setContentsMargins(margins);
     }
+}
+
+void ContentRouter::setBottomInset(int pixels) {
+    if (viewportMargins().bottom() != pixels)
+        setViewportMargins(0, 0, 0, pixels);
 }
 
 void ContentRouter::commitPendingEdits() {
@@ -109,13 +115,15 @@ void ContentRouter::show(const Route& route) {
         m_shown = m_panel;
         break;
     case Kind::ZonePanel:
-        m_panel = createZonePanel(route.type, PanelContext{m_workspace, m_devices, m_host, route.zoneId},
-                                  m_content);
+        m_panel = createZonePanel(
+            route.type, PanelContext{m_workspace, m_devices, m_host, route.zoneId, m_joins}, m_content);
         if (m_panel)
             m_shown = m_panel;
         else
             // The panel of this kind is not available in this build.
             m_shown = messageCard(t("common.panelNotImplemented"), QStringLiteral("panelPlaceholder"));
+        if (auto* zonePanel = qobject_cast<ZonePanel*>(m_panel))
+            connect(zonePanel, &ZonePanel::joinMapRequested, this, &ContentRouter::joinMapRequested);
         break;
     }
     m_layout->insertWidget(0, m_shown);

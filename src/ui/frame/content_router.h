@@ -17,6 +17,7 @@ class HostServices;
 namespace norel::ui {
 
 class ContentPanel;
+class ProjectJoins;
 
 // The scrolling content area of the editor: shows the panel of the selection.
 // A panel is kept while the selection's type and zone stay the same and is
@@ -24,7 +25,8 @@ class ContentPanel;
 class ContentRouter : public FittedScrollArea {
     Q_OBJECT
   public:
-    ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host,
+    // `joins`: the project's joins, for the panels' join fields (may be null).
+    ContentRouter(Workspace& workspace, DeviceOperations& devices, HostServices& host, ProjectJoins* joins,
                   QWidget* parent = nullptr);
 
     void sync();
@@ -40,6 +42,13 @@ class ContentRouter : public FittedScrollArea {
     bool hasPendingEdits() const;
     // The shown panel brings the error line into view where it shows it.
     void revealError();
+    // Something covers the bottom of the area by that many pixels (0: nothing):
+    // what the area holds stays scrollable above it.
+    void setBottomInset(int pixels);
+
+  signals:
+    // The zone panel asked for the join map.
+    void joinMapRequested();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,6 +72,7 @@ class ContentRouter : public FittedScrollArea {
     Workspace& m_workspace;
     DeviceOperations& m_devices;
     HostServices& m_host;
+    ProjectJoins* m_joins;
     QWidget* m_content;
     QVBoxLayout* m_layout;
     QWidget* m_shown = nullptr;

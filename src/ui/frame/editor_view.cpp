@@ -8,12 +8,14 @@
 #include "ui/frame/save_question.h"
 #include "ui/frame/sidebar.h"
 #include "ui/frame/toast.h"
+#include "ui/joinmap/join_map.h"
 #include "ui/search/search_overlay.h"
 #include "ui/text/fixed_texts.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/content_panel.h"
+#include "ui/widgets/project_joins.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/field_target.h"
 #include "workspace/workspace.h"
@@ -21,15 +23,17 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace norel::ui {
 
 EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServices& host, QWidget* parent)
-    : QFrame(parent), m_workspace(workspace) {
+    : QFrame(parent), m_workspace(workspace), m_joins(std::make_unique<ProjectJoins>(workspace)) {
     setObjectName(QStringLiteral("editorView"));
     setRoles(this, {QStringLiteral("app")});
     auto* layout = new QHBoxLayout(this);
@@ -44,7 +48,7 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     m_header = new MainHeader(workspace, main);
     m_diskChanges = new DiskChangeBar(workspace, main);
     m_loadProgress = new LoadProgressBar(workspace, main);
-    m_router = new ContentRouter(workspace, devices, host, main);
+    m_router = new ContentRouter(workspace, devices, host, m_joins.get(), main);
     // A failure (a save) shows where the user is: above the panel, which
     // scrolls under it.
     m_errorBar = makeBox("error-bar", main);
@@ -70,6 +74,19 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     m_errorPanel = new ErrorPanel(workspace, this);
     m_errorPanel->hide();
     layout->addWidget(m_errorPanel);
+
+    // Over the bottom of the content, below the header; above it the
+    // content stays scrollable.
+    m_joinMap = new JoinMap(
+        workspace, *m_joins, [this](const FieldTarget& target) { return goTo(target); }, this);
+    m_joinMap->showOver(m_router);
+    connect(m_joinMap, &JoinMap::coverChanged, m_router, &ContentRouter::setBottomInset);
+    connect(m_router, &ContentRouter::joinMapRequested, m_joinMap, &JoinMap::open);
+    // Ctrl+J (⌘J) from anywhere in the editor: a shortcut of the editor, not
+    // a menu item (the menu bar stays as it is).
+    auto* joinMapKey = new QShortcut(joinMapShortcut(), this);
+    joinMapKey->setContext(Qt::WindowShortcut);
+    connect(joinMapKey, &QShortcut::activated, m_joinMap, &JoinMap::toggle);
 
     m_toast = new Toast(this);
     // Over the content, below the header.
@@ -118,6 +135,20 @@ void EditorView::syncErrorBar() {
                        m_errorHere ? toQString(text::warningPrefix) + toQString(*state.error) : QString());
 }
 
+EditorView::~EditorView() {
+    // The panels and the join map, which read the joins, go first.
+    delete m_joinMap;
+    delete m_router;
+}
+
+void EditorView::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    if (event->spontaneous())
+        return; // the window minimised, not the editor left
+    m_joinMap->close();
+    m_joins->clear();
+}
+
 void EditorView::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     m_toast->place();
@@ -135,6 +166,7 @@ void EditorView::sync() {
     m_loadProgress->sync();
     syncErrorBar();
     m_search->sync();
+    m_joinMap->sync();
     syncSaveQuestion();
 }
 

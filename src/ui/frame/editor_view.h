@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ class Toast;
 class DiskChangeBar;
 class LoadProgressBar;
 class SearchOverlay;
+class ProjectJoins;
+class JoinMap;
 
 // The editor: sidebar | main panel (header above the content) | error panel
 // when shown, with the toast floating above them.
@@ -33,6 +36,7 @@ class EditorView : public QFrame {
   public:
     EditorView(Workspace& workspace, DeviceOperations& devices, HostServices& host,
                QWidget* parent = nullptr);
+    ~EditorView() override;
 
     void sync();
 
@@ -57,15 +61,21 @@ class EditorView : public QFrame {
     // that failed, while the registry panel is scrolled down).
     void revealError();
     SearchOverlay* search() const { return m_search; }
+    JoinMap* joinMap() const { return m_joinMap; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Leaving the editor (home): the join map closes and the joins of the
+    // project that closes are let go.
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void syncSaveQuestion();
     void syncErrorBar();
 
     Workspace& m_workspace;
+    // The project's joins, which the panels and the join map read.
+    std::unique_ptr<ProjectJoins> m_joins;
     Sidebar* m_sidebar;
     MainHeader* m_header;
     ContentRouter* m_router;
@@ -81,6 +91,7 @@ class EditorView : public QFrame {
     std::optional<std::string> m_lastError;
     bool m_errorHere = false;
     SearchOverlay* m_search;
+    JoinMap* m_joinMap;
     // The question of the save that waits for an answer, while shown.
     QPointer<QMessageBox> m_saveQuestion;
 };

@@ -139,12 +139,17 @@ void DeviceListPanel::sync() {
     m_emptyCard->setVisible(count == 0);
     m_addRow->setVisible(true);
     m_count = count;
+    ProjectJoins* joins = m_context.joins;
+    const std::optional<std::size_t> place = joins ? joins->placeOf(m_context.zoneId) : std::nullopt;
     m_list->sync([&](std::size_t i, QWidget* item) {
         auto* card = static_cast<DeviceCard*>(item);
         bool drawnAgain = false;
-        if (!drawnFrom(i, list[i], issues[i])) {
-            syncCard(card, i, list[i], issues[i]);
-            DrawnFrom drawn{list[i], {}};
+        JoinConflicts conflicts;
+        if (place)
+            conflicts = joins->recordConflicts(*place, m_listKey, i, list[i]);
+        if (!drawnFrom(i, list[i], issues[i], conflicts)) {
+            syncCard(card, i, list[i], issues[i], conflicts);
+            DrawnFrom drawn{list[i], {}, std::move(conflicts)};
             drawn.issues.reserve(issues[i].size());
             for (const ValidationIssue* issue : issues[i])
                 drawn.issues.push_back(*issue);
@@ -184,9 +189,11 @@ void DeviceListPanel::resizeList(std::size_t count) {
     m_drawn.resize(count);
 }
 
-bool DeviceListPanel::drawnFrom(std::size_t index, const Json& record, const CardIssues& issues) const {
+bool DeviceListPanel::drawnFrom(std::size_t index, const Json& record, const CardIssues& issues,
+                                const JoinConflicts& conflicts) const {
     const std::optional<DrawnFrom>& drawn = m_drawn[index];
-    if (!drawn || drawn->record != record || drawn->issues.size() != issues.size())
+    if (!drawn || drawn->record != record || drawn->issues.size() != issues.size() ||
+        drawn->conflicts != conflicts)
         return false;
     for (std::size_t i = 0; i < issues.size(); ++i)
         if (!(drawn->issues[i] == *issues[i]))

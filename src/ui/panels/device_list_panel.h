@@ -4,6 +4,7 @@
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/card_issues.h"
 #include "ui/widgets/content_panel.h"
+#include "ui/widgets/project_joins.h"
 
 #include <cstddef>
 #include <optional>
@@ -62,8 +63,9 @@ class DeviceListPanel : public ContentPanel {
     virtual void prepareSync() {}
     virtual DeviceCard* createCard(std::size_t index) = 0;
     virtual std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const = 0;
-    virtual void syncCard(DeviceCard* card, std::size_t index, const Json& record,
-                          const CardIssues& issues) = 0;
+    // `conflicts`: the record's joins that other commands of the join space use.
+    virtual void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues,
+                          const JoinConflicts& conflicts) = 0;
     virtual void deleteDevice(std::size_t index) = 0;
     // The widget of the target's field in the record's made card; by default
     // the card's widget named after the member (a join input's number field).
@@ -91,17 +93,19 @@ class DeviceListPanel : public ContentPanel {
     static Json patch(const char* member, Json value);
 
   private:
-    // What each card was last drawn from: a card whose record and issues are
-    // as they were (in the same language) is not drawn again.
+    // What each card was last drawn from: a card whose record, issues and
+    // join conflicts are as they were (in the same language) is not drawn again.
     struct DrawnFrom {
         Json record;
         std::vector<ValidationIssue> issues;
+        JoinConflicts conflicts;
     };
 
     // Makes the card of a record, in the list's place for it.
     DeviceCard* makeCard(std::size_t index, QWidget* parent);
     void resizeList(std::size_t count);
-    bool drawnFrom(std::size_t index, const Json& record, const CardIssues& issues) const;
+    bool drawnFrom(std::size_t index, const Json& record, const CardIssues& issues,
+                   const JoinConflicts& conflicts) const;
     void setPending(std::optional<std::size_t> index);
 
     PanelContext m_context;

@@ -9,6 +9,7 @@
 #include "ui/widgets/device_card.h"
 #include "ui/widgets/join_number_input.h"
 #include "ui/widgets/panel_data.h"
+#include "ui/widgets/project_joins.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/device_operations.h"
 #include "workspace/workspace.h"
@@ -72,6 +73,12 @@ void GlobalCommandsPanel::sync() {
     const Json& global = memberOrNull(memberOrNull(*zone->data, key::devices), key::global);
     m_powerOn->setValue(joinOf(global, key::digital, key::powerOn));
     m_powerOff->setValue(joinOf(global, key::digital, key::powerOff));
+    JoinConflicts conflicts;
+    if (ProjectJoins* joins = m_context.joins)
+        if (const std::optional<std::size_t> place = joins->placeOf(m_context.zoneId))
+            conflicts = joins->recordConflicts(*place, key::global, std::nullopt, global);
+    m_powerOn->setConflict(conflicts.textFor(key::digital, key::powerOn));
+    m_powerOff->setConflict(conflicts.textFor(key::digital, key::powerOff));
     m_card->setIssues(zone->errors ? matchGlobalIssues(*zone->errors) : CardIssues{});
 }
 

@@ -165,7 +165,7 @@ std::vector<CardIssues> LightPresetsPanel::matchIssues(const IssueList& issues, 
 }
 
 void LightPresetsPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
-                                 const CardIssues& issues) {
+                                 const CardIssues& issues, const JoinConflicts& conflicts) {
     auto* card = static_cast<PresetCard*>(base);
     const DeviceKind& kind = *findDeviceKind(SelectionType::lightPresets);
     const QString name = stringText(memberOrNull(record, key::name));
@@ -174,6 +174,10 @@ void LightPresetsPanel::syncCard(DeviceCard* base, std::size_t index, const Json
     setTextIfDifferent(card->name, name);
     const Json& join = memberOrNull(record, key::joinId);
     card->joinId->showStored(numberText(join), fieldShowsNumber(card->joinId->text(), join));
+    // A missing join id takes no warning style here; a number that other
+    // commands use does.
+    card->joinId->setAdvice(conflicts.textFor(key::digital, key::joinId));
+    setRole(card->joinId, QStringLiteral("warning"), !card->joinId->advice().isEmpty());
     setTextIfDifferent(card->icon, stringText(memberOrNull(record, key::icon)));
     const QString title = t("presets.iconSuggestions");
     if (card->suggestions->itemText(0) != title)

@@ -16,7 +16,8 @@ class LightPresetsPanel : public DeviceListPanel {
   protected:
     DeviceCard* createCard(std::size_t index) override;
     std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const override;
-    void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues) override;
+    void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues,
+                  const JoinConflicts& conflicts) override;
     void deleteDevice(std::size_t index) override;
     QWidget* fieldInCard(DeviceCard* card, const FieldTarget& target) override;
 };

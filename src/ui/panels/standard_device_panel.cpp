@@ -115,7 +115,7 @@ std::vector<CardIssues> StandardDevicePanel::matchIssues(const IssueList& issues
 }
 
 void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
-                                   const CardIssues& issues) {
+                                   const CardIssues& issues, const JoinConflicts& conflicts) {
     auto* card = static_cast<StandardCard*>(base);
     const bool rgb = m_traits.lights && isSet(memberOrNull(record, key::isRgb));
     const QString emoji = toQString(rgb ? m_traits.rgbTitleEmoji : m_traits.kind.emoji) + QLatin1Char(' ');
@@ -131,8 +131,10 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
         const bool shown = !field->rgbOnly || rgb;
         if (input->isHidden() == shown)
             input->setVisible(shown);
-        if (shown)
+        if (shown) {
             input->setValue(joinOf(record, field->group, field->member));
+            input->setConflict(conflicts.textFor(field->group, field->member));
+        }
     }
     card->setRecordEditable(record.is_object());
     card->setIssues(issues);

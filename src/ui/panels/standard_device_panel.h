@@ -59,7 +59,8 @@ class StandardDevicePanel : public DeviceListPanel {
     void prepareSync() override;
     DeviceCard* createCard(std::size_t index) override;
     std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const override;
-    void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues) override;
+    void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues,
+                  const JoinConflicts& conflicts) override;
     void deleteDevice(std::size_t index) override;
     std::string cardShape(const Json& record, const CardIssues& issues) const override;
     QWidget* fieldInCard(DeviceCard* card, const FieldTarget& target) override;

@@ -331,15 +331,18 @@ void VideoZonesPanel::toggleSection(const std::string& name) {
 }
 
 void VideoZonesPanel::syncCard(DeviceCard* base, std::size_t index, const Json& record,
-                               const CardIssues& issues) {
+                               const CardIssues& issues, const JoinConflicts& conflicts) {
     auto* card = static_cast<VideoCard*>(base);
     card->setTitle(toQString(findDeviceKind(SelectionType::video)->emoji) + QLatin1Char(' ') + m_titleText +
                    QStringLiteral(" #") + QString::number(index + 1));
     const Json& name = memberOrNull(record, key::name);
     setTextIfDifferent(card->name, stringText(name));
     card->sourceSelect->setValue(joinOf(record, key::ushort, key::sourceSelect));
-    for (const auto& [member, input] : card->digital)
+    card->sourceSelect->setConflict(conflicts.textFor(key::ushort, key::sourceSelect));
+    for (const auto& [member, input] : card->digital) {
         input->setValue(joinOf(record, key::digital, member));
+        input->setConflict(conflicts.textFor(key::digital, member));
+    }
 
     const Json& sources = memberOrNull(record, key::sources);
     const std::size_t count = sources.is_array() ? sources.size() : 0;

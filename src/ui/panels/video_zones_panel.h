@@ -26,7 +26,8 @@ class VideoZonesPanel : public DeviceListPanel {
     void prepareSync() override;
     DeviceCard* createCard(std::size_t index) override;
     std::vector<CardIssues> matchIssues(const IssueList& issues, const Json& list) const override;
-    void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues) override;
+    void syncCard(DeviceCard* card, std::size_t index, const Json& record, const CardIssues& issues,
+                  const JoinConflicts& conflicts) override;
     void deleteDevice(std::size_t index) override;
     std::string cardShape(const Json& record, const CardIssues& issues) const override;
     // A join in a closed section opens it; a source's field opens the sources.

@@ -11,12 +11,14 @@
 #include "ui/widgets/form_group.h"
 #include "ui/widgets/number_field.h"
 #include "ui/widgets/panel_data.h"
+#include "ui/widgets/project_joins.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -126,6 +128,11 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
         summaryLayout->addWidget(m_summary[i]);
     }
     m_devicesCard->layout()->addWidget(summary);
+    m_joinMap = makeButton({}, "btn btn-secondary btn-small", m_devicesCard);
+    m_joinMap->setObjectName(QStringLiteral("joinMapButton"));
+    connect(m_joinMap, &QPushButton::clicked, this, &ZonePanel::joinMapRequested);
+    m_devicesCard->layout()->addWidget(m_joinMap);
+    static_cast<QVBoxLayout*>(m_devicesCard->layout())->setAlignment(m_joinMap, Qt::AlignLeft);
     layout->addWidget(m_devicesCard);
 
     // Issues.
@@ -186,6 +193,10 @@ void ZonePanel::sync() {
     setTextIfDifferent(m_roomName, stringText(memberOrNull(doc, key::roomName)));
     setTextIfDifferent(m_wsUrl, stringText(memberOrNull(doc, key::wsUrl)));
     setTextIfDifferent(m_zoneId, numberText(memberOrNull(doc, key::zoneId)));
+
+    setTextIfDifferent(m_joinMap, t("joins.open") + QStringLiteral(" (") +
+                                      joinMapShortcut().toString(QKeySequence::NativeText) +
+                                      QLatin1Char(')'));
 
     const Json& devices = memberOrNull(doc, key::devices);
     for (std::size_t i = 0; i < summaryKinds.size(); ++i) {

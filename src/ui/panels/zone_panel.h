@@ -7,17 +7,24 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace norel::ui {
 
 // The zone's own page: its load error, or its settings (room name and
 // WebSocket address, committed at every keystroke; the zone id, read-only),
-// a summary of its devices and its first five issues.
+// a summary of its devices and its first five issues. Under the summary, the
+// way to the join map of the zone's join space (joinMapButton), which the
+// owner opens on joinMapRequested.
 class ZonePanel : public ContentPanel {
+    Q_OBJECT
   public:
     ZonePanel(const PanelContext& context, QWidget* parent);
     void sync() override;
     QWidget* fieldFor(const FieldTarget& target) override;
+
+  signals:
+    void joinMapRequested();
 
   private:
     QFrame* makeCard(const char* roles, const char* objectName, QLabel** title);
@@ -31,6 +38,7 @@ class ZonePanel : public ContentPanel {
     QLineEdit* m_zoneId;
     QFrame* m_devicesCard;
     std::array<QLabel*, 5> m_summary{};
+    QPushButton* m_joinMap;
     QFrame* m_issuesCard;
     QLabel* m_issuesTitle;
     std::array<QLabel*, 5> m_issueLines{};

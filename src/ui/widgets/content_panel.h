@@ -45,6 +45,8 @@ class HostServices;
 
 namespace norel::ui {
 
+class ProjectJoins;
+
 // What a panel of the content area works with. The panel reads the loaded
 // zone from the workspace state each time it syncs; it keeps no document.
 struct PanelContext {
@@ -52,6 +54,9 @@ struct PanelContext {
     DeviceOperations& devices;
     HostServices& host;
     ZoneId zoneId = 0;
+    // The project's joins, for the conflict look of join fields; none shows
+    // no conflict.
+    ProjectJoins* joins = nullptr;
 };
 
 // A panel of the content area. Built once per shape; sync() re-reads the

@@ -55,12 +55,23 @@ void JoinNumberInput::setValue(const Json& value, bool warning) {
     setWarning(warning);
 }
 
-void JoinNumberInput::setWarning(bool on) {
-    if (m_warning == on)
+void JoinNumberInput::setConflict(const QString& text) {
+    if (text == m_field->advice())
         return;
-    m_warning = on;
-    setRole(m_field, warningRole(), on);
-    if (on && m_hasMarker && !m_marker) {
+    m_field->setAdvice(text);
+    setWarning(m_missing);
+}
+
+void JoinNumberInput::setWarning(bool missing) {
+    const bool on = missing || !m_field->advice().isEmpty();
+    if (m_warning != on) {
+        m_warning = on;
+        setRole(m_field, warningRole(), on);
+    }
+    if (m_missing == missing && (m_marker || !missing))
+        return;
+    m_missing = missing;
+    if (missing && m_hasMarker && !m_marker) {
         // Made the first time it shows: a panel of many inputs stays light.
         m_marker = makeLabel(toQString("⚠️"), "input-warning", m_field);
         m_marker->setObjectName(QStringLiteral("marker"));
@@ -68,9 +79,9 @@ void JoinNumberInput::setWarning(bool on) {
         m_field->installEventFilter(this);
     }
     if (m_marker) {
-        m_marker->setVisible(on);
+        m_marker->setVisible(missing);
         // Keep typed text clear of the marker.
-        m_field->setTextMargins(0, 0, on ? m_marker->sizeHint().width() + 4 : 0, 0);
+        m_field->setTextMargins(0, 0, missing ? m_marker->sizeHint().width() + 4 : 0, 0);
         placeMarker();
     }
 }

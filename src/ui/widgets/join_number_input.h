@@ -39,7 +39,15 @@ class JoinNumberInput : public QFrame {
     void setValue(const Json& value);
     void setValue(const Json& value, bool warning);
 
+    // The warning style shows (a missing value, or a conflict).
     bool hasWarning() const { return m_warning; }
+
+    // Other commands of the join space use the number shown: the field takes
+    // the warning style, quietly (no marker: nothing is missing), and `text`
+    // (rich text naming those uses) as its tooltip. Empty text: none do. No
+    // validation issue comes of it.
+    void setConflict(const QString& text);
+    const QString& conflict() const { return m_field->advice(); }
 
   signals:
     // The user changed the text: the value it now stands for.
@@ -49,7 +57,7 @@ class JoinNumberInput : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void setWarning(bool on);
+    void setWarning(bool missing);
     void placeMarker();
 
     QLabel* m_label;
@@ -57,6 +65,7 @@ class JoinNumberInput : public QFrame {
     QLabel* m_marker = nullptr;
     bool m_hasMarker = false;
     bool m_warning = false; // until the first value arrives
+    bool m_missing = false; // the warning of a missing value, with the marker
 };
 
 } // namespace norel::ui

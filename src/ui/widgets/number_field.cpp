@@ -55,10 +55,22 @@ void NumberField::setOutOfRange(bool on) {
         return;
     m_outOfRange = on;
     setRole(this, QStringLiteral("out-of-range"), on);
-    setToolTip(
-        on ? t("form.numberOutOfRange", {{"min", QString::number(std::numeric_limits<std::int64_t>::min())},
+    showToolTip();
+}
+
+void NumberField::setAdvice(const QString& text) {
+    if (m_advice == text)
+        return;
+    m_advice = text;
+    showToolTip();
+}
+
+void NumberField::showToolTip() {
+    setToolTipIfDifferent(this, m_outOfRange
+                                    ? t("form.numberOutOfRange",
+                                        {{"min", QString::number(std::numeric_limits<std::int64_t>::min())},
                                          {"max", QString::number(std::numeric_limits<std::int64_t>::max())}})
-           : QString());
+                                    : m_advice);
 }
 
 void NumberField::stepBy(int steps) {

@@ -36,6 +36,10 @@ class NumberField : public QLineEdit {
     // Shows the stored value exactly, whatever was typed (focus out, a save).
     void showStoredExactly();
     bool isOutOfRange() const { return m_outOfRange; }
+    // A word of advice about the value held (rich text), the field's tooltip
+    // while it refuses no number; empty for none.
+    void setAdvice(const QString& text);
+    const QString& advice() const { return m_advice; }
 
   signals:
     // The user changed the text to one that is not refused.
@@ -54,6 +58,7 @@ class NumberField : public QLineEdit {
   private:
     void userEdited(const QString& text);
     void setOutOfRange(bool on);
+    void showToolTip();
 
     std::optional<std::int64_t> m_minimum;
     QString m_stored;
@@ -67,6 +72,7 @@ class NumberField : public QLineEdit {
     std::vector<Typed> m_typed;
     static constexpr std::size_t maxTyped = 64;
     bool m_outOfRange = false;
+    QString m_advice;
 };
 
 // Shows the stored value exactly in every number field under `root` (after a save).

@@ -176,7 +176,9 @@ TEST_P(NumberFieldTest, ANumberTooLargeIsRefusedVisibly) {
         leave(field);
         EXPECT_EQ(field->text(), shown);
         EXPECT_FALSE(hasRole(field, "out-of-range"));
-        EXPECT_TRUE(field->toolTip().isEmpty());
+        // The range's tooltip goes (a join's tooltip may still name its other uses).
+        EXPECT_FALSE(field->toolTip().contains(QStringLiteral("9223372036854775807")))
+            << field->toolTip().toStdString();
     }
     // The largest number that fits is stored as typed.
     retype(field, QStringLiteral("9223372036854775807"));

@@ -38,8 +38,8 @@ class CatalogueTest : public ::testing::Test {
 TEST_F(CatalogueTest, BothLanguagesHoldTheSameKeysInTheSameOrder) {
     const auto french = catalogueTable(Language::French);
     const auto english = catalogueTable(Language::English);
-    ASSERT_EQ(french.size(), 145u);
-    ASSERT_EQ(english.size(), 145u);
+    ASSERT_EQ(french.size(), 168u);
+    ASSERT_EQ(english.size(), 168u);
     QSet<QString> keys;
     QStringList namespaces;
     for (std::size_t i = 0; i < french.size(); ++i) {
@@ -58,7 +58,7 @@ TEST_F(CatalogueTest, BothLanguagesHoldTheSameKeysInTheSameOrder) {
                                          "form",  "zone",    "lights",     "presets",      "blinds",
                                          "audio", "video",   "hvac",       "global",       "common",
                                          "toast", "errors",  "diskChange", "saveQuestion", "closeQuestion",
-                                         "about", "loading", "search"}));
+                                         "about", "loading", "search",     "joins"}));
 }
 
 TEST_F(CatalogueTest, TextsKeepTheirEmojiSelectorsAndAccents) {

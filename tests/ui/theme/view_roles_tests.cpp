@@ -166,6 +166,11 @@ TEST_F(ViewRolesTest, EveryRoleTheViewsSetIsKnownToTheTheme) {
     // The error panel.
     click(QStringLiteral("errorBadgeButton"));
     step();
+    // The join map of a zone's space, with its conflicts.
+    click(QStringLiteral("treeZoneRow_3"));
+    QTest::keyClick(root.get(), Qt::Key_J, Qt::ControlModifier);
+    ASSERT_TRUE(find(QStringLiteral("joinMap"))->isVisible());
+    step();
 
     EXPECT_GT(recorder.count(), 60) << "the walk did not reach the views";
     const QStringList unknown = recorder.unknown();

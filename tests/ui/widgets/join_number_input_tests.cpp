@@ -116,6 +116,39 @@ TEST_F(JoinNumberInputTest, ValuesShowInDecimalAndNullCarriesTheWarning) {
     EXPECT_TRUE(noWarningShown());
 }
 
+TEST_F(JoinNumberInputTest, AConflictTakesTheWarningStyleQuietlyWithItsTooltip) {
+    const QString uses = QStringLiteral("<p>Join 5 also used by:<br>• Cuisine › 🪟 Store › up</p>");
+    const auto marker = [this] { return input->findChild<QLabel*>(QStringLiteral("marker")); };
+    input->setValue(Json(5));
+    input->setConflict(uses);
+    EXPECT_TRUE(hasRole(input->field(), QStringLiteral("warning")));
+    EXPECT_TRUE(input->hasWarning());
+    EXPECT_TRUE(!marker() || !marker()->isVisible()); // nothing is missing
+    EXPECT_EQ(input->field()->toolTip(), uses);
+
+    // Emptied, the value is missing as well: the marker comes, the tooltip
+    // stays while the owner says so.
+    input->setValue(Json());
+    ASSERT_NE(marker(), nullptr);
+    EXPECT_TRUE(marker()->isVisible());
+    input->setConflict({});
+    EXPECT_TRUE(warningShown());
+    EXPECT_EQ(input->field()->toolTip(), QString());
+
+    input->setValue(Json(6));
+    EXPECT_TRUE(noWarningShown());
+
+    // A number the field refuses says so first; the conflict's text comes back after.
+    input->setConflict(uses);
+    input->field()->setFocus();
+    input->field()->selectAll();
+    QTest::keyClicks(input->field(), QStringLiteral("99999999999999999999"));
+    EXPECT_NE(input->field()->toolTip(), uses);
+    input->field()->selectAll();
+    QTest::keyClicks(input->field(), QStringLiteral("6"));
+    EXPECT_EQ(input->field()->toolTip(), uses);
+}
+
 TEST_F(JoinNumberInputTest, TextThatAlreadyMeansTheValueIsLeftAsTyped) {
     input->field()->setFocus();
     QTest::keyClicks(input->field(), QStringLiteral("1.9"));
