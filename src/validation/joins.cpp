@@ -153,8 +153,10 @@ std::string describeJoinUse(const JoinReport& report, const JoinUse& use) {
     return text + "." + use.command;
 }
 
-std::string renderJoinsCsv(const JoinReport& report, std::span<const std::size_t> order) {
-    // The other uses of each conflicting join, by its place in the table.
+namespace {
+
+// The other uses of each conflicting join, by its place in the table.
+std::vector<std::string> otherUsesText(const JoinReport& report) {
     std::vector<std::string> others(report.joins.size());
     for (const JoinConflict& conflict : report.conflicts) {
         for (const std::size_t place : conflict.uses) {
@@ -167,6 +169,13 @@ std::string renderJoinsCsv(const JoinReport& report, std::span<const std::size_t
             }
         }
     }
+    return others;
+}
+
+} // namespace
+
+std::string renderJoinsCsv(const JoinReport& report, std::span<const std::size_t> order) {
+    const std::vector<std::string> others = otherUsesText(report);
     std::string out = "zone_id,zone_name,kind,index,device,group,command,join,conflict\n";
     const auto row = [&](std::size_t i) {
         const JoinUse& use = report.joins[i];
