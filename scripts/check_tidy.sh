@@ -94,7 +94,8 @@ findings=$(cat "$out"/*.log | awk -v root="$ROOT/" -v list="$out/checked.list" '
   }
   keep { print }')
 count=$(grep -cE '^[^ ]+:[0-9]+:[0-9]+: (warning|error): ' <<<"$findings" || true)
-crashed=$(grep -lvx 0 "$out"/*.rc 2>/dev/null | while read -r rc; do
+# grep finds nothing when every unit ended well: not a failure.
+crashed=$( (grep -lvx 0 "$out"/*.rc 2>/dev/null || true) | while read -r rc; do
   log="${rc%.rc}.log"
   grep -qE ': (warning|error): ' "$log" || echo "$(basename "${rc%.rc}")"
 done)
