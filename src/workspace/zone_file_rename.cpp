@@ -89,9 +89,11 @@ RenameOutcome moveZoneFile(FileSystem& fs, const RenamePlan& plan) {
             return refused(messages::strayFile(plan.newFilename));
     }
     RenameOutcome outcome;
-    if (plan.caseOnly) {
-        // The same file under another case: the registry first, then the
-        // move in place, which one step makes whole.
+    if (plan.caseOnly && newFound.value()) {
+        // The same file under another case (a disk that ignores case), or a
+        // copy of it: the registry first, then the move in place, which one
+        // step makes whole. On a disk that keeps case the new name is
+        // another file, which is made as in any move below.
         if (!writeNewFilename(fs, plan, outcome))
             return outcome;
         const Result<Unit> moved = fs.rename(plan.oldPath, plan.newPath);

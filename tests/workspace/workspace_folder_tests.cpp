@@ -137,5 +137,30 @@ TEST_F(WholeFolderTest, ARegistryChangedOutsideKeepsTheirChangeAndIsNotAbsorbed)
     EXPECT_EQ(state().diskChanges[0].filename, "zones.config.json");
 }
 
+// A change of letter case only names another file on a disk that keeps
+// case: it moves as any rename (a copy, the registry, then the old file), so
+// the editor killed after any step leaves the zone in the file its entry
+// names, and at most an exact copy beside it.
+class LetterCaseRenameKilled : public WholeFolderTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LetterCaseRenameKilled, LeavesTheZoneInTheFileItsEntryNames) {
+    const std::string zone = dir.read("Salon.json");
+    host.endAfter(GetParam());
+    workspace.updateZoneEntry(keyOf(1), "name", "salon");
+    const Json registry = readFile("zones.config.json");
+    std::set<std::string> named;
+    for (const Json& entry : registry.at("zones"))
+        named.insert(entry.at("filename").get<std::string>() + ".json");
+    const std::string salon = registry["zones"][0]["filename"].get<std::string>() + ".json";
+    ASSERT_TRUE(dir.exists(salon));
+    EXPECT_EQ(dir.read(salon), zone);
+    for (const std::string& name : dir.list())
+        if (name != "zones.config.json" && !named.count(name)) {
+            EXPECT_EQ(dir.read(name), zone) << name << " is named by no entry and is no copy of the zone";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterEachStep, LetterCaseRenameKilled, ::testing::Values(0, 1, 2, 3));
+
 } // namespace
 } // namespace norel::test
