@@ -123,6 +123,8 @@ RenameOutcome moveZoneFile(FileSystem& fs, const RenamePlan& plan) {
 
 } // namespace
 
+// The checks before the job, the job and its outcome, in the order they happen.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void Workspace::Impl::renameZoneFile(std::size_t index, EntryKey entryKey, bool byName,
                                      const std::string& text, Finish finish) {
     const std::string newFilename = byName ? filenameFromName(text) : sanitizeFilename(text);
@@ -171,7 +173,7 @@ void Workspace::Impl::renameZoneFile(std::size_t index, EntryKey entryKey, bool 
         });
     const std::uint64_t gen = generation;
     withFiles([plan](FileSystem& fs) { return moveZoneFile(fs, plan); },
-              [this, gen, plan, apply, finish](RenameOutcome outcome) {
+              [this, gen, plan, apply, finish = std::move(finish)](RenameOutcome outcome) {
                   if (gen != generation)
                       return finish();
                   if (outcome.error) {
