@@ -124,8 +124,12 @@ class Scenario {
             if (const auto key = anEntry()) {
                 const EntryKey k = *key;
                 forgetOutsideOf(k);
-                workspace().updateZoneEntry(k, m_choices.pick(2) ? "name" : "filename",
-                                            kNames[m_choices.pick(std::size(kNames))]);
+                const char* field = m_choices.pick(2) ? "name" : "filename";
+                const char* value = kNames[m_choices.pick(std::size(kNames))];
+                if (std::getenv("NOREL_SCENARIO_TRACE"))
+                    std::fprintf(stderr, "  entry %llu %s -> %s\n", static_cast<unsigned long long>(k), field,
+                                 value);
+                workspace().updateZoneEntry(k, field, value);
             }
             break;
         case 3:
