@@ -6,6 +6,22 @@
 
 namespace norel {
 
+void JoinIndex::Space::keyAdded(const Key& key) {
+    if (!numbersKnown)
+        return;
+    std::vector<JoinNumber>& sorted = numbers[static_cast<std::size_t>(key.group)];
+    sorted.insert(std::lower_bound(sorted.begin(), sorted.end(), key.join), key.join);
+}
+
+void JoinIndex::Space::keyRemoved(const Key& key) {
+    if (!numbersKnown)
+        return;
+    std::vector<JoinNumber>& sorted = numbers[static_cast<std::size_t>(key.group)];
+    const auto found = std::lower_bound(sorted.begin(), sorted.end(), key.join);
+    if (found != sorted.end() && *found == key.join)
+        sorted.erase(found);
+}
+
 JoinIndex::JoinIndex() = default;
 JoinIndex::~JoinIndex() = default;
 
@@ -35,12 +51,22 @@ void JoinIndex::addZone(std::size_t place) {
     }
     if (!entry.address)
         entry.own = std::make_unique<Space>();
+    const std::vector<JoinUse>& uses = entry.uses;
+    entry.sorted.resize(uses.size());
+    std::iota(entry.sorted.begin(), entry.sorted.end(), 0u);
+    std::stable_sort(entry.sorted.begin(), entry.sorted.end(), [&uses](std::uint32_t a, std::uint32_t b) {
+        return std::tie(uses[a].group, uses[a].join) < std::tie(uses[b].group, uses[b].join);
+    });
     Space* space = spaceOf(place);
     ++space->zoneCount;
-    for (std::size_t i = 0; i < entry.uses.size(); ++i) {
-        const JoinUse& use = entry.uses[i];
-        space->uses[Key{use.group, use.join}].push_back(
-            {static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(i)});
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        const Key key{uses[i].group, uses[i].join};
+        std::vector<UseRef>& refs = space->uses[key];
+        refs.push_back({static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(i)});
+        if (refs.size() == 1)
+            space->keyAdded(key);
+        else if (refs.size() == 2)
+            space->conflicted.insert(key);
     }
 }
 
@@ -59,8 +85,12 @@ void JoinIndex::removeZone(std::size_t place) {
         if (refs == space.uses.end())
             continue;
         std::erase_if(refs->second, [place](const UseRef& ref) { return ref.zone == place; });
-        if (refs->second.empty())
+        if (refs->second.size() < 2)
+            space.conflicted.erase(refs->first);
+        if (refs->second.empty()) {
+            space.keyRemoved(refs->first);
             space.uses.erase(refs);
+        }
     }
     if (--space.zoneCount == 0)
         m_shared.erase(found);
@@ -167,24 +197,18 @@ JoinReport JoinIndex::spaceReport(std::size_t zone) const {
         total += m_zones[z].uses.size();
     report.joins.reserve(total);
     for (const std::size_t z : places) {
-        const std::vector<JoinUse>& uses = m_zones[z].uses;
-        std::vector<std::uint32_t> order(uses.size());
-        std::iota(order.begin(), order.end(), 0u);
-        std::stable_sort(order.begin(), order.end(), [&uses](std::uint32_t a, std::uint32_t b) {
-            return std::tie(uses[a].group, uses[a].join) < std::tie(uses[b].group, uses[b].join);
-        });
+        const ZoneEntry& entry = m_zones[z];
         std::vector<std::uint32_t>& ranks = placeOf[z];
-        ranks.resize(uses.size());
-        for (const std::uint32_t i : order) {
+        ranks.resize(entry.uses.size());
+        for (const std::uint32_t i : entry.sorted) {
             ranks[i] = static_cast<std::uint32_t>(report.joins.size());
-            report.joins.push_back(uses[i]);
+            report.joins.push_back(entry.uses[i]);
         }
     }
 
     if (const Space* space = spaceOf(zone)) {
-        for (const auto& [key, refs] : space->uses) {
-            if (refs.size() < 2)
-                continue;
+        for (const Key& key : space->conflicted) {
+            const std::vector<UseRef>& refs = space->uses.at(key);
             JoinConflict& conflict = report.conflicts.emplace_back();
             conflict.group = key.group;
             conflict.join = key.join;
@@ -198,6 +222,23 @@ JoinReport JoinIndex::spaceReport(std::size_t zone) const {
     std::sort(report.conflicts.begin(), report.conflicts.end(),
               [](const JoinConflict& a, const JoinConflict& b) { return a.uses.front() < b.uses.front(); });
     return report;
+}
+
+const std::vector<JoinNumber>& JoinIndex::usedNumbers(std::size_t zone, JoinGroup group) const {
+    static const std::vector<JoinNumber> none;
+    const Space* space = zone < m_zones.size() ? spaceOf(zone) : nullptr;
+    if (!space)
+        return none;
+    if (!space->numbersKnown) {
+        for (std::vector<JoinNumber>& sorted : space->numbers)
+            sorted.clear();
+        for (const auto& [key, refs] : space->uses)
+            space->numbers[static_cast<std::size_t>(key.group)].push_back(key.join);
+        for (std::vector<JoinNumber>& sorted : space->numbers)
+            std::sort(sorted.begin(), sorted.end());
+        space->numbersKnown = true;
+    }
+    return space->numbers[static_cast<std::size_t>(group)];
 }
 
 } // namespace norel

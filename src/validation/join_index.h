@@ -8,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +64,12 @@ class JoinIndex {
     // and conflicts are listed.
     JoinReport spaceReport(std::size_t zone) const;
 
+    // The numbers of one group that the space of the zone at `zone` uses,
+    // each once, in ascending order; empty for a place beyond the zones.
+    // Sorted once, then kept as numbers come and go; valid until the next
+    // update().
+    const std::vector<JoinNumber>& usedNumbers(std::size_t zone, JoinGroup group) const;
+
     // How many times the index has changed: a view that drew from it knows
     // whether to draw again.
     std::uint64_t revision() const { return m_revision; }
@@ -71,6 +79,11 @@ class JoinIndex {
         JoinGroup group;
         JoinNumber join;
         bool operator==(const Key&) const = default;
+    };
+    struct KeyLess {
+        bool operator()(const Key& a, const Key& b) const {
+            return std::tie(a.group, a.join) < std::tie(b.group, b.join);
+        }
     };
     struct KeyHash {
         std::size_t operator()(const Key& key) const noexcept {
@@ -84,12 +97,20 @@ class JoinIndex {
     };
     struct Space {
         std::unordered_map<Key, std::vector<UseRef>, KeyHash> uses;
+        std::set<Key, KeyLess> conflicted; // the keys of two uses or more
         std::size_t zoneCount = 0;
+        // The keys' numbers by group, ascending, once asked for.
+        mutable std::vector<JoinNumber> numbers[2];
+        mutable bool numbersKnown = false;
+
+        void keyAdded(const Key& key);
+        void keyRemoved(const Key& key);
     };
     struct ZoneEntry {
         Zone zone;
         std::optional<std::string> address; // its join space's; none for a space alone
         std::vector<JoinUse> uses;          // in file order
+        std::vector<std::uint32_t> sorted;  // places in `uses` by group and number, file order among equals
         std::unique_ptr<Space> own;         // the space of a zone without an address
     };
 

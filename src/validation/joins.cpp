@@ -205,7 +205,8 @@ std::string renderJoinsCsv(const JoinReport& report, std::span<const std::size_t
 }
 
 std::vector<JoinRange> freeJoinRanges(std::vector<JoinNumber> used) {
-    std::sort(used.begin(), used.end());
+    if (!std::is_sorted(used.begin(), used.end()))
+        std::sort(used.begin(), used.end());
     std::vector<JoinRange> ranges;
     std::uint64_t next = 1; // the lowest number not yet known to be taken
     for (const JoinNumber& join : used) {

@@ -168,6 +168,16 @@ TEST(JoinIndex, FollowsEditsAsAFreshReportWould) {
         for (std::size_t z = 0; z < zones.size(); ++z) {
             const JoinReport report = index.spaceReport(z);
             ASSERT_EQ(renderJoinsCsv(report), expectedSpaceCsv(zones, z)) << "step " << step << " zone " << z;
+            // The numbers the free runs come from: each number of the space once.
+            for (const JoinGroup group : {JoinGroup::Digital, JoinGroup::Ushort}) {
+                std::vector<JoinNumber> expected;
+                for (const JoinUse& use : report.joins)
+                    if (use.group == group)
+                        expected.push_back(use.join);
+                std::sort(expected.begin(), expected.end());
+                expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+                ASSERT_EQ(index.usedNumbers(z, group), expected) << "step " << step << " zone " << z;
+            }
             for (const JoinUse& use : report.joins) {
                 std::vector<std::string> expected;
                 for (const JoinUse& other : report.joins)

@@ -80,9 +80,14 @@ struct Window {
         while (!condition() && timer.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    // As the event loop would: the panels left behind are deleted too (no
+    // loop runs here to do it), so that no leftover list makes its cards in
+    // the background of what is measured.
     static void settle() {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     test::TempDir dir;

@@ -5,6 +5,7 @@
 #include "ui/joinmap/join_table_model.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
+#include "ui/widgets/emoji_label.h"
 #include "ui/widgets/project_joins.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/field_target.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -58,10 +60,40 @@ std::optional<FieldTarget> targetOf(const JoinUse& use, ZoneId zone) {
     return FieldTarget::deviceField(zone, *panel, *use.index, use.command);
 }
 
-// Draws a row in its own colour (a conflict's red) when it is selected too.
+// Draws a row in its own colour (a conflict's red) when it is selected too,
+// and a cell's leading emoji from a picture drawn once: shaping a colour
+// emoji reads its picture from the font file, for every cell at each paint.
 class RowColourDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QString emoji = index.data(JoinTableModel::EmojiRole).toString();
+        if (emoji.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString lead = emoji + QLatin1Char(' ');
+        if (!item.text.startsWith(lead)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        item.text.remove(0, lead.size());
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap picture = emojiPicture(emoji, item.font, ratio);
+        const QSize size = picture.deviceIndependentSize().toSize();
+        item.features |= QStyleOptionViewItem::HasDecoration;
+        item.icon = QIcon();
+        item.decorationSize = size;
+        item.decorationAlignment = Qt::AlignCenter;
+        QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        const QRect place = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &item, item.widget);
+        painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, place), picture);
+    }
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -72,8 +104,8 @@ class RowColourDelegate : public QStyledItemDelegate {
     }
 };
 
-QString freeText(JoinGroup group, const std::vector<JoinNumber>& used) {
-    std::vector<JoinRange> ranges = freeJoinRanges(used);
+QString freeText(JoinGroup group, std::vector<JoinNumber> used) {
+    std::vector<JoinRange> ranges = freeJoinRanges(std::move(used));
     const QString first = QString::number(ranges.front().first);
     const std::size_t more = ranges.size() > kShownRanges ? ranges.size() - kShownRanges : 0;
     ranges.resize(std::min(ranges.size(), kShownRanges));
@@ -247,7 +279,6 @@ void JoinMap::open() {
         QWidget* focus = QApplication::focusWidget();
         m_returnFocus = focus && !isAncestorOf(focus) ? focus : nullptr;
     }
-    m_drawn = false;
     place();
     setShown(true);
     sync();
@@ -331,10 +362,6 @@ void JoinMap::rebuild() {
     const int scroll = m_table->verticalScrollBar()->value();
 
     JoinReport report = index.spaceReport(place);
-    std::vector<JoinNumber> digital;
-    std::vector<JoinNumber> analog;
-    for (const JoinUse& use : report.joins)
-        (use.group == JoinGroup::Digital ? digital : analog).push_back(use.join);
     const std::vector<std::size_t> zones = index.spaceZones(place);
     const std::optional<std::string>& address = report.zones[place].wsUrl;
     setTextIfDifferent(m_space,
@@ -345,8 +372,10 @@ void JoinMap::rebuild() {
                        t("joins.totals", {{"joins", QString::number(report.joins.size())},
                                           {"conflicts", QString::number(report.conflicts.size())}}));
     setRole(m_totals, QStringLiteral("has-conflicts"), !report.conflicts.empty());
-    setTextIfDifferent(m_freeDigital, freeText(JoinGroup::Digital, digital));
-    setTextIfDifferent(m_freeAnalog, freeText(JoinGroup::Ushort, analog));
+    setTextIfDifferent(m_freeDigital,
+                       freeText(JoinGroup::Digital, index.usedNumbers(place, JoinGroup::Digital)));
+    setTextIfDifferent(m_freeAnalog,
+                       freeText(JoinGroup::Ushort, index.usedNumbers(place, JoinGroup::Ushort)));
     for (QLabel* line : {m_totals, m_freeDigital, m_freeAnalog})
         line->show();
     const bool empty = report.joins.empty();

@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t kNamedInCell = 3;
 constexpr std::size_t kNamedInToolTip = 20;
 
+const QString kWarningSign = QStringLiteral("⚠️");
+
 constexpr const char* kHeaderKeys[] = {"joins.zone",  "joins.device", "joins.command",
                                        "joins.group", "joins.join",   "joins.otherUses"};
 
@@ -68,7 +70,7 @@ QString JoinTableModel::othersText(std::size_t place, std::size_t named) const {
     const std::size_t more = uses.size() - 1 - shown;
     if (more > 0)
         text += QStringLiteral("; ") + t("joins.moreUses", {{"count", QString::number(more)}});
-    return QStringLiteral("⚠️ ") + text;
+    return kWarningSign + QLatin1Char(' ') + text;
 }
 
 QVariant JoinTableModel::data(const QModelIndex& index, int role) const {
@@ -94,6 +96,10 @@ QVariant JoinTableModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
         }
+    case EmojiRole:
+        if (index.column() == DeviceColumn)
+            return joinDeviceEmoji(use);
+        return index.column() == OthersColumn && m_conflictOf[at] >= 0 ? QVariant(kWarningSign) : QVariant();
     case Qt::ToolTipRole:
         // The whole list of other uses, however narrow the column.
         return index.column() == OthersColumn ? QVariant(othersText(at, kNamedInToolTip)) : QVariant();

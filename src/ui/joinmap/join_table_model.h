@@ -29,6 +29,10 @@ class JoinTableModel : public QAbstractTableModel {
     // The order of the map when no column is chosen: conflicts first, then
     // as the checker lists joins (zone, group, number).
     static constexpr int kConflictsFirst = -1;
+    // The emoji a cell's text begins with, followed by a space (the device's
+    // kind, a conflict's warning sign); none for the other cells. A view may
+    // draw it as a picture and the rest as text.
+    static constexpr int EmojiRole = Qt::UserRole + 1;
 
     explicit JoinTableModel(QObject* parent = nullptr);
 

@@ -1,11 +1,13 @@
 #include "ui/widgets/emoji_label.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 #include <utility>
 
 namespace norel::ui {
@@ -30,6 +32,26 @@ QString sizeText(const QSize& size) {
 }
 
 } // namespace
+
+QPixmap emojiPicture(const QString& text, const QFont& font, qreal ratio) {
+    static QHash<QString, QPixmap> pictures;
+    const QString known = text + QChar(0x1f) + font.key() + QChar(0x1f) + font.families().join(QChar(0x1e)) +
+                          QChar(0x1f) + QString::number(ratio);
+    if (const auto found = pictures.constFind(known); found != pictures.constEnd())
+        return *found;
+    if (pictures.size() >= kMostKept)
+        pictures.clear();
+    const QFontMetrics metrics(font);
+    const QSize size(std::max(1, metrics.horizontalAdvance(text)), std::max(1, metrics.height()));
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter drawing(&picture);
+    drawing.setFont(font);
+    drawing.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextForceLeftToRight, text);
+    drawing.end();
+    return *pictures.insert(known, picture);
+}
 
 EmojiLabel::EmojiLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
 
 namespace norel::ui {
+
+// A short text, most often one emoji, drawn once in `font` at `ratio` on a
+// transparent picture as wide as its advance and as high as the font, for
+// views that draw the same few emoji in many rows (an item view shapes a
+// cell's text at each paint). Kept for the life of the program.
+QPixmap emojiPicture(const QString& text, const QFont& font, qreal ratio);
 
 // A label of a short plain text, most often an emoji, drawn and measured as
 // a QLabel does, from a picture and sizes made once for every label of the

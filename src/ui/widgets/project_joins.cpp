@@ -119,6 +119,11 @@ QString joinGroupText(JoinGroup group) {
     return t(group == JoinGroup::Digital ? "joins.digital" : "joins.analog");
 }
 
+QString joinDeviceEmoji(const JoinUse& use) {
+    const DeviceKind* kind = kindOfList(use.kind);
+    return kind ? toQString(kind->emoji) : QString();
+}
+
 QString joinDeviceText(const JoinUse& use, bool withEmoji) {
     const DeviceKind* kind = kindOfList(use.kind);
     const QString emoji = kind && withEmoji ? toQString(kind->emoji) + QLatin1Char(' ') : QString();

@@ -75,6 +75,10 @@ QString joinGroupText(JoinGroup group);
 // decode at each paint).
 QString joinDeviceText(const JoinUse& use, bool withEmoji = true);
 
+// The emoji of a use's device kind ("💡", "⚡" for the global commands);
+// empty for a kind the editor does not know.
+QString joinDeviceEmoji(const JoinUse& use);
+
 // A use as a view names it: "Cuisine › 💡 Spot › power_on".
 QString joinUseText(const std::string& zoneName, const JoinUse& use, bool withEmoji = true);
 
