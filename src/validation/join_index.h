@@ -23,6 +23,7 @@ namespace norel {
 // the views: the join fields' conflict look and the join map.
 class JoinIndex {
   public:
+    // NOLINTNEXTLINE(bugprone-exception-escape): a Json moves without throwing.
     struct Zone {
         Json id;                              // the registry entry's `id`, as stored
         std::string name;                     // the registry entry's `name` as text
@@ -106,6 +107,7 @@ class JoinIndex {
         void keyAdded(const Key& key);
         void keyRemoved(const Key& key);
     };
+    // NOLINTNEXTLINE(bugprone-exception-escape): a Json moves without throwing.
     struct ZoneEntry {
         Zone zone;
         std::optional<std::string> address; // its join space's; none for a space alone

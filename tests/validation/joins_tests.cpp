@@ -84,6 +84,7 @@ std::vector<JoinIndex::Zone> indexZones(const std::vector<Json>& documents) {
 // "zone kind command" of each use, for readable expectations.
 std::vector<std::string> named(const std::vector<const JoinUse*>& uses) {
     std::vector<std::string> out;
+    out.reserve(uses.size());
     for (const JoinUse* use : uses)
         out.push_back(std::to_string(use->zone) + " " + use->kind + " " + use->command);
     std::sort(out.begin(), out.end());

@@ -117,8 +117,8 @@ void EmojiLabel::paintEvent(QPaintEvent* event) {
         return;
     QStyleOption option;
     option.initFrom(this);
-    const int flags =
-        QStyle::visualAlignment(Qt::LeftToRight, QFlag(int(alignment()))) | Qt::TextForceLeftToRight;
+    const int flags = static_cast<int>(QStyle::visualAlignment(Qt::LeftToRight, alignment()).toInt() |
+                                       Qt::TextForceLeftToRight);
     const qreal ratio = devicePixelRatioF();
     const QString known = key() + QChar(0x1f) + sizeText(area.size()) + QLatin1Char(' ') +
                           QString::number(ratio) + QLatin1Char(' ') +
