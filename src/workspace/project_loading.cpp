@@ -158,6 +158,51 @@ LoadedZonePtr Workspace::Impl::takeZone(const Json& entry, EntryKey key, const s
     return makeLoadedZone(entry, key, read.document, read.issues);
 }
 
+void Workspace::Impl::loadFreedDuplicates(Finish finish) {
+    if (!projectOpen())
+        return finish();
+    const auto freed = [this](ZoneId id, const LoadedZonePtr& zone) {
+        return zone && zone->duplicateId && state.loadedZones.get(id) == zone;
+    };
+    std::map<EntryKey, LoadedZonePtr> kept;
+    bool any = false;
+    for (const auto& [id, zone] : state.loadedZones) {
+        if (freed(id, zone))
+            any = true;
+        else if (zone)
+            kept[zone->entryKey] = zone;
+    }
+    if (!any)
+        return finish();
+    const std::uint64_t gen = generation;
+    loadZones(*state.projectPath, planLoad(*state.projectPath, *state.zonesConfig, state.entryKeys, kept),
+              false, [this, finish, gen, freed](std::optional<LoadedZones> read) {
+                  if (!read || gen != generation)
+                      return finish();
+                  // Only the entries still left out take what was read:
+                  // whatever changed meanwhile stays.
+                  LoadedZones zones = state.loadedZones;
+                  bool changed = false;
+                  for (auto& [id, zone] : zones.entries()) {
+                      if (!freed(id, zone))
+                          continue;
+                      for (const auto& [readId, readZone] : *read)
+                          if (readId == id && readZone && readZone->entryKey == zone->entryKey &&
+                              readZone != zone) {
+                              auto taken = std::make_shared<LoadedZone>(*readZone);
+                              taken->config = zone->config;
+                              zone = std::move(taken);
+                              changed = true;
+                          }
+                  }
+                  if (changed) {
+                      replaceZones(std::move(zones));
+                      notify();
+                  }
+                  finish();
+              });
+}
+
 // --- opening and creating ------------------------------------------------------
 
 void Workspace::Impl::runOpen(Finish finish) {
@@ -242,6 +287,7 @@ std::vector<EntryPlan> Workspace::Impl::planLoad(const std::string& folder, cons
             // later one is never loaded, so it is never written either.
             plan.kind = EntryPlan::Kind::Unloaded;
             plan.why = messages::duplicateId(*id);
+            plan.duplicate = true;
         } else if (!filename || !isUsableFilename(*filename)) {
             plan.kind = EntryPlan::Kind::Unloaded;
             plan.why = messages::kInvalidEntry;
@@ -292,9 +338,13 @@ void Workspace::Impl::loadZones(const std::string& folder, std::vector<EntryPlan
                 switch (plan.kind) {
                 case EntryPlan::Kind::Skip:
                     break;
-                case EntryPlan::Kind::Unloaded:
-                    zones.entries().emplace_back(plan.id, makeUnloadedZone(plan.entry, plan.key, plan.why));
+                case EntryPlan::Kind::Unloaded: {
+                    auto zone =
+                        std::make_shared<LoadedZone>(*makeUnloadedZone(plan.entry, plan.key, plan.why));
+                    zone->duplicateId = plan.duplicate;
+                    zones.entries().emplace_back(plan.id, std::move(zone));
                     break;
+                }
                 case EntryPlan::Kind::Kept: {
                     auto zone = std::make_shared<LoadedZone>(*plan.kept);
                     zone->config = plan.entry;

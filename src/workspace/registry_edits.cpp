@@ -133,7 +133,8 @@ void Workspace::Impl::runDeleteZone(EntryKey entryKey, Finish finish) {
         markChanged();
         notify();
         report(messages::kEventZoneDeleted, {{messages::kParamZoneName, entryName(entry)}});
-        finish();
+        // A second entry of the deleted one's id is now the first.
+        loadFreedDuplicates(finish);
     };
     const std::string* filename = entryFilename(entry);
     bool sharedFile = false;
@@ -253,7 +254,9 @@ void Workspace::Impl::changeZoneId(std::size_t index, EntryKey entryKey, const J
     }
     applyEntryChange(
         index, entryKey, [&](Json& entry) { entry[key::id] = *newId; }, newId);
-    finish();
+    // A second entry of the old id is now the first; this one, if it was a
+    // second, is the first of its new id.
+    loadFreedDuplicates(finish);
 }
 
 } // namespace norel

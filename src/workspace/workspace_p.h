@@ -57,10 +57,11 @@ struct EntryPlan {
     ZoneId id = 0;
     EntryKey key = 0;
     Json entry;
-    std::string why;      // Unloaded
-    LoadedZonePtr kept;   // Kept
-    std::string filename; // Load
-    std::string path;     // Load
+    std::string why;        // Unloaded
+    bool duplicate = false; // Unloaded: a later entry of its id
+    LoadedZonePtr kept;     // Kept
+    std::string filename;   // Load
+    std::string path;       // Load
 };
 
 // A folder operation's one structural change of the registry (an entry
@@ -205,6 +206,10 @@ struct Workspace::Impl {
     // nothing when the project was closed meanwhile.
     void loadZones(const std::string& folder, std::vector<EntryPlan> plans, bool cleanFolder,
                    std::function<void(std::optional<LoadedZones>)> then);
+    // Loads the entries left out as a second entry of their id that are now
+    // the first of it (the other one was deleted or given another id); the
+    // other zones stay as they are.
+    void loadFreedDuplicates(Finish finish);
     // The zone a read gives; what was read is remembered.
     LoadedZonePtr takeZone(const Json& entry, EntryKey key, const std::string& path, const ZoneRead& read);
 

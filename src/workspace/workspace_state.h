@@ -29,6 +29,7 @@ struct LoadedZone {
     std::shared_ptr<const IssueList> errors; // never null; empty when not loaded
     bool isLoaded = false;
     std::optional<std::string> loadError; // set only when the zone is not loaded
+    bool duplicateId = false;             // not loaded as a later entry of its id
 };
 
 using LoadedZonePtr = std::shared_ptr<const LoadedZone>;

@@ -2,6 +2,7 @@
 #include "workspace_fixture.h"
 
 #include <filesystem>
+#include <functional>
 #include <gmock/gmock.h>
 
 namespace norel::test {
@@ -253,6 +254,52 @@ TEST_F(WorkspaceTest, DuplicateIdsLoadTheFirstEntryAndNeverCrossWrite) {
     EXPECT_EQ(readFile("Salon.json")["devices"]["lights"].size(), 1u);
     // Both entries stay in the registry.
     EXPECT_EQ(readFile("zones.config.json")["zones"].size(), 2u);
+}
+
+// The later entry of an id loads its own file once it is the first of its
+// id: the other entry deleted, or either given another id. It then reads,
+// edits and saves its own document, and no error names it a duplicate.
+TEST_F(WorkspaceTest, ALaterEntryOfAnIdLoadsOnceTheOtherNoLongerHasIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Workspace&, EntryKey first, EntryKey second)> mend;
+        ZoneId id; // the later entry's id afterwards
+    };
+    const Case cases[] = {
+        {"the first deleted", [](Workspace& w, EntryKey first, EntryKey) { w.deleteZoneEntry(first); }, 1},
+        {"the first given id 9",
+         [](Workspace& w, EntryKey first, EntryKey) { w.updateZoneEntry(first, "id", 9); }, 1},
+        {"the later given id 9",
+         [](Workspace& w, EntryKey, EntryKey second) { w.updateZoneEntry(second, "id", 9); }, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeRegistry(Json::array({entry(1, "Salon", "Salon"), entry(1, "Cuisine", "Cuisine")}));
+        writeZone("Salon", zoneDocument(1, "Salon"));
+        writeZone("Cuisine", zoneDocument(1, "Cuisine"));
+        open();
+        ASSERT_EQ(state().entryKeys.size(), 2u);
+        c.mend(workspace, state().entryKeys[0], state().entryKeys.back());
+
+        const LoadedZone* later = nullptr;
+        for (const auto& [id, loaded] : state().loadedZones)
+            if (loaded->entryKey == state().entryKeys.back())
+                later = loaded.get();
+        ASSERT_NE(later, nullptr);
+        EXPECT_TRUE(later->isLoaded);
+        EXPECT_FALSE(later->loadError);
+        EXPECT_EQ(zone(c.id).config["name"], "Cuisine");
+        ASSERT_TRUE(zone(c.id).data);
+        EXPECT_EQ((*zone(c.id).data)["room_name"], "Cuisine");
+
+        operations.addLight(c.id);
+        workspace.saveProject();
+        EXPECT_FALSE(state().error);
+        EXPECT_EQ(readFile("Cuisine.json")["devices"]["lights"].size(), 1u);
+        if (dir.exists("Salon.json")) {
+            EXPECT_EQ(readFile("Salon.json")["room_name"], "Salon");
+        }
+    }
 }
 
 // The same in a registry long enough to be looked up through an index, also

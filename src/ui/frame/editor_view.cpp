@@ -1,5 +1,6 @@
 #include "ui/frame/editor_view.h"
 
+#include "model/keys.h"
 #include "ui/frame/content_router.h"
 #include "ui/frame/disk_change_bar.h"
 #include "ui/frame/error_panel.h"
@@ -39,6 +40,9 @@ EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServ
     auto* layout = new QHBoxLayout(this);
 
     m_sidebar = new Sidebar(workspace, this);
+    // A later entry of an id is mended in the registry, at its id.
+    connect(m_sidebar, &Sidebar::entryWanted, this,
+            [this](EntryKey entry) { goTo(FieldTarget::registryField(entry, std::string(key::id))); });
     layout->addWidget(m_sidebar);
 
     auto* main = new QFrame(this);

@@ -108,14 +108,30 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     m_layout->addStretch(1);
 }
 
+LoadedZonePtr NavigationTree::zoneOf(ZoneId id, EntryKey key) const {
+    const LoadedZones& zones = m_workspace.state().loadedZones;
+    LoadedZonePtr found = zones.get(id);
+    if (found && found->entryKey == key)
+        return found;
+    // A later entry of an id (rare): looked for by its key.
+    for (const auto& [zoneId, zone] : zones)
+        if (zone && zone->entryKey == key)
+            return zone;
+    return nullptr;
+}
+
 std::vector<NavigationTree::ZoneShape> NavigationTree::currentShape() const {
     const WorkspaceState& state = m_workspace.state();
     std::vector<ZoneShape> shape;
-    for (const Json& entry : registryEntries(state)) {
+    const Json& entries = registryEntries(state);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Json& entry = entries[i];
         ZoneShape zone;
         zone.id = entryId(entry).value_or(0);
-        zone.expanded = state.expandedZones.count(zone.id) > 0;
-        const LoadedZone* loaded = state.loadedZones.find(zone.id);
+        zone.key = i < state.entryKeys.size() ? state.entryKeys[i] : 0;
+        const LoadedZonePtr loaded = zoneOf(zone.id, zone.key);
+        zone.first = !loaded || state.loadedZones.get(zone.id) == loaded;
+        zone.expanded = zone.first && state.expandedZones.count(zone.id) > 0;
         zone.hasLoadError = loaded && loaded->loadError.has_value();
         if (zone.expanded) {
             if (const Json* devices = m_workspace.getZoneDevices(zone.id); devices && devices->is_object()) {
@@ -138,6 +154,8 @@ NavigationTree::ZoneRows NavigationTree::makeNode(const ZoneShape& zone) {
 
     ZoneRows rows;
     rows.id = zone.id;
+    rows.key = zone.key;
+    rows.first = zone.first;
     rows.node = node;
     rows.row = new TreeRow(toQString(zone.expanded ? text::openZoneEmoji : text::closedZoneEmoji), node);
     rows.row->setObjectName(QStringLiteral("treeZoneRow_") + suffix);
@@ -151,10 +169,14 @@ NavigationTree::ZoneRows NavigationTree::makeNode(const ZoneShape& zone) {
     rows.row->badges()->addWidget(rows.errorBadge);
     rows.row->badges()->addWidget(rows.warningBadge);
     const ZoneId id = zone.id;
-    connect(rows.row, &TreeRow::clicked, this, [this, id] {
-        m_workspace.toggleZone(id);
-        m_workspace.selectItem(Selection{SelectionType::zone, id});
-    });
+    if (zone.first) {
+        connect(rows.row, &TreeRow::clicked, this, [this, id] {
+            m_workspace.toggleZone(id);
+            m_workspace.selectItem(Selection{SelectionType::zone, id});
+        });
+    } else {
+        connect(rows.row, &TreeRow::clicked, this, [this, key = zone.key] { emit entryWanted(key); });
+    }
     nodeLayout->addWidget(rows.row);
 
     if (zone.expanded && zone.deviceKinds != 0) {
@@ -277,6 +299,8 @@ void NavigationTree::keyPressEvent(QKeyEvent* event) {
     };
     const auto [row, zone] = *current;
     const bool isZoneRow = zone && row == zone->row;
+    // A later entry of an id neither opens nor closes.
+    const bool opens = isZoneRow && zone->first;
     const bool expanded = zone && m_workspace.state().expandedZones.count(zone->id) > 0;
     switch (event->key()) {
     case Qt::Key_Up:
@@ -294,13 +318,13 @@ void NavigationTree::keyPressEvent(QKeyEvent* event) {
         focusRow(rows.back().first);
         break;
     case Qt::Key_Right:
-        if (isZoneRow && !expanded)
+        if (opens && !expanded)
             m_workspace.toggleZone(zone->id);
-        else if (isZoneRow && !zone->deviceRows.empty())
+        else if (opens && !zone->deviceRows.empty())
             focusRow(zone->deviceRows.front().second);
         break;
     case Qt::Key_Left:
-        if (isZoneRow && expanded)
+        if (opens && expanded)
             m_workspace.toggleZone(zone->id);
         else if (zone && !isZoneRow)
             focusRow(zone->row);
@@ -315,9 +339,9 @@ void NavigationTree::keyPressEvent(QKeyEvent* event) {
 void NavigationTree::syncZone(ZoneRows& rows, const Json& entry) {
     const WorkspaceState& state = m_workspace.state();
     std::string name = memberText(entry, key::name);
-    LoadedZonePtr zone = state.loadedZones.get(rows.id);
+    LoadedZonePtr zone = zoneOf(rows.id, rows.key);
     std::optional<SelectionType> selected;
-    if (state.selectedItem && state.selectedItem->zoneId == rows.id)
+    if (rows.first && state.selectedItem && state.selectedItem->zoneId == rows.id)
         selected = state.selectedItem->type;
     const Language language = TextCatalogue::instance().language();
     // Nothing it shows changed: its rows stay as they are.

@@ -58,12 +58,21 @@ class NavigationTree : public QWidget {
     // The row of the selection, or null when none shows it.
     QWidget* activeRow() const;
 
+  signals:
+    // The row of a later entry of an id was clicked: its registry entry is
+    // where the user can see and mend it.
+    void entryWanted(EntryKey entry);
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     struct ZoneShape {
         ZoneId id = 0;
+        EntryKey key = 0;
+        // The first entry of its id, the one the workspace finds by it; a
+        // later one is never loaded, never opens and is never selected.
+        bool first = true;
         bool expanded = false;
         bool hasLoadError = false;
         unsigned deviceKinds = 0; // bit per kind shown under the open zone
@@ -71,6 +80,8 @@ class NavigationTree : public QWidget {
     };
     struct ZoneRows {
         ZoneId id = 0;
+        EntryKey key = 0;
+        bool first = true;
         QWidget* node = nullptr;
         TreeRow* row = nullptr;
         QLabel* errorBadge = nullptr;
@@ -87,6 +98,8 @@ class NavigationTree : public QWidget {
     };
 
     std::vector<ZoneShape> currentShape() const;
+    // The zone of the entry of a row, loaded or not; null when it has none.
+    LoadedZonePtr zoneOf(ZoneId id, EntryKey key) const;
     // Makes again the nodes of the zones whose shape changed.
     void rebuild(const std::vector<ZoneShape>& shape);
     // A zone's node and rows, not shown.

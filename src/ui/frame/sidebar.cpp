@@ -60,6 +60,7 @@ Sidebar::Sidebar(Workspace& workspace, QWidget* parent) : QFrame(parent), m_work
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tree = new NavigationTree(workspace);
+    connect(m_tree, &NavigationTree::entryWanted, this, &Sidebar::entryWanted);
     m_scroll->setWidget(m_tree);
     layout->addWidget(m_scroll, 1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/workspace_state.h"
+
 #include <QFrame>
 
 class QLabel;
@@ -24,6 +26,10 @@ class Sidebar : public QFrame {
     void sync();
     // The tree's row of the selection comes into view.
     void revealActiveRow();
+
+  signals:
+    // A tree row of a later entry of an id was clicked (see NavigationTree).
+    void entryWanted(EntryKey entry);
 
   private:
     void keepHeaderHeight();

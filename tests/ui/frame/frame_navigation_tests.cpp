@@ -1,11 +1,14 @@
 #include "support/frame_fixture.h"
+#include "support/ui_driver.h"
 #include "ui/frame/content_router.h"
 #include "ui/widgets/content_panel.h"
 #include "workspace/device_operations.h"
 #include "workspace/workspace.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 
 namespace norel::ui::test {
 namespace {
@@ -191,6 +194,66 @@ TEST_F(NavigationTest, AZoneWithIdZeroIsFoundLikeAnyOther) {
     click(QStringLiteral("treeDevice_0_lights"));
     EXPECT_EQ(labelText("headerTitle"), QStringLiteral("💡 Lumières - Cave"));
     EXPECT_EQ(find("zoneNotFound"), nullptr);
+}
+
+// Two entries of one id: each row shows its own entry. The later one, left
+// unloaded, is never selected with the first; a click takes the user to its
+// id in the registry. Once the first entry goes, it loads and opens.
+TEST_F(NavigationTest, EachRowOfARepeatedIdShowsItsOwnEntry) {
+    writeRegistry(R"({ "id": 3, "name": "Salon", "filename": "Salon", "icon": "sofa.fill" },
+                     { "id": 3, "name": "Bureau", "filename": "Bureau", "icon": "desktopcomputer" })");
+    dir.write("Salon.json", kCleanZone);
+    dir.write("Bureau.json", kCleanZone);
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    // The rows top to bottom (a node made again is the last child of its box).
+    const auto rows = [this] {
+        QList<QWidget*> found = root->findChildren<QWidget*>(QStringLiteral("treeZoneRow_3"));
+        std::sort(found.begin(), found.end(), [this](QWidget* a, QWidget* b) {
+            return a->mapTo(root.get(), QPoint()).y() < b->mapTo(root.get(), QPoint()).y();
+        });
+        return found;
+    };
+    ASSERT_EQ(rows().size(), 2);
+    QWidget* first = rows()[0];
+    QWidget* later = rows()[1];
+    EXPECT_EQ(later->findChild<QLabel*>("treeZoneLabel")->text(), QStringLiteral("Bureau"));
+    auto* mark = later->findChild<QLabel*>("zoneLoadErrorBadge");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->toolTip(), QStringLiteral("ID 3 en double : zone non chargée"));
+    EXPECT_FALSE(first->findChild<QLabel*>("zoneLoadErrorBadge")->isVisible());
+
+    click(first);
+    // (Opened, the zone's node is made again.)
+    first = rows()[0];
+    later = rows()[1];
+    EXPECT_TRUE(hasRole(first, "active"));
+    EXPECT_FALSE(hasRole(later, "active"));
+    EXPECT_EQ(labelText("headerTitle"), QStringLiteral("Salon"));
+
+    // The later row shows the registry at its entry's id, and opens nothing.
+    click(later);
+    EXPECT_TRUE(shown("zoneRegistryPanel"));
+    EXPECT_FALSE(hasRole(rows()[0], "active"));
+    EXPECT_FALSE(hasRole(rows()[1], "active"));
+    EXPECT_TRUE(hasRole(find("treeRootRow"), "active"));
+    auto* idField = inCard<QLineEdit>(1, QStringLiteral("zoneIdField"));
+    ASSERT_NE(idField, nullptr);
+    EXPECT_TRUE(idField->hasFocus());
+    EXPECT_EQ(root->workspace().state().expandedZones, (std::set<ZoneId>{3}));
+
+    // The first entry goes: the other one loads and no longer says it repeats.
+    root->workspace().deleteZoneEntry(root->workspace().state().entryKeys[0]);
+    ASSERT_TRUE(norel::test::ui_driver::waitUntil(
+        [this, &rows] { return !root->workspace().isBusy() && rows().size() == 1; }));
+    QWidget* alone = rows()[0];
+    EXPECT_EQ(alone->findChild<QLabel*>("treeZoneLabel")->text(), QStringLiteral("Bureau"));
+    EXPECT_FALSE(alone->findChild<QLabel*>("zoneLoadErrorBadge")->isVisible());
+    click(alone);
+    click(rows()[0]);
+    EXPECT_TRUE(hasRole(rows()[0], "active"));
+    EXPECT_EQ(labelText("headerTitle"), QStringLiteral("Bureau"));
+    EXPECT_NE(find("treeDevice_3_lights"), nullptr);
 }
 
 TEST_F(NavigationTest, ErrorPanelListsIssuesAndOpensAndClosesWithItsButtons) {
