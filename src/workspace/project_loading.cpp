@@ -158,7 +158,7 @@ LoadedZonePtr Workspace::Impl::takeZone(const Json& entry, EntryKey key, const s
     return makeLoadedZone(entry, key, read.document, read.issues);
 }
 
-void Workspace::Impl::loadFreedDuplicates(Finish finish) {
+void Workspace::Impl::loadFreedDuplicates(const Finish& finish) {
     if (!projectOpen())
         return finish();
     const auto freed = [this](ZoneId id, const LoadedZonePtr& zone) {
@@ -205,7 +205,7 @@ void Workspace::Impl::loadFreedDuplicates(Finish finish) {
 
 // --- opening and creating ------------------------------------------------------
 
-void Workspace::Impl::runOpen(Finish finish) {
+void Workspace::Impl::runOpen(const Finish& finish) {
     host.chooseFolder(
         messages::kOpenTitle,
         queue.deliver<Result<std::optional<std::string>>>([this, finish](
@@ -241,7 +241,7 @@ void Workspace::Impl::runOpen(Finish finish) {
 }
 
 void Workspace::Impl::showRegistry(const std::string& folder, const std::shared_ptr<const Json>& registry,
-                                   std::uint64_t hash, std::optional<FileStamp> stamp, Finish finish) {
+                                   std::uint64_t hash, std::optional<FileStamp> stamp, const Finish& finish) {
     showProject(folder, registry);
     const std::string path = registryPath(folder);
     files.rememberRead(path, hash, stamp);
@@ -361,7 +361,7 @@ void Workspace::Impl::loadZones(const std::string& folder, std::vector<EntryPlan
         });
 }
 
-void Workspace::Impl::runCreate(Finish finish) {
+void Workspace::Impl::runCreate(const Finish& finish) {
     host.chooseFolder(messages::kCreateTitle,
                       queue.deliver<Result<std::optional<std::string>>>(
                           [this, finish](Result<std::optional<std::string>> chosen) {

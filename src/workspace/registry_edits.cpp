@@ -15,7 +15,85 @@ namespace norel {
 
 using namespace registry;
 
-void Workspace::Impl::runAddZone(const std::string& name, const std::string& icon, Finish finish) {
+namespace {
+
+struct Added {
+    Result<bool> found = Result<bool>::success(false);
+    RegistryWrite registry;
+    Result<Unit> written = Result<Unit>::failure({});
+};
+
+// A new zone on disk: its registry entry, then its file; nothing when the
+// file is there already, and the entry taken back when the file fails.
+Added addZoneFile(FileSystem& fs, const std::string& path, const std::string& text,
+                  const RegistryChange& change) {
+    Added added;
+    added.found = fs.exists(path);
+    if (!added.found.ok() || added.found.value())
+        return added;
+    added.registry = writeRegistryChange(fs, change);
+    if (!added.registry.written.ok())
+        return added;
+    added.written = fs.writeText(path, text);
+    if (!added.written.ok())
+        undoRegistryChange(fs, change, added.registry);
+    return added;
+}
+
+// The failure of an added zone, or none.
+std::optional<std::string> addFailure(const Added& added, const std::string& filename) {
+    if (!added.found.ok())
+        return messages::kAddFailed + added.found.error();
+    if (added.found.value())
+        return messages::strayFile(filename);
+    if (!added.registry.written.ok())
+        return messages::kAddFailed + added.registry.written.error();
+    if (!added.written.ok())
+        return messages::kAddFailed + added.written.error();
+    return std::nullopt;
+}
+
+struct Removed {
+    Result<bool> found = Result<bool>::success(false);
+    Result<Unit> removed = Result<Unit>::success({});
+    RegistryWrite registry;
+};
+
+// A zone off the disk: its file (when `path` is not empty), then its
+// registry entry.
+Removed removeZoneFile(FileSystem& fs, const std::string& path, const RegistryChange& change) {
+    Removed removed;
+    if (!path.empty()) {
+        removed.found = fs.exists(path);
+        if (!removed.found.ok())
+            return removed;
+        if (removed.found.value())
+            removed.removed = fs.remove(path);
+        if (!removed.removed.ok())
+            return removed;
+    }
+    removed.registry = writeRegistryChange(fs, change);
+    return removed;
+}
+
+// Whether another entry than the one at `index` names the same file (in any
+// letter case): that file stays on disk when the entry goes.
+bool fileSharedWithAnother(const Json& zones, std::size_t index) {
+    const std::string* filename = entryFilename(zones[index]);
+    if (!filename)
+        return false;
+    const std::string folded = foldCase(*filename);
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const std::string* otherName = entryFilename(zones[i]);
+        if (i != index && otherName && foldCase(*otherName) == folded)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Workspace::Impl::runAddZone(const std::string& name, const std::string& icon, const Finish& finish) {
     if (!projectOpen())
         return finish();
     const Json& zones = registryZones(*state.zonesConfig);
@@ -42,71 +120,41 @@ void Workspace::Impl::runAddZone(const std::string& name, const std::string& ico
     const std::uint64_t hash = textHash(text);
     const std::uint64_t gen = generation;
     Json entry = makeZoneEntry(id, name, filename, icon);
-    struct Added {
-        Result<bool> found = Result<bool>::success(false);
-        RegistryWrite registry;
-        Result<Unit> written = Result<Unit>::failure({});
-    };
     // The registry names the new file before it exists: an interruption
     // leaves a zone whose file is missing, never a file that nothing names.
-    withFiles(
-        [path = pathOf(*state.projectPath, filename), text = std::move(text),
-         change = registryChange([entry](Json& registry) {
-             registry[key::zones].push_back(entry);
-             return true;
-         })](FileSystem& fs) {
-            Added added;
-            added.found = fs.exists(path);
-            if (!added.found.ok() || added.found.value())
-                return added;
-            added.registry = writeRegistryChange(fs, change);
-            if (!added.registry.written.ok())
-                return added;
-            added.written = fs.writeText(path, text);
-            if (!added.written.ok())
-                undoRegistryChange(fs, change, added.registry);
-            return added;
-        },
-        [this, finish, gen, id, name, entry, filename, document, hash](Added added) {
-            if (!added.found.ok()) {
-                setError(messages::kAddFailed + added.found.error());
-                return finish();
-            }
-            if (added.found.value()) {
-                setError(messages::strayFile(filename));
-                return finish();
-            }
-            if (gen != generation)
-                return finish();
-            if (!added.registry.written.ok()) {
-                setError(messages::kAddFailed + added.registry.written.error());
-                return finish();
-            }
-            if (!added.written.ok()) {
-                setError(messages::kAddFailed + added.written.error());
-                return finish();
-            }
-            tookRegistryWrite(added.registry);
-            auto registry = std::make_shared<Json>(*state.zonesConfig);
-            (*registry)[key::zones].push_back(entry);
-            state.zonesConfig = std::move(registry);
-            const EntryKey entryKey = nextKey++;
-            state.entryKeys.push_back(entryKey);
-            // A new zone is not validated: it shows no issue until its first change.
-            auto zone = makeLoadedZone(entry, entryKey, document, {});
-            files.rememberWritten(pathOf(*state.projectPath, filename), hash, zone->data);
-            LoadedZones zones = state.loadedZones;
-            zones.entries().emplace_back(id, std::move(zone));
-            replaceZones(std::move(zones));
-            markChanged();
-            state.error.reset();
-            notify();
-            report(messages::kEventZoneCreated, {{messages::kParamZoneName, name}});
-            finish();
-        });
+    withFiles([path = pathOf(*state.projectPath, filename), text = std::move(text),
+               change = registryChange([entry](Json& registry) {
+                   registry[key::zones].push_back(entry);
+                   return true;
+               })](FileSystem& fs) { return addZoneFile(fs, path, text, change); },
+              [this, finish, gen, id, name, entry, filename, document, hash](const Added& added) {
+                  if (added.found.ok() && !added.found.value() && gen != generation)
+                      return finish();
+                  if (const std::optional<std::string> failure = addFailure(added, filename)) {
+                      setError(*failure);
+                      return finish();
+                  }
+                  tookRegistryWrite(added.registry);
+                  auto registry = std::make_shared<Json>(*state.zonesConfig);
+                  (*registry)[key::zones].push_back(entry);
+                  state.zonesConfig = std::move(registry);
+                  const EntryKey entryKey = nextKey++;
+                  state.entryKeys.push_back(entryKey);
+                  // A new zone is not validated: it shows no issue until its first change.
+                  auto zone = makeLoadedZone(entry, entryKey, document, {});
+                  files.rememberWritten(pathOf(*state.projectPath, filename), hash, zone->data);
+                  LoadedZones zones = state.loadedZones;
+                  zones.entries().emplace_back(id, std::move(zone));
+                  replaceZones(std::move(zones));
+                  markChanged();
+                  state.error.reset();
+                  notify();
+                  report(messages::kEventZoneCreated, {{messages::kParamZoneName, name}});
+                  finish();
+              });
 }
 
-void Workspace::Impl::runDeleteZone(EntryKey entryKey, Finish finish) {
+void Workspace::Impl::runDeleteZone(EntryKey entryKey, const Finish& finish) {
     if (!projectOpen())
         return finish();
     const auto index = indexOfKey(entryKey);
@@ -137,73 +185,46 @@ void Workspace::Impl::runDeleteZone(EntryKey entryKey, Finish finish) {
         loadFreedDuplicates(finish);
     };
     const std::string* filename = entryFilename(entry);
-    bool sharedFile = false;
-    if (filename) {
-        // A file that a remaining entry also names stays on disk.
-        const std::string folded = foldCase(*filename);
-        for (std::size_t i = 0; i < zones.size(); ++i) {
-            const std::string* otherName = entryFilename(zones[i]);
-            if (i != *index && otherName && foldCase(*otherName) == folded)
-                sharedFile = true;
-        }
-    }
+    const bool sharedFile = fileSharedWithAnother(zones, *index);
     const bool removesFile = filename && isUsableFilename(*filename) && !sharedFile;
     const std::string path = removesFile ? pathOf(*state.projectPath, *filename) : std::string();
     // The entry as the registry file holds it goes too, found by its
     // filename (the id the file last had picks between entries naming it).
     const std::optional<std::string> savedFilename = filename ? std::optional(*filename) : std::nullopt;
     const std::optional<ZoneId> savedId = entryId(entry);
-    struct Removed {
-        Result<bool> found = Result<bool>::success(false);
-        Result<Unit> removed = Result<Unit>::success({});
-        RegistryWrite registry;
-    };
     // The file goes first: an interruption leaves an entry whose file is
     // missing, never a file that nothing names.
-    withFiles(
-        [path, change = registryChange([savedFilename, savedId](Json& registry) {
-                   const auto at = entryOnDisk(registry, savedFilename ? &*savedFilename : nullptr, savedId);
-                   if (!at)
-                       return false;
-                   Json& list = registry[key::zones];
-                   list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
-                   return true;
-               })](FileSystem& fs) {
-            Removed removed;
-            if (!path.empty()) {
-                removed.found = fs.exists(path);
-                if (!removed.found.ok())
-                    return removed;
-                if (removed.found.value())
-                    removed.removed = fs.remove(path);
-                if (!removed.removed.ok())
-                    return removed;
-            }
-            removed.registry = writeRegistryChange(fs, change);
-            return removed;
-        },
-        [this, finish, apply, path, gen](Removed removed) {
-            if (gen != generation)
-                return finish();
-            if (!removed.found.ok()) {
-                setError(messages::kDeleteFailed + removed.found.error());
-                return finish();
-            }
-            if (!removed.removed.ok()) {
-                setError(messages::kDeleteFailed + removed.removed.error());
-                return finish();
-            }
-            if (removed.found.value()) {
-                files.forget(path);
-                forgetDiskChange(path);
-            }
-            tookRegistryWrite(removed.registry);
-            // The zone is gone with its file; a registry that could not say
-            // so is written at the next save.
-            if (!removed.registry.written.ok())
-                setError(messages::kDeleteFailed + removed.registry.written.error());
-            apply();
-        });
+    withFiles([path, change = registryChange([savedFilename, savedId](Json& registry) {
+                         const auto at =
+                             entryOnDisk(registry, savedFilename ? &*savedFilename : nullptr, savedId);
+                         if (!at)
+                             return false;
+                         Json& list = registry[key::zones];
+                         list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
+                         return true;
+                     })](FileSystem& fs) { return removeZoneFile(fs, path, change); },
+              [this, finish, apply, path, gen](const Removed& removed) {
+                  if (gen != generation)
+                      return finish();
+                  if (!removed.found.ok()) {
+                      setError(messages::kDeleteFailed + removed.found.error());
+                      return finish();
+                  }
+                  if (!removed.removed.ok()) {
+                      setError(messages::kDeleteFailed + removed.removed.error());
+                      return finish();
+                  }
+                  if (removed.found.value()) {
+                      files.forget(path);
+                      forgetDiskChange(path);
+                  }
+                  tookRegistryWrite(removed.registry);
+                  // The zone is gone with its file; a registry that could not say
+                  // so is written at the next save.
+                  if (!removed.registry.written.ok())
+                      setError(messages::kDeleteFailed + removed.registry.written.error());
+                  apply();
+              });
 }
 
 void Workspace::Impl::applyEntryChange(std::size_t index, EntryKey entryKey,
@@ -227,7 +248,7 @@ void Workspace::Impl::applyEntryChange(std::size_t index, EntryKey entryKey,
 }
 
 void Workspace::Impl::runUpdateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value,
-                                         Finish finish) {
+                                         const Finish& finish) {
     if (!projectOpen())
         return finish();
     const auto index = indexOfKey(entryKey);
@@ -244,7 +265,8 @@ void Workspace::Impl::runUpdateZoneEntry(EntryKey entryKey, const std::string& f
     renameZoneFile(*index, entryKey, field == key::name, value.get<std::string>(), finish);
 }
 
-void Workspace::Impl::changeZoneId(std::size_t index, EntryKey entryKey, const Json& value, Finish finish) {
+void Workspace::Impl::changeZoneId(std::size_t index, EntryKey entryKey, const Json& value,
+                                   const Finish& finish) {
     const auto newId = zoneIdOf(value);
     if (!newId)
         return finish(); // ids are integers; nothing else is stored

@@ -254,12 +254,12 @@ void Workspace::unsubscribe(int handle) {
 }
 
 void Workspace::openProject(std::function<void()> done) {
-    m_impl->queue.enqueue([impl = m_impl.get()](Impl::Finish finish) { impl->runOpen(std::move(finish)); },
+    m_impl->queue.enqueue([impl = m_impl.get()](const Impl::Finish& finish) { impl->runOpen(finish); },
                           std::move(done));
 }
 
 void Workspace::createProject(std::function<void()> done) {
-    m_impl->queue.enqueue([impl = m_impl.get()](Impl::Finish finish) { impl->runCreate(std::move(finish)); },
+    m_impl->queue.enqueue([impl = m_impl.get()](const Impl::Finish& finish) { impl->runCreate(finish); },
                           std::move(done));
 }
 
@@ -270,29 +270,29 @@ void Workspace::saveProject(std::function<void()> done) {
 
 void Workspace::addZone(const std::string& name, const std::string& icon, std::function<void()> done) {
     m_impl->queue.enqueue([impl = m_impl.get(), name,
-                           icon](Impl::Finish finish) { impl->runAddZone(name, icon, std::move(finish)); },
+                           icon](const Impl::Finish& finish) { impl->runAddZone(name, icon, finish); },
                           std::move(done));
 }
 
 void Workspace::deleteZoneEntry(EntryKey entryKey, std::function<void()> done) {
-    m_impl->queue.enqueue([impl = m_impl.get(), entryKey](
-                              Impl::Finish finish) { impl->runDeleteZone(entryKey, std::move(finish)); },
+    m_impl->queue.enqueue([impl = m_impl.get(),
+                           entryKey](const Impl::Finish& finish) { impl->runDeleteZone(entryKey, finish); },
                           std::move(done));
 }
 
 void Workspace::updateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value,
                                 std::function<void()> done) {
     m_impl->queue.enqueue(
-        [impl = m_impl.get(), entryKey, field, value](Impl::Finish finish) {
-            impl->runUpdateZoneEntry(entryKey, field, value, std::move(finish));
+        [impl = m_impl.get(), entryKey, field, value](const Impl::Finish& finish) {
+            impl->runUpdateZoneEntry(entryKey, field, value, finish);
         },
         std::move(done));
 }
 
 void Workspace::deleteZone(ZoneId zoneId, std::function<void()> done) {
     m_impl->queue.enqueue(
-        [impl = m_impl.get(), zoneId](Impl::Finish finish) {
-            impl->runDeleteZone(impl->keyOfId(zoneId), std::move(finish));
+        [impl = m_impl.get(), zoneId](const Impl::Finish& finish) {
+            impl->runDeleteZone(impl->keyOfId(zoneId), finish);
         },
         std::move(done));
 }
@@ -300,8 +300,8 @@ void Workspace::deleteZone(ZoneId zoneId, std::function<void()> done) {
 void Workspace::updateZoneConfig(ZoneId zoneId, const std::string& field, const Json& value,
                                  std::function<void()> done) {
     m_impl->queue.enqueue(
-        [impl = m_impl.get(), zoneId, field, value](Impl::Finish finish) {
-            impl->runUpdateZoneEntry(impl->keyOfId(zoneId), field, value, std::move(finish));
+        [impl = m_impl.get(), zoneId, field, value](const Impl::Finish& finish) {
+            impl->runUpdateZoneEntry(impl->keyOfId(zoneId), field, value, finish);
         },
         std::move(done));
 }

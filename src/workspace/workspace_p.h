@@ -51,6 +51,7 @@ struct ZoneLoadCount {
 };
 
 // How each registry entry comes to a zone when a registry is loaded.
+// NOLINTNEXTLINE(bugprone-exception-escape): a Json moves without throwing.
 struct EntryPlan {
     enum class Kind { Skip, Unloaded, Kept, Load };
     Kind kind = Kind::Skip;
@@ -191,11 +192,11 @@ struct Workspace::Impl {
 
     // --- opening, creating and loading (project_loading.cpp) ----------------
 
-    void runOpen(Finish finish);
-    void runCreate(Finish finish);
+    void runOpen(const Finish& finish);
+    void runCreate(const Finish& finish);
     // Shows the registry read, then loads its zones.
     void showRegistry(const std::string& folder, const std::shared_ptr<const Json>& registry,
-                      std::uint64_t hash, std::optional<FileStamp> stamp, Finish finish);
+                      std::uint64_t hash, std::optional<FileStamp> stamp, const Finish& finish);
     // The plan of each entry of a registry about to be loaded: `keys` one per
     // entry, `kept` the zones that stay as they are, by entry key.
     std::vector<EntryPlan> planLoad(const std::string& folder, const Json& registry,
@@ -209,7 +210,7 @@ struct Workspace::Impl {
     // Loads the entries left out as a second entry of their id that are now
     // the first of it (the other one was deleted or given another id); the
     // other zones stay as they are.
-    void loadFreedDuplicates(Finish finish);
+    void loadFreedDuplicates(const Finish& finish);
     // The zone a read gives; what was read is remembered.
     LoadedZonePtr takeZone(const Json& entry, EntryKey key, const std::string& path, const ZoneRead& read);
 
@@ -253,14 +254,15 @@ struct Workspace::Impl {
     // looked at again, as any outside change.
     void tookRegistryWrite(const RegistryWrite& write);
 
-    void runAddZone(const std::string& name, const std::string& icon, Finish finish);
-    void runDeleteZone(EntryKey entryKey, Finish finish);
-    void runUpdateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value, Finish finish);
+    void runAddZone(const std::string& name, const std::string& icon, const Finish& finish);
+    void runDeleteZone(EntryKey entryKey, const Finish& finish);
+    void runUpdateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value,
+                            const Finish& finish);
     // Sets the entry's members (and the same in its loaded zone), marks the
     // change and clears the error line.
     void applyEntryChange(std::size_t index, EntryKey entryKey, const std::function<void(Json&)>& change,
                           std::optional<ZoneId> newId = std::nullopt);
-    void changeZoneId(std::size_t index, EntryKey entryKey, const Json& value, Finish finish);
+    void changeZoneId(std::size_t index, EntryKey entryKey, const Json& value, const Finish& finish);
 
     // --- the zone file's rename (zone_file_rename.cpp) ----------------------
 

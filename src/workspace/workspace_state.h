@@ -22,6 +22,7 @@ using EntryKey = std::uint64_t;
 
 // One zone as the workspace holds it. Documents and issue lists are shared,
 // immutable values: an edit copies only the zone that changes.
+// NOLINTNEXTLINE(bugprone-exception-escape): a Json moves without throwing.
 struct LoadedZone {
     Json config;                             // the zone's registry entry
     EntryKey entryKey = 0;                   // the key of that entry
