@@ -163,27 +163,6 @@ void Workspace::Impl::runDeleteZone(EntryKey entryKey, const Finish& finish) {
     const Json& zones = registryZones(*state.zonesConfig);
     const Json entry = zones[*index];
     const std::uint64_t gen = generation;
-    // Only this entry goes, also when another one has the same id.
-    auto apply = [this, finish, gen, entryKey, entry] {
-        const auto at = indexOfKey(entryKey);
-        if (gen != generation || !at)
-            return finish();
-        auto registry = std::make_shared<Json>(*state.zonesConfig);
-        Json& list = (*registry)[key::zones];
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
-        state.zonesConfig = std::move(registry);
-        state.entryKeys.erase(state.entryKeys.begin() + static_cast<std::ptrdiff_t>(*at));
-        LoadedZones remaining;
-        for (const auto& loaded : state.loadedZones)
-            if (!loaded.second || loaded.second->entryKey != entryKey)
-                remaining.entries().push_back(loaded);
-        replaceZones(std::move(remaining));
-        markChanged();
-        notify();
-        report(messages::kEventZoneDeleted, {{messages::kParamZoneName, entryName(entry)}});
-        // A second entry of the deleted one's id is now the first.
-        loadFreedDuplicates(finish);
-    };
     const std::string* filename = entryFilename(entry);
     const bool sharedFile = fileSharedWithAnother(zones, *index);
     const bool removesFile = filename && isUsableFilename(*filename) && !sharedFile;
@@ -203,7 +182,7 @@ void Workspace::Impl::runDeleteZone(EntryKey entryKey, const Finish& finish) {
                          list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
                          return true;
                      })](FileSystem& fs) { return removeZoneFile(fs, path, change); },
-              [this, finish, apply, path, gen](const Removed& removed) {
+              [this, finish, entryKey, entry, path, gen](const Removed& removed) {
                   if (gen != generation)
                       return finish();
                   if (!removed.found.ok()) {
@@ -223,8 +202,30 @@ void Workspace::Impl::runDeleteZone(EntryKey entryKey, const Finish& finish) {
                   // so is written at the next save.
                   if (!removed.registry.written.ok())
                       setError(messages::kDeleteFailed + removed.registry.written.error());
-                  apply();
+                  dropEntry(entryKey, entryName(entry), finish);
               });
+}
+
+void Workspace::Impl::dropEntry(EntryKey entryKey, const std::string& name, const Finish& finish) {
+    // Only this entry goes, also when another one has the same id.
+    const auto at = indexOfKey(entryKey);
+    if (!at)
+        return finish();
+    auto registry = std::make_shared<Json>(*state.zonesConfig);
+    Json& list = (*registry)[key::zones];
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
+    state.zonesConfig = std::move(registry);
+    state.entryKeys.erase(state.entryKeys.begin() + static_cast<std::ptrdiff_t>(*at));
+    LoadedZones remaining;
+    for (const auto& loaded : state.loadedZones)
+        if (!loaded.second || loaded.second->entryKey != entryKey)
+            remaining.entries().push_back(loaded);
+    replaceZones(std::move(remaining));
+    markChanged();
+    notify();
+    report(messages::kEventZoneDeleted, {{messages::kParamZoneName, name}});
+    // A second entry of the deleted one's id is now the first.
+    loadFreedDuplicates(finish);
 }
 
 void Workspace::Impl::applyEntryChange(std::size_t index, EntryKey entryKey,

@@ -311,14 +311,14 @@ void Workspace::answerSaveQuestion(SaveAnswer answer) {
 }
 
 void Workspace::reloadFromDisk(const std::string& path, std::function<void()> done) {
-    m_impl->queue.enqueue([impl = m_impl.get(),
-                           path](Impl::Finish finish) { impl->runReloadFromDisk(path, std::move(finish)); },
-                          std::move(done));
+    m_impl->queue.enqueue(
+        [impl = m_impl.get(), path](const Impl::Finish& finish) { impl->runReloadFromDisk(path, finish); },
+        std::move(done));
 }
 
 void Workspace::keepMine(const std::string& path, std::function<void()> done) {
     m_impl->queue.enqueue(
-        [impl = m_impl.get(), path](Impl::Finish finish) { impl->runKeepMine(path, std::move(finish)); },
+        [impl = m_impl.get(), path](const Impl::Finish& finish) { impl->runKeepMine(path, finish); },
         std::move(done));
 }
 
@@ -336,7 +336,7 @@ void Workspace::toggleZone(ZoneId zoneId) {
 }
 
 void Workspace::selectItem(std::optional<Selection> selection) {
-    m_impl->state.selectedItem = std::move(selection);
+    m_impl->state.selectedItem = selection;
     m_impl->notify();
 }
 
@@ -389,7 +389,7 @@ bool Workspace::isBusy() const {
 }
 
 void Workspace::afterQueuedOperations(std::function<void()> done) {
-    m_impl->queue.enqueue([](Impl::Finish finish) { finish(); }, std::move(done));
+    m_impl->queue.enqueue([](const Impl::Finish& finish) { finish(); }, std::move(done));
 }
 
 void Workspace::applyZonesEdit(LoadedZones zones) {

@@ -256,6 +256,8 @@ struct Workspace::Impl {
 
     void runAddZone(const std::string& name, const std::string& icon, const Finish& finish);
     void runDeleteZone(EntryKey entryKey, const Finish& finish);
+    // Takes a deleted zone's entry (gone from disk) out of the project.
+    void dropEntry(EntryKey entryKey, const std::string& name, const Finish& finish);
     void runUpdateZoneEntry(EntryKey entryKey, const std::string& field, const Json& value,
                             const Finish& finish);
     // Sets the entry's members (and the same in its loaded zone), marks the
