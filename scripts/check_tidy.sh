@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy) and fails on any finding. It checks:
 # - every C++ file changed since the parent of the last commit (committed or
-#   not), Qt or not, with its header;
+#   not; NOREL_TIDY_BASE=<commit> to start from another one), Qt or not,
+#   with its header;
 # - with NOREL_TIDY_ALL=1, also every source file of src/ that compiles
 #   without Qt (the core, the Qt-free platform files, norel-check), with the
 #   core's headers (several minutes on two cores: too long for every run).
@@ -41,7 +42,7 @@ core_units=""
   }' "$commands" | sort -u)
 # Changed files: against the last commit's parent, or the last commit alone
 # in a clone without history.
-base=HEAD~1
+base=${NOREL_TIDY_BASE:-HEAD~1}
 git rev-parse -q --verify "$base^{commit}" >/dev/null || base=HEAD
 changed=$( (git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h'; git ls-files --others --exclude-standard -- '*.cpp' '*.h') | sort -u)
 
