@@ -1,12 +1,15 @@
 // Saving: every file's text made first, the files on disk checked against
 // what was last seen (asking when some changed), then one batch write.
 
+#include "model/document_reader.h"
 #include "model/document_writer.h"
+#include "model/keys.h"
 #include "workspace/messages.h"
 #include "workspace/registry.h"
 #include "workspace/workspace_p.h"
 
 #include <algorithm>
+#include <set>
 
 namespace norel {
 
@@ -50,6 +53,7 @@ struct Workspace::Impl::SaveJob {
     FileChecks changes;                                 // the files the question names
     // Each file as the last look saw it (none: nothing there), by path.
     std::map<std::string, std::optional<FileStamp>> seen;
+    bool registryMerged = false; // the registry on disk was merged with the project's
     Finish finish;
 };
 
@@ -143,28 +147,208 @@ void Workspace::Impl::answerSaveQuestion(SaveAnswer answer) {
     case SaveAnswer::Overwrite:
         // The texts as they stand now, over the files as the question named
         // them: a change that came since is asked about first.
-        makeSavedFiles(*job, {});
-        return lookBeforeWriting(job, [this, job] { writeSavedFiles(job); });
+        return mergeChangedRegistry(job, false, [this, job](bool goOn) {
+            if (!goOn || job->generation != generation)
+                return job->finish();
+            // What the files hold from here on is the project as it stands now.
+            job->revision = revision;
+            makeSavedFiles(*job, {});
+            lookBeforeWriting(job, [this, job] { writeSavedFiles(job); });
+        });
     case SaveAnswer::Reload:
         return lookBeforeWriting(job, [this, job] {
-            // The changed files are read again; the others are saved as they
-            // stand then (the registry may have changed the zones). A
-            // registry gone from disk cannot be read: it is written again.
-            const std::string registry = registryPath(job->folder);
-            std::vector<std::string> paths;
-            for (const FileCheck& change : job->changes)
-                if (!(change.path == registry && change.what == OnDisk::Removed))
-                    paths.push_back(change.path);
-            reloadFiles(paths, [this, job, paths](bool read) {
-                // A reload that fails is a failed save: its error stays on the
-                // line and nothing else is written.
-                if (job->generation != generation || !read)
+            mergeChangedRegistry(job, true, [this, job](bool goOn) {
+                if (!goOn || job->generation != generation)
                     return job->finish();
-                makeSavedFiles(*job, paths);
-                writeSavedFiles(job);
+                reloadChangedFiles(job);
             });
         });
     }
+}
+
+// "Reload": the changed files are read again; the others are saved as they
+// stand then (the registry may have changed the zones). A registry gone from
+// disk cannot be read: it is written again; one merged is written too.
+void Workspace::Impl::reloadChangedFiles(const std::shared_ptr<SaveJob>& job) {
+    const std::string registry = registryPath(job->folder);
+    std::vector<std::string> paths;
+    for (const FileCheck& change : job->changes)
+        if (change.path != registry || (change.what != OnDisk::Removed && !job->registryMerged))
+            paths.push_back(change.path);
+    reloadFiles(paths, [this, job, paths](bool read) {
+        // A reload that fails is a failed save: its error stays on the
+        // line and nothing else is written.
+        if (job->generation != generation || !read)
+            return job->finish();
+        makeSavedFiles(*job, paths);
+        writeSavedFiles(job);
+    });
+}
+
+namespace {
+
+// The entries of a registry someone else wrote, matched to the project's,
+// each once: by filename in any letter case (a zone on disk is its file),
+// then the rest by id where the project's file is gone from disk (a zone
+// whose file they renamed; two zones given one id keep their files).
+std::vector<std::optional<std::size_t>> matchEntries(const Json& theirs, const Json& ours,
+                                                     const std::set<std::string>& goneFiles) {
+    std::vector<std::optional<std::size_t>> match(theirs.size());
+    std::vector<bool> taken(ours.size(), false);
+    const auto pick = [&](std::size_t j, const auto& same) {
+        for (std::size_t i = 0; i < ours.size() && !match[j]; ++i)
+            if (!taken[i] && same(theirs[j], ours[i])) {
+                match[j] = i;
+                taken[i] = true;
+            }
+    };
+    for (std::size_t j = 0; j < theirs.size(); ++j)
+        pick(j, [](const Json& a, const Json& b) {
+            const std::string* x = entryFilename(a);
+            const std::string* y = entryFilename(b);
+            return x && y && foldCase(*x) == foldCase(*y);
+        });
+    for (std::size_t j = 0; j < theirs.size(); ++j)
+        pick(j, [&goneFiles](const Json& a, const Json& b) {
+            const std::string* file = entryFilename(b);
+            return entryId(a) && entryId(a) == entryId(b) && file &&
+                   goneFiles.count(foldCase(*file + ".json"));
+        });
+    return match;
+}
+
+} // namespace
+
+// A registry that someone else changed (another editor added, renamed or
+// deleted a zone), merged entry by entry with the project's, so that no zone
+// file is left unnamed whatever the answer to the save's question:
+// - every entry of theirs stays, in their order; where both have an entry,
+//   "overwrite" keeps the project's version of it but for its filename (the
+//   file on disk is theirs: the project's document of that zone is written
+//   into it), "reload" takes theirs;
+// - the entries only the project has follow: with "overwrite" all of them
+//   (a zone they deleted comes back), with "reload" those whose file is
+//   still on disk (a zone the project added that they did not know of);
+// - with "overwrite", their new entries whose id the project uses too (two
+//   editors that each added a zone gave both the next id) come last: the
+//   project's zone stays the one of that id, theirs shows as a repeated id.
+struct Workspace::Impl::RegistryMerge {
+    Json list = Json::array();
+    std::vector<EntryKey> keys;
+    std::set<EntryKey> fromDisk; // the project's zones that their version replaces
+    bool differsFromOurs = false;
+    bool differsFromTheirs = false;
+};
+
+Workspace::Impl::RegistryMerge Workspace::Impl::mergeEntries(const Json& theirs, const Json& ours,
+                                                             const std::set<std::string>& goneFiles,
+                                                             bool theirsWin) {
+    RegistryMerge merge;
+    const auto match = matchEntries(theirs, ours, goneFiles);
+    std::vector<bool> placed(ours.size(), false);
+    std::set<ZoneId> ourIds;
+    for (const Json& entry : ours)
+        if (const auto id = entryId(entry))
+            ourIds.insert(*id);
+    std::vector<std::size_t> later; // their new entries of an id the project uses
+    for (std::size_t j = 0; j < theirs.size(); ++j) {
+        if (!match[j]) {
+            merge.differsFromOurs = true;
+            const auto id = entryId(theirs[j]);
+            if (!theirsWin && id && ourIds.count(*id)) {
+                later.push_back(j);
+                continue;
+            }
+            merge.list.push_back(theirs[j]);
+            merge.keys.push_back(nextKey++);
+            continue;
+        }
+        const std::size_t i = *match[j];
+        const std::string* theirFile = entryFilename(theirs[j]);
+        const std::string* ourFile = entryFilename(ours[i]);
+        const bool moved = theirFile && ourFile && *theirFile != *ourFile;
+        Json entry = theirsWin ? theirs[j] : ours[i];
+        if (moved && !theirsWin)
+            entry[key::filename] = *theirFile;
+        if (moved && theirsWin)
+            merge.fromDisk.insert(state.entryKeys[i]);
+        merge.differsFromOurs = merge.differsFromOurs || entry != ours[i];
+        merge.differsFromTheirs = merge.differsFromTheirs || entry != theirs[j];
+        merge.list.push_back(std::move(entry));
+        merge.keys.push_back(state.entryKeys[i]);
+        placed[i] = true;
+    }
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const std::string* file = entryFilename(ours[i]);
+        if (placed[i] || (theirsWin && (!file || goneFiles.count(foldCase(*file + ".json")))))
+            continue;
+        merge.list.push_back(ours[i]);
+        merge.keys.push_back(state.entryKeys[i]);
+        merge.differsFromTheirs = true;
+    }
+    for (const std::size_t j : later) {
+        merge.list.push_back(theirs[j]);
+        merge.keys.push_back(nextKey++);
+    }
+    return merge;
+}
+
+void Workspace::Impl::mergeChangedRegistry(const std::shared_ptr<SaveJob>& job, bool theirsWin,
+                                           std::function<void(bool)> then) {
+    const std::string path = registryPath(job->folder);
+    const auto change = std::find_if(job->changes.begin(), job->changes.end(), [&](const FileCheck& c) {
+        return c.path == path && c.what == OnDisk::Changed && c.text.ok();
+    });
+    auto parsed = change != job->changes.end() ? parseDocument(change->text.value()) : std::nullopt;
+    if (!parsed || !isUsableRegistry(*parsed) || !projectOpen())
+        return then(true); // nothing to merge with: as without a merge
+    std::set<std::string> goneFiles;
+    for (const FileCheck& c : job->changes)
+        if (c.what == OnDisk::Removed)
+            goneFiles.insert(foldCase(shownName(c.path)));
+    RegistryMerge merge =
+        mergeEntries(registryZones(*parsed), registryZones(*state.zonesConfig), goneFiles, theirsWin);
+    // Nothing to merge: "overwrite" writes the project's registry, "reload"
+    // reads theirs.
+    if (theirsWin ? !merge.differsFromTheirs : !merge.differsFromOurs)
+        return then(true);
+    auto merged = std::make_shared<Json>(*state.zonesConfig);
+    (*merged)[key::zones] = std::move(merge.list);
+    // The project's zones stay as they are (a document is written into its
+    // entry's file, whatever that is now), but for those their version
+    // replaces; the others are read.
+    std::map<EntryKey, LoadedZonePtr> kept;
+    for (const auto& [id, zone] : state.loadedZones)
+        if (zone && !merge.fromDisk.count(zone->entryKey))
+            kept[zone->entryKey] = zone;
+    const std::uint64_t gen = generation;
+    const std::uint64_t rev = revision;
+    const std::uint64_t hash = textHash(change->text.value());
+    const std::optional<FileStamp> stamp = change->stamp;
+    auto onDisk = std::make_shared<const Json>(std::move(*parsed));
+    std::vector<EntryPlan> plans = planLoad(job->folder, *merged, merge.keys, kept);
+    loadZones(job->folder, std::move(plans), false,
+              [this, job, theirsWin, gen, rev, merged, keys = std::move(merge.keys), path, hash, stamp,
+               onDisk, then = std::move(then)](std::optional<LoadedZones> zones) mutable {
+                  if (!zones || gen != generation)
+                      return then(false);
+                  // Edited meanwhile: the zones kept are not the latest; merged again.
+                  if (rev != revision)
+                      return mergeChangedRegistry(job, theirsWin, std::move(then));
+                  state.zonesConfig = merged;
+                  state.entryKeys = keys;
+                  replaceZones(std::move(*zones));
+                  // Their registry is what the file holds: the merge is written over it.
+                  files.rememberRead(path, hash, stamp);
+                  files.rememberDocument(path, onDisk);
+                  forgetDiskChange(path);
+                  job->registryMerged = true;
+                  markChanged();
+                  // The merge is part of this save: what it changed is written by it.
+                  job->revision = revision;
+                  notify();
+                  then(true);
+              });
 }
 
 void Workspace::Impl::dropAskingSave() {

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,6 +219,16 @@ struct Workspace::Impl {
 
     void runSave(Finish finish);
     void answerSaveQuestion(SaveAnswer answer);
+    // After the save's question: a registry it names as changed by someone
+    // else is merged with the project's, entry by entry, so that no zone
+    // file is left unnamed whatever the answer (see project_saving.cpp);
+    // `then` tells whether the save goes on.
+    void mergeChangedRegistry(const std::shared_ptr<SaveJob>& job, bool theirsWin,
+                              std::function<void(bool)> then);
+    struct RegistryMerge;
+    RegistryMerge mergeEntries(const Json& theirs, const Json& ours, const std::set<std::string>& goneFiles,
+                               bool theirsWin);
+    void reloadChangedFiles(const std::shared_ptr<SaveJob>& job);
     void lookBeforeWriting(const std::shared_ptr<SaveJob>& job, std::function<void()> proceed);
     void makeSavedFiles(SaveJob& job, const std::vector<std::string>& leftOut) const;
     void writeSavedFiles(const std::shared_ptr<SaveJob>& job);

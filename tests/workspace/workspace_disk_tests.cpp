@@ -5,7 +5,10 @@
 
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <gmock/gmock.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace norel::test {
@@ -235,6 +238,100 @@ TEST_F(DiskChangeTest, AReloadAnswerWritesBackARegistryGoneFromDisk) {
     host.releaseAll();
     EXPECT_EQ(readFile("zones.config.json").at("zones").at(2).at("icon"), "bed.double");
     EXPECT_FALSE(state().hasUnsavedChanges);
+}
+
+// Another editor on the same folder added, renamed or added with the same
+// id a zone, and saved, while this one holds unsaved edits of the registry
+// and of a zone. Whatever the answer to the save's question, every zone file
+// in the folder is named by the registry on disk, and each entry's file holds
+// that entry's zone. Overwrite keeps this editor's edits.
+TEST_F(DiskChangeTest, ZonesOfAnotherEditorStayNamedWhateverTheAnswer) {
+    const auto withEntry = [](Json registry, const Json& entry) {
+        registry["zones"].push_back(entry);
+        return writeDocument(registry);
+    };
+    const Json three = {{"zones", Json::array({entry(1, "Salon", "Salon"), entry(2, "Cuisine", "Cuisine"),
+                                               entry(3, "Chambre", "Chambre")})}};
+    struct Case {
+        const char* what;
+        std::function<void()> other; // what the other editor does and saves
+        const char* ourZoneFile;     // where this editor's edit of zone 2 goes on Overwrite
+    };
+    const Case cases[] = {
+        {"a zone added",
+         [&] {
+             writeOutside("Bureau.json", outsideText(4, "Bureau"));
+             writeOutside("zones.config.json", withEntry(three, entry(4, "Bureau", "Bureau")));
+         },
+         "Cuisine.json"},
+        {"a zone's file renamed",
+         [&] {
+             writeOutside("CuisineNeuve.json", dir.read("Cuisine.json"));
+             removeOutside("Cuisine.json");
+             Json registry = three;
+             registry["zones"][1]["filename"] = "CuisineNeuve";
+             writeOutside("zones.config.json", writeDocument(registry));
+         },
+         "CuisineNeuve.json"},
+        {"a zone added with the id this editor gave its own new zone",
+         [&] {
+             workspace.addZone("Atelier", "hammer");
+             host.releaseAll();
+             writeOutside("Bureau.json", outsideText(4, "Bureau"));
+             writeOutside("zones.config.json", withEntry(three, entry(4, "Bureau", "Bureau")));
+         },
+         "Cuisine.json"},
+    };
+    for (const Case& c : cases) {
+        for (const SaveAnswer answer : {SaveAnswer::Overwrite, SaveAnswer::Reload}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (answer == SaveAnswer::Overwrite ? ", overwrite" : ", reload"));
+            std::filesystem::remove_all(dir.path());
+            std::filesystem::create_directories(dir.path());
+            writeThreeZones();
+            open();
+            workspace.updateZoneEntry(keyOf(1), "icon", "sofa.fill");
+            workspace.updateZoneData(2, "room_name", "Cuisine à nous");
+            host.releaseAll();
+            c.other();
+            host.releaseAll();
+            workspace.saveProject();
+            host.releaseAll();
+            ASSERT_TRUE(state().saveQuestion);
+            workspace.answerSaveQuestion(answer);
+            host.releaseAll();
+            if (state().saveQuestion) { // a file new to this editor, named in turn
+                workspace.answerSaveQuestion(answer);
+                host.releaseAll();
+            }
+            EXPECT_FALSE(state().saveQuestion);
+            EXPECT_FALSE(state().error) << *state().error;
+
+            // Every zone file is named by one entry, and holds that entry's zone.
+            const Json registry = readFile("zones.config.json");
+            std::set<std::string> named;
+            for (const Json& e : registry["zones"]) {
+                const std::string file = e["filename"].get<std::string>() + ".json";
+                EXPECT_TRUE(named.insert(file).second) << file;
+                ASSERT_TRUE(dir.exists(file)) << file;
+            }
+            for (const auto& found : std::filesystem::directory_iterator(dir.path())) {
+                const std::string file = found.path().filename().string();
+                if (file != "zones.config.json" && found.path().extension() == ".json") {
+                    EXPECT_TRUE(named.count(file)) << file << " is named by no entry";
+                }
+            }
+            if (answer == SaveAnswer::Overwrite) {
+                EXPECT_EQ(registry["zones"][0]["icon"], "sofa.fill");
+                ASSERT_TRUE(dir.exists(c.ourZoneFile));
+                EXPECT_EQ(readFile(c.ourZoneFile)["room_name"], "Cuisine à nous");
+                if (dir.exists("Bureau.json")) {
+                    EXPECT_EQ(readFile("Bureau.json")["room_name"], "Bureau");
+                }
+            }
+            EXPECT_FALSE(state().hasUnsavedChanges);
+        }
+    }
 }
 
 TEST_F(DiskChangeTest, GoingHomeWhileASaveAsksEndsItWithoutWriting) {

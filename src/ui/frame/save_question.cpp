@@ -1,5 +1,6 @@
 #include "ui/frame/save_question.h"
 
+#include "model/keys.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
@@ -8,6 +9,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 namespace norel::ui {
@@ -24,7 +26,10 @@ QPointer<QMessageBox> showSaveQuestion(QWidget* parent, const std::vector<std::s
     for (const std::string& file : files)
         list += QStringLiteral("\n• ") + toQString(file);
     box->setText(t("saveQuestion.text") + list);
-    box->setInformativeText(t("saveQuestion.detail"));
+    // What each answer does to the registry, which holds every zone's name.
+    const bool registry = std::find(files.begin(), files.end(), key::registryFile) != files.end();
+    box->setInformativeText(t("saveQuestion.detail") +
+                            (registry ? QStringLiteral("\n\n") + t("saveQuestion.registry") : QString()));
 
     auto* overwrite = box->addButton(t("saveQuestion.overwrite"), QMessageBox::DestructiveRole);
     overwrite->setObjectName(QStringLiteral("saveQuestionOverwrite"));

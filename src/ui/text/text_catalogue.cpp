@@ -151,6 +151,13 @@ constexpr CatalogueEntry kFrench[] = {
      "Écraser remplace leur contenu par votre version. Recharger relit ces fichiers et abandonne vos "
      "modifications non sauvegardées de ces fichiers. Les autres fichiers sont sauvegardés dans les deux "
      "cas."},
+    {"saveQuestion.registry", "zones.config.json : Écraser fusionne les deux registres — les zones ajoutées "
+                              "ou renommées sur le disque "
+                              "sont gardées, vos modifications des entrées aussi, et les zones supprimées "
+                              "sur le disque reviennent avec "
+                              "votre version. Recharger prend le registre du disque et abandonne vos "
+                              "modifications non sauvegardées du "
+                              "registre. Aucun fichier de zone ne reste sans entrée."},
     {"saveQuestion.overwrite", "Écraser avec ma version"},
     {"saveQuestion.reload", "↻ Recharger depuis le disque"},
     {"saveQuestion.cancel", "Annuler la sauvegarde"},
@@ -329,6 +336,11 @@ constexpr CatalogueEntry kEnglish[] = {
     {"saveQuestion.detail", "Overwrite replaces their content with your version. Reload reads these files "
                             "again and drops your unsaved "
                             "changes to them. The other files are saved either way."},
+    {"saveQuestion.registry",
+     "zones.config.json: Overwrite merges the two registries — the zones added or renamed on disk are kept, "
+     "and so are your changes to the entries; zones deleted on disk come back with your version. Reload "
+     "takes "
+     "the registry on disk and drops your unsaved registry changes. No zone file is left without an entry."},
     {"saveQuestion.overwrite", "Overwrite with my version"},
     {"saveQuestion.reload", "↻ Reload from disk"},
     {"saveQuestion.cancel", "Cancel the save"},

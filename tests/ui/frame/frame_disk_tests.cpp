@@ -160,6 +160,10 @@ TEST_P(SaveQuestionUiTest, TheQuestionNamesTheFileAndItsAnswerIsDone) {
     ASSERT_TRUE(waitUntil([] { return saveQuestion() != nullptr; }));
     QMessageBox* box = saveQuestion();
     EXPECT_TRUE(box->text().contains(QStringLiteral("• zones.config.json"))) << box->text().toStdString();
+    // What each answer does to the registry's entries is said.
+    EXPECT_TRUE(box->informativeText().contains(
+        QStringLiteral("zones.config.json : Écraser fusionne les deux registres")))
+        << box->informativeText().toStdString();
     EXPECT_EQ(box->defaultButton()->objectName(), QStringLiteral("saveQuestionCancel"));
     if (std::string(c.name) == "Overwrite")
         saveScreen(box, "save_question");

@@ -38,8 +38,8 @@ class CatalogueTest : public ::testing::Test {
 TEST_F(CatalogueTest, BothLanguagesHoldTheSameKeysInTheSameOrder) {
     const auto french = catalogueTable(Language::French);
     const auto english = catalogueTable(Language::English);
-    ASSERT_EQ(french.size(), 168u);
-    ASSERT_EQ(english.size(), 168u);
+    ASSERT_EQ(french.size(), 169u);
+    ASSERT_EQ(english.size(), 169u);
     QSet<QString> keys;
     QStringList namespaces;
     for (std::size_t i = 0; i < french.size(); ++i) {
