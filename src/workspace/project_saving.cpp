@@ -217,6 +217,15 @@ std::vector<std::optional<std::size_t>> matchEntries(const Json& theirs, const J
     return match;
 }
 
+// The ids the entries use.
+std::set<ZoneId> idsOf(const Json& entries) {
+    std::set<ZoneId> ids;
+    for (const Json& entry : entries)
+        if (const auto id = entryId(entry))
+            ids.insert(*id);
+    return ids;
+}
+
 } // namespace
 
 // A registry that someone else changed (another editor added, renamed or
@@ -246,10 +255,7 @@ Workspace::Impl::RegistryMerge Workspace::Impl::mergeEntries(const Json& theirs,
     RegistryMerge merge;
     const auto match = matchEntries(theirs, ours, goneFiles);
     std::vector<bool> placed(ours.size(), false);
-    std::set<ZoneId> ourIds;
-    for (const Json& entry : ours)
-        if (const auto id = entryId(entry))
-            ourIds.insert(*id);
+    const std::set<ZoneId> ourIds = idsOf(ours);
     std::vector<std::size_t> later; // their new entries of an id the project uses
     for (std::size_t j = 0; j < theirs.size(); ++j) {
         if (!match[j]) {
