@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +22,12 @@ namespace {
 
 constexpr const char* kNames[] = {"Salon", "Cuisine", "Bureau", "Cave", "Garage", "salon"};
 constexpr std::size_t kMaxSteps = 48;
+
+// With NOREL_SCENARIO_TRACE set, each step says what it does.
+template <typename... Args> void trace(const char* format, Args... args) {
+    if (std::getenv("NOREL_SCENARIO_TRACE"))
+        std::fprintf(stderr, format, args...);
+}
 
 // The bytes, read one choice at a time; zeros once they run out.
 class Choices {
@@ -113,34 +120,36 @@ class Scenario {
             return entries[m_choices.pick(entries.size())];
         };
         const std::size_t op = m_choices.pick(12);
-        if (std::getenv("NOREL_SCENARIO_TRACE"))
-            std::fprintf(stderr, "op %zu\n", op);
+        trace("op %zu\n", op);
         switch (op) {
-        case 0:
-            workspace().addZone(kNames[m_choices.pick(std::size(kNames))], "house.fill");
+        case 0: {
+            const char* name = kNames[m_choices.pick(std::size(kNames))];
+            trace("  add %s\n", name);
+            workspace().addZone(name, "house.fill");
             break;
+        }
         case 1:
         case 2:
             if (const auto key = anEntry()) {
                 const EntryKey k = *key;
-                forgetOutsideOf(k);
+                auto done = forgetOutsideOf(k);
                 const char* field = m_choices.pick(2) ? "name" : "filename";
                 const char* value = kNames[m_choices.pick(std::size(kNames))];
-                if (std::getenv("NOREL_SCENARIO_TRACE"))
-                    std::fprintf(stderr, "  entry %llu %s -> %s\n", static_cast<unsigned long long>(k), field,
-                                 value);
-                workspace().updateZoneEntry(k, field, value);
+                trace("  entry %llu %s -> %s\n", static_cast<unsigned long long>(k), field, value);
+                workspace().updateZoneEntry(k, field, value, std::move(done));
             }
             break;
         case 3:
             if (const auto key = anEntry()) {
-                forgetOutsideOf(*key);
-                workspace().deleteZoneEntry(*key);
+                trace("  delete entry %llu\n", static_cast<unsigned long long>(*key));
+                workspace().deleteZoneEntry(*key, forgetOutsideOf(*key));
             }
             break;
         case 4:
-            if (const auto id = loadedId())
+            if (const auto id = loadedId()) {
+                trace("  edit zone %lld\n", static_cast<long long>(*id));
                 workspace().updateZoneData(*id, "room_name", "edit-" + std::to_string(++m_count));
+            }
             break;
         case 5:
             if (const auto key = anEntry())
@@ -152,6 +161,8 @@ class Scenario {
         case 7:
             if (state().saveQuestion) {
                 const auto answer = static_cast<SaveAnswer>(m_choices.pick(3));
+                trace("  answer %d to the question on %zu file(s)\n", static_cast<int>(answer),
+                      state().saveQuestion->size());
                 if (answer == SaveAnswer::Overwrite)
                     for (const std::string& name : *state().saveQuestion)
                         m_outside.erase(name); // the user was asked about it
@@ -166,6 +177,7 @@ class Scenario {
             if (!state().diskChanges.empty()) {
                 const DiskChange change = state().diskChanges.front();
                 m_outside.erase(change.filename); // the user chose for that file
+                trace("  bar answer for %s\n", change.filename.c_str());
                 if (m_choices.pick(2))
                     workspace().keepMine(change.path);
                 else
@@ -198,14 +210,22 @@ class Scenario {
         (*document)["room_name"] = marker;
         m_editor->host.writeOutside(m_dir.file(name), writeDocument(*document));
         m_outside[name] = marker;
+        trace("  outside change of %s to %s\n", name.c_str(), marker.c_str());
     }
 
-    // A zone moved or deleted by the user takes its file's outside change with it.
-    void forgetOutsideOf(EntryKey key) {
+    // A zone moved or deleted by the user takes its file's outside change
+    // with it: one made before the user asked, and one made while the
+    // operation waited in the queue (behind a save's question) too.
+    std::function<void()> forgetOutsideOf(EntryKey key) {
+        std::string file;
         for (const auto& [id, zone] : state().loadedZones)
             if (zone && zone->entryKey == key && zone->config.contains("filename") &&
                 zone->config["filename"].is_string())
-                m_outside.erase(zone->config["filename"].get<std::string>() + ".json");
+                file = zone->config["filename"].get<std::string>() + ".json";
+        if (file.empty())
+            return {};
+        m_outside.erase(file);
+        return [this, file] { m_outside.erase(file); };
     }
 
     void fail(const std::string& when, const std::string& what) {
