@@ -70,6 +70,7 @@ class Scenario {
             const bool dying = m_dying;
             act();
             m_editor->settle();
+            traceFolder();
             check("after a step");
             // Killed: the step after the kill was cut short, and the next
             // editor opens the folder.
@@ -93,7 +94,26 @@ class Scenario {
     Workspace& workspace() { return m_editor->workspace; }
     const WorkspaceState& state() { return workspace().state(); }
 
+    // With the trace: the registry's entries and the files, after a step.
+    void traceFolder() {
+        if (!std::getenv("NOREL_SCENARIO_TRACE"))
+            return;
+        std::string line = "  = ";
+        if (const auto registry = parseDocument(m_dir.read("zones.config.json"));
+            registry && registry->is_object())
+            for (const Json& entry : registry->value("zones", Json::array()))
+                line += entry.dump() + " ";
+        for (const std::string& name : m_dir.list())
+            if (name != "zones.config.json")
+                line += "[" + name + " " +
+                        std::to_string(
+                            parseDocument(m_dir.read(name)).value_or(Json()).value("zone_id", ZoneId{-1})) +
+                        "] ";
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+
     void reopen() {
+        trace("  (a new editor opens the folder)\n");
         m_editor = std::make_unique<Editor>(m_dir.path());
         workspace().openProject();
         m_editor->settle();
@@ -253,8 +273,16 @@ class Scenario {
         for (const auto& [name, text] : texts) {
             if (named.count(name)) {
                 const auto document = parseDocument(text);
-                if (!document || !document->is_object() ||
-                    document->value("zone_id", ZoneId{-1}) != named[name])
+                const ZoneId held =
+                    document && document->is_object() ? document->value("zone_id", ZoneId{-1}) : ZoneId{-1};
+                // A leftover copy that an entry came to name: an entry whose
+                // own file was missing, renamed by the user to that file's
+                // name, takes the file as it is (nothing is written over),
+                // and keeps it from then on.
+                if (m_leftovers.count(name))
+                    m_adopted[named[name]] = held;
+                const auto adopted = m_adopted.find(named[name]);
+                if (held != named[name] && (adopted == m_adopted.end() || adopted->second != held))
                     return fail(when, name + " holds another zone than its entry's");
                 continue;
             }
@@ -301,6 +329,7 @@ class Scenario {
     int m_count = 0;
     bool m_dying = false;
     std::set<std::string> m_leftovers;
+    std::map<ZoneId, ZoneId> m_adopted; // entry id -> the zone of the leftover it took
     std::optional<std::string> m_broken;
 };
 
