@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -24,9 +25,13 @@ constexpr const char* kNames[] = {"Salon", "Cuisine", "Bureau", "Cave", "Garage"
 constexpr std::size_t kMaxSteps = 48;
 
 // With NOREL_SCENARIO_TRACE set, each step says what it does.
-template <typename... Args> void trace(const char* format, Args... args) {
-    if (std::getenv("NOREL_SCENARIO_TRACE"))
-        std::fprintf(stderr, format, args...);
+[[gnu::format(printf, 1, 2)]] void trace(const char* format, ...) {
+    if (!std::getenv("NOREL_SCENARIO_TRACE"))
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
 }
 
 // The bytes, read one choice at a time; zeros once they run out.
