@@ -147,15 +147,18 @@ class MeteredApplication : public QApplication {
                 paintedWork = true;
             }
         }
+        // The receiver may delete itself in the event: its names are read first.
+        QByteArray receiverName;
+        if (top && trace && meter.on)
+            receiverName = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8();
         ++meter.depth;
         const bool result = QApplication::notify(receiver, event);
         --meter.depth;
         if (top && trace && meter.on) {
             const qint64 took = meter.clock.nsecsElapsed() - begin;
             if (took > 200000)
-                std::fprintf(stderr, "  %8.2f ms  %-20s %s %s\n", double(took) / 1e6,
-                             eventName(type).constData(), receiver->metaObject()->className(),
-                             receiver->objectName().toUtf8().constData());
+                std::fprintf(stderr, "  %8.2f ms  %-20s %s\n", double(took) / 1e6, eventName(type).constData(),
+                             receiverName.constData());
         }
         if (top) {
             // A repaint that only drew the pulse is no work of the action.
