@@ -1,5 +1,7 @@
 #include "support/ui_driver.h"
 
+#include "ui/widgets/lazy_list.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -24,6 +26,15 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 
 bool shown(const QWidget* widget) {
     return widget && widget->isVisible();
+}
+
+void makeEveryItem(const QWidget* root) {
+    if (!root)
+        return;
+    for (ui::LazyList* list : root->findChildren<ui::LazyList*>())
+        for (std::size_t i = 0; i < list->count(); ++i)
+            list->itemNow(i);
+    QCoreApplication::processEvents();
 }
 
 void click(QWidget* widget) {

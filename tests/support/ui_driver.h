@@ -22,6 +22,10 @@ template <typename T = QWidget> T* find(const QObject* parent, const QString& ob
 // True when the widget exists and is visible.
 bool shown(const QWidget* widget);
 
+// Makes every item of the long lists under `root` now, as a jump to each
+// would: the lists make only the items near their view by themselves.
+void makeEveryItem(const QWidget* root);
+
 // A left click in the widget's middle; the test fails if the widget is
 // missing or hidden.
 void click(QWidget* widget);

@@ -150,15 +150,16 @@ class MeteredApplication : public QApplication {
         // The receiver may delete itself in the event: its names are read first.
         QByteArray receiverName;
         if (top && trace && meter.on)
-            receiverName = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8();
+            receiverName =
+                QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8();
         ++meter.depth;
         const bool result = QApplication::notify(receiver, event);
         --meter.depth;
         if (top && trace && meter.on) {
             const qint64 took = meter.clock.nsecsElapsed() - begin;
             if (took > 200000)
-                std::fprintf(stderr, "  %8.2f ms  %-20s %s\n", double(took) / 1e6, eventName(type).constData(),
-                             receiverName.constData());
+                std::fprintf(stderr, "  %8.2f ms  %-20s %s\n", double(took) / 1e6,
+                             eventName(type).constData(), receiverName.constData());
         }
         if (top) {
             // A repaint that only drew the pulse is no work of the action.
@@ -459,8 +460,8 @@ void BM_LightsOpen(benchmark::State& state, int zones, int lights) {
                                         [&] { return app.lights() && app.lights()->cardCount() > 0; });
         state.SetIterationTime(figures.shownMs / 1e3);
         sums.add(figures);
-        if (!app.lights() || !app.lights()->allCardsMade())
-            state.SkipWithError("the cards were not all made");
+        if (!app.lights() || !app.lights()->cardsSettled())
+            state.SkipWithError("the cards near the view were not made");
         state.counters["rss_mb"] = residentMegabytes();
         app.click(zoneRow(1)); // closed, its panel shown
         waitIdle();

@@ -84,9 +84,9 @@ struct Window {
         return area ? area->verticalScrollBar() : nullptr;
     }
     void selectLights() { workspace().selectItem(Selection{SelectionType::lights, ZoneId{1}}); }
-    // Until every card is made (the last ones in turns while the window is idle).
+    // Until the cards near the view are made (in turns while the window is idle).
     void waitForAllCards(int count) {
-        waitFor([this, count] { return card(count - 1) != nullptr && panel() && panel()->allCardsMade(); });
+        waitFor([this, count] { return card(count - 1) != nullptr && panel() && panel()->cardsSettled(); });
         QCoreApplication::processEvents();
     }
 

@@ -49,7 +49,7 @@ struct Window {
         root->workspace().selectItem(Selection{SelectionType::lights, ZoneId{1}});
         timer.restart();
         const auto* panel = root->findChild<ui::DeviceListPanel*>(QStringLiteral("lightsPanel"));
-        while (panel && !panel->allCardsMade() && timer.elapsed() < 20000)
+        while (panel && !panel->cardsSettled() && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         settle();
     }

@@ -68,6 +68,10 @@ bool DeviceListPanel::allCardsMade() const {
     return m_list->allMade();
 }
 
+bool DeviceListPanel::cardsSettled() const {
+    return m_list->settled();
+}
+
 DeviceCard* DeviceListPanel::card(std::size_t index) const {
     return static_cast<DeviceCard*>(m_list->item(index));
 }

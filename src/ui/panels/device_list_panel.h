@@ -31,8 +31,9 @@ class LazyList;
 // (a LazyList): a record whose card is not made yet holds its place with a
 // placeholder as tall as a made card of the same shape (see cardShape). The
 // cards in and near the view are made before they are painted, whenever the
-// view moves; the others are made a few per turn of the event loop, so that
-// the window keeps answering while a zone of hundreds of devices opens.
+// view moves; those within a few views of it a few per turn of the event
+// loop, so that the window keeps answering while a zone of hundreds of
+// devices opens; the others when the view comes near them.
 class DeviceListPanel : public ContentPanel {
   public:
     ~DeviceListPanel() override;
@@ -40,12 +41,15 @@ class DeviceListPanel : public ContentPanel {
     // A field of a record of this panel's list: its card is made when it is not yet.
     QWidget* fieldFor(const FieldTarget& target) override;
 
-    // Cards made so far; the rest of a long list is made over a few turns of the event loop.
+    // Cards made so far; those near the view are made over a few turns of the
+    // event loop, the others when the view comes near them.
     std::size_t cardCount() const;
     // The list's length as last drawn: the made cards and the places of the others.
     std::size_t slotCount() const;
     // Whether the list's every record has its card made.
     bool allCardsMade() const;
+    // Whether the cards within reach of the view are all made: no turn is due.
+    bool cardsSettled() const;
     std::optional<std::size_t> pendingDeletion() const { return m_pending; }
 
     // A new add button of the panel, in the row below the list; the caller

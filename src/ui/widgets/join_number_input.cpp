@@ -3,6 +3,7 @@
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/emoji_label.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
 
@@ -73,7 +74,10 @@ void JoinNumberInput::setWarning(bool missing) {
     m_missing = missing;
     if (missing && m_hasMarker && !m_marker) {
         // Made the first time it shows: a panel of many inputs stays light.
-        m_marker = makeLabel(toQString("⚠️"), "input-warning", m_field);
+        // Drawn from a picture made once for every marker.
+        m_marker = new EmojiLabel(toQString("⚠️"), m_field);
+        m_marker->setTextFormat(Qt::PlainText);
+        applyRoles(m_marker, "input-warning");
         m_marker->setObjectName(QStringLiteral("marker"));
         m_marker->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_field->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -26,6 +27,11 @@ LazyList::LazyList(Maker make, QWidget* parent) : QWidget(parent), m_make(std::m
     m_turnTimer->setInterval(0);
     connect(m_turnTimer, &QTimer::timeout, this, [this] {
         m_moreItemsScheduled = false;
+        if (placeholdersWithinReach(shownView()).empty()) {
+            // Until the view moves, places come or go, or heights change.
+            m_reachMade = true;
+            return;
+        }
         m_inTurn = true;
         emit itemsWanted();
         m_inTurn = false;
@@ -77,6 +83,7 @@ void LazyList::insertPlaces(std::size_t index, std::size_t count) {
     for (std::size_t& requested : m_requested)
         if (requested >= index)
             requested += count;
+    m_reachMade = false;
     if (m_revealAt && *m_revealAt >= index && *m_revealAt < m_slots.size() - count)
         *m_revealAt += count;
     m_changing = wasChanging;
@@ -158,15 +165,19 @@ QWidget* LazyList::itemNow(std::size_t index) {
 }
 
 void LazyList::sync(const Drawer& draw) {
+    QElapsedTimer clock;
+    clock.start();
     m_changing = true;
     const std::size_t count = m_slots.size();
     const QRect view = m_inTurn || m_viewMoved ? shownView() : QRect();
     // What the view shows at its top stays where it is, whatever is made or
     // measured again above it.
     const std::optional<Anchor> anchor = anchorAtViewTop();
-    const std::vector<std::size_t> made = itemsToMake(view);
+    std::vector<std::size_t> made = itemsToMake(view);
     for (std::size_t i : made)
         makeItem(i);
+    if (m_inTurn)
+        makeTurnItems(view, made);
 
     std::vector<const QWidget*> drawnNow;
     for (std::size_t i = 0; i < count; ++i) {
@@ -210,7 +221,10 @@ void LazyList::sync(const Drawer& draw) {
     if (remeasure)
         measureAgain();
 
-    if (m_made < count)
+    // What an item costs, made, drawn and shown, for the next turns.
+    if (!made.empty())
+        m_itemCostNs = clock.nsecsElapsed() / qint64(made.size());
+    if (m_made < count && !m_reachMade)
         scheduleTurn();
     m_changing = false;
     m_viewMoved = false;
@@ -244,6 +258,7 @@ void LazyList::focusItemAt(LazyListPlaceholder* placeholder, bool backward) {
 }
 
 void LazyList::measureAgain() {
+    m_reachMade = false;
     for (Slot& slot : m_slots)
         if (slot.placeholder)
             slot.placeholder->updateGeometry();
@@ -294,14 +309,6 @@ std::vector<std::size_t> LazyList::itemsToMake(const QRect& view) {
     if (view.isValid())
         for (std::size_t i : placeholdersNear(view))
             want(i);
-    if (m_inTurn) {
-        std::size_t more = itemsPerTurn;
-        for (std::size_t i = 0; i < m_slots.size() && more > 0; ++i)
-            if (!m_slots[i].item) {
-                want(i);
-                --more;
-            }
-    }
     std::sort(make.begin(), make.end());
     make.erase(std::unique(make.begin(), make.end()), make.end());
     return make;
@@ -329,6 +336,45 @@ std::vector<std::size_t> LazyList::placeholdersNear(const QRect& view) const {
     return found;
 }
 
+std::vector<std::size_t> LazyList::placeholdersWithinReach(const QRect& view) const {
+    if (!view.isValid())
+        return {};
+    const int reach = turnReachViews * view.height();
+    std::vector<std::pair<int, std::size_t>> found; // distance from the view, place
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+        if (const LazyListPlaceholder* placeholder = m_slots[i].placeholder) {
+            const QRect at = placeOf(placeholder);
+            const int distance = std::max({0, view.top() - at.bottom(), at.top() - view.bottom()});
+            if (distance <= reach)
+                found.emplace_back(distance, i);
+        }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::size_t> places;
+    places.reserve(found.size());
+    for (const auto& [distance, place] : found)
+        places.push_back(place);
+    return places;
+}
+
+void LazyList::makeTurnItems(const QRect& view, std::vector<std::size_t>& made) {
+    // At least one item a turn, and as many as the turn's time allows at what
+    // the last turn's items cost.
+    const std::size_t count =
+        m_itemCostNs > 0 ? std::clamp<std::size_t>(std::size_t(turnBudgetNs / m_itemCostNs), 1, itemsPerTurn)
+                         : 1;
+    std::size_t more = count;
+    for (std::size_t place : placeholdersWithinReach(view)) {
+        if (more == 0)
+            break;
+        if (m_slots[place].item)
+            continue;
+        makeItem(place);
+        made.push_back(place);
+        --more;
+    }
+}
+
 void LazyList::followView() {
     if (m_changing) {
         m_viewMoved = true;
@@ -336,10 +382,13 @@ void LazyList::followView() {
     }
     if (allMade() || !isVisible())
         return;
+    m_reachMade = false;
     QWidget* frame = m_view ? m_view->viewport() : window();
     if (!placeholdersNear({mapFrom(frame, QPoint(0, 0)), frame->size()}).empty()) {
         m_viewMoved = true;
         emit itemsWanted();
+    } else {
+        scheduleTurn();
     }
 }
 
@@ -411,6 +460,10 @@ void LazyList::paintEvent(QPaintEvent* event) {
 
 void LazyList::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // What comes within reach of the view now is made in the next turns.
+    m_reachMade = false;
+    if (!allMade())
+        scheduleTurn();
     QAbstractScrollArea* view = nullptr;
     for (QWidget* w = parentWidget(); w && !view; w = w->parentWidget())
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->viewport()->isAncestorOf(this))

@@ -26,9 +26,13 @@ class LazyListPlaceholder;
 // owner gives each place a shape (what decides an item's height besides the
 // list's width), so the list is as long as it will be from the start. The
 // items in and a view's height around the view are made whenever the view
-// moves (the scroll bar's signals), before the next paint; the others a few
-// per turn, on a zero-time timer so that input goes first. The first turn's
-// items are painted before the next turn is made. Whatever is made or
+// moves (the scroll bar's signals), before the next paint; those within a
+// few views' heights of it in turns, nearest first, on a zero-time timer so
+// that input goes first, each turn a few milliseconds long. The first turn's
+// items are painted before the next turn is made. The places further away
+// keep their placeholders until the view comes near them (or Tab, a jump or
+// a reveal reaches them): a list of a thousand items costs what a few views
+// of it cost. Whatever is made or
 // measured again above the view, the place at its top stays where it was.
 // Tab and Shift+Tab stop at a placeholder as at its item: the item is made
 // there and then and takes the focus at its first stop (or its last, going
@@ -59,6 +63,8 @@ class LazyList : public QWidget {
     // Items made so far.
     std::size_t madeCount() const { return m_made; }
     bool allMade() const { return m_made == m_slots.size(); }
+    // Every item within reach of the view is made: no turn is due.
+    bool settled() const { return allMade() || (m_reachMade && !m_moreItemsScheduled); }
     // The item of a place, or null while it is not made.
     QWidget* item(std::size_t index) const { return m_slots[index].item; }
 
@@ -132,6 +138,11 @@ class LazyList : public QWidget {
     // while the list is not shown.
     QRect shownView() const;
     std::vector<std::size_t> placeholdersNear(const QRect& view) const;
+    // The places not made within reach of the view (turnReachViews views'
+    // heights above and below it), nearest first.
+    std::vector<std::size_t> placeholdersWithinReach(const QRect& view) const;
+    // The turn's items: within reach, nearest first, as many as its time allows.
+    void makeTurnItems(const QRect& view, std::vector<std::size_t>& made);
     // The view moved: the placeholders coming near it are made now.
     void followView();
     static int heightOf(const QWidget* widget, int width);
@@ -161,8 +172,12 @@ class LazyList : public QWidget {
     bool m_inTurn = false;    // this pass makes the next turn's items
     bool m_changing = false;  // in a pass, or places coming or going
     bool m_viewMoved = false; // the view moved during a pass
+    bool m_reachMade = false; // a turn found nothing left to make within reach
+    qint64 m_itemCostNs = 0;  // what an item cost in the last pass that made some
 
     static constexpr std::size_t itemsPerTurn = 4;
+    static constexpr int turnReachViews = 3;
+    static constexpr qint64 turnBudgetNs = 8'000'000;
     static constexpr std::size_t placesPerGroup = 16;
     static constexpr std::size_t itemsFirstTurn = 4;
     static constexpr int nextTurnWithoutPaintMs = 100;

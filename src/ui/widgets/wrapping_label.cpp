@@ -1,5 +1,6 @@
 #include "ui/widgets/wrapping_label.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -38,15 +39,39 @@ int WrappingLabel::layOut(QTextLayout& layout, int width) const {
     return static_cast<int>(std::ceil(y));
 }
 
+std::shared_ptr<WrappingLabel::Sizes> WrappingLabel::sharedSizes(const QString& key) {
+    // Bounded: forgotten all at once when full; the labels keep theirs.
+    static QHash<QString, std::shared_ptr<Sizes>> known;
+    constexpr qsizetype kMostKept = 2048;
+    std::shared_ptr<Sizes>& sizes = known[key];
+    if (!sizes) {
+        if (known.size() > kMostKept) {
+            known.clear();
+            return sharedSizes(key);
+        }
+        sizes = std::make_shared<Sizes>();
+    }
+    return sizes;
+}
+
 void WrappingLabel::checkCache() const {
+    // Measured in its own font and box, as a label is: the style's are
+    // applied first (two labels of one text may differ only there).
+    ensurePolished();
     const QSize chrome(chromeWidth(), chromeHeight());
-    if (chrome != m_chrome || text() != m_text || font() != m_font) {
-        m_heights.fill(Height{});
-        m_hint = QSize();
-        m_minimum = QSize();
+    if (!m_sizes || chrome != m_chrome || text() != m_text || font() != m_font) {
         m_chrome = chrome;
         m_text = text();
         m_font = font();
+        const QChar separator(0x1f);
+        m_sizes = sharedSizes(m_text + separator + m_font.key() + separator +
+                              m_font.families().join(QChar(0x1e)) + separator +
+                              QStringLiteral("%1 %2 %3 %4 %5")
+                                  .arg(chrome.width())
+                                  .arg(chrome.height())
+                                  .arg(margin())
+                                  .arg(indent())
+                                  .arg(int(alignment())));
     }
 }
 
@@ -59,23 +84,24 @@ int WrappingLabel::heightForWidth(int width) const {
     if (isRichText())
         return QLabel::heightForWidth(width);
     checkCache();
-    for (const Height& entry : m_heights)
+    Sizes& sizes = *m_sizes;
+    for (const Height& entry : sizes.heights)
         if (entry.width == width)
             return entry.height;
-    Height& entry = m_heights[m_next];
-    m_next = (m_next + 1) % m_heights.size();
     QTextLayout layout(shownText());
-    entry.width = width;
-    entry.height = layOut(layout, std::max(1, width - m_chrome.width())) + m_chrome.height();
-    return entry.height;
+    const int height = layOut(layout, std::max(1, width - m_chrome.width())) + m_chrome.height();
+    Height& entry = sizes.heights[sizes.next];
+    sizes.next = (sizes.next + 1) % sizes.heights.size();
+    entry = Height{width, height};
+    return height;
 }
 
 QSize WrappingLabel::sizeHint() const {
     if (isRichText())
         return QLabel::sizeHint();
     checkCache();
-    if (m_hint.isValid())
-        return m_hint;
+    if (m_sizes->hint.isValid())
+        return m_sizes->hint;
     // As wide as its text unwrapped, in its own font (capitals and letter
     // spacing included): it wraps only where it must.
     QTextLayout layout(shownText(), font());
@@ -87,8 +113,9 @@ QSize WrappingLabel::sizeHint() const {
     }
     layout.endLayout();
     const int width = static_cast<int>(std::ceil(widest)) + m_chrome.width();
-    m_hint = QSize(width, heightForWidth(width));
-    return m_hint;
+    const QSize hint(width, heightForWidth(width));
+    m_sizes->hint = hint;
+    return hint;
 }
 
 QString WrappingLabel::shownText() const {
@@ -100,14 +127,14 @@ QString WrappingLabel::shownText() const {
 
 QSize WrappingLabel::minimumSizeHint() const {
     checkCache();
-    if (m_minimum.isValid())
-        return m_minimum;
+    if (m_sizes->minimum.isValid())
+        return m_sizes->minimum;
     // A few letters wide: a long word breaks rather than widen the panel.
     QSize size = QLabel::minimumSizeHint();
     size.setWidth(
         std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + chromeWidth()));
-    m_minimum = size;
-    return m_minimum;
+    m_sizes->minimum = size;
+    return size;
 }
 
 void WrappingLabel::paintEvent(QPaintEvent* event) {

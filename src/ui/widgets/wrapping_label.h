@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QTextLayout;
 
@@ -14,8 +15,11 @@ namespace norel::ui {
 // for more width than a few letters. It remembers its height for the last few
 // widths it was asked about, and its size hint: Qt lays the text out again at
 // every layout pass otherwise, and one pass asks at more than one width, which
-// in a panel of hundreds of cards is most of the cost of adding one. Rich
-// text is laid out and drawn as a word-wrapping label does.
+// in a panel of hundreds of cards is most of the cost of adding one. Labels
+// of the same text, font and box share what they remember: the cards of a
+// list often show the same issue line, and a colour emoji in a text is read
+// from its font's PNG picture each time the text is laid out. Rich text is
+// laid out and drawn as a word-wrapping label does.
 class WrappingLabel : public QLabel {
     Q_OBJECT
   public:
@@ -42,10 +46,17 @@ class WrappingLabel : public QLabel {
         int width = -1;
         int height = 0;
     };
-    mutable std::array<Height, 4> m_heights;
-    mutable std::size_t m_next = 0;
-    mutable QSize m_hint;
-    mutable QSize m_minimum;
+    // What the labels of one text, font and box remember.
+    struct Sizes {
+        std::array<Height, 4> heights;
+        std::size_t next = 0;
+        QSize hint;
+        QSize minimum;
+    };
+    // The sizes shared by the labels of that text, font and box.
+    static std::shared_ptr<Sizes> sharedSizes(const QString& key);
+
+    mutable std::shared_ptr<Sizes> m_sizes;
     mutable QSize m_chrome;
     mutable QString m_text;
     mutable QFont m_font;

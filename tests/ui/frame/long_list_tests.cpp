@@ -4,6 +4,7 @@
 #include "support/frame_fixture.h"
 #include "support/ui_driver.h"
 #include "ui/panels/device_list_panel.h"
+#include "ui/widgets/lazy_list.h"
 #include "workspace/workspace.h"
 
 #include <QApplication>
@@ -74,8 +75,16 @@ class LongListTest : public FrameTest {
         }
         return shown;
     }
+    // The turns make what is within reach of the view; the rest is made as
+    // a jump would make it, one card after the other.
     void waitAllMade() {
-        ASSERT_TRUE(waitUntil([this] { return panel->allCardsMade(); }, 30000));
+        auto* list = panel->findChild<LazyList*>();
+        ASSERT_NE(list, nullptr);
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < list->count(); ++i)
+            list->itemNow(i);
+        ASSERT_TRUE(panel->allCardsMade());
+        ASSERT_TRUE(waitIdle());
     }
 
     DeviceListPanel* panel = nullptr;

@@ -2,6 +2,8 @@
 // and the global commands: add, edit and delete through the real widgets,
 // with the document and the card issues following.
 #include "support/panel_fixture.h"
+#include "support/ui_driver.h"
+#include "ui/panels/device_list_panel.h"
 #include "ui/panels/zone_panel_factory.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/widgets/device_card.h"
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -444,16 +448,20 @@ std::string zoneOfFortyLights() {
            "]}}";
 }
 
-TEST_F(PanelTest, LongListsAreCompletedOverAFewTurnsAndStayEditable) {
+TEST_F(PanelTest, LongListsAreMadeNearTheViewOverAFewTurnsAndStayEditable) {
     openZone(zoneOfFortyLights());
     showPanel(SelectionType::lights);
-    // Typing in the first card while the rest is still being built.
+    // Typing in the first card while the next ones are still being made.
     type(inCard<QLineEdit>(0, QStringLiteral("name")), QStringLiteral("x"));
     EXPECT_EQ(list("lights")[0]["name"], "L0x");
-    for (int turn = 0; turn < 100 && cardCount() < 40; ++turn)
-        QCoreApplication::processEvents();
+    auto* lights = static_cast<DeviceListPanel*>(panel);
+    ASSERT_TRUE(norel::test::ui_driver::waitUntil([lights] { return lights->cardsSettled(); }));
+    // Those within a few views of the view; the others wait for it.
+    EXPECT_GT(cardCount(), 3);
+    EXPECT_LT(cardCount(), 40);
+    window->verticalScrollBar()->setValue(window->verticalScrollBar()->maximum());
     QCoreApplication::processEvents(); // the last cards show
-    ASSERT_EQ(cardCount(), 40);
+    ASSERT_NE(card(39), nullptr);
     EXPECT_EQ(inCard<QLineEdit>(39, QStringLiteral("name"))->text(), QStringLiteral("L39"));
     EXPECT_EQ(inCard<QLabel>(39, QStringLiteral("title"))->text(), QStringLiteral("💡 💡 Lumières #40"));
     EXPECT_EQ(inCard<QLineEdit>(0, QStringLiteral("name"))->text(), QStringLiteral("L0x"));

@@ -1,6 +1,7 @@
 // The light presets panel: titles, the join id, the icon and its
 // suggestions, the SF Symbols link, and issues matched by position.
 #include "support/panel_fixture.h"
+#include "support/ui_driver.h"
 #include "ui/panels/light_presets_panel.h"
 
 #include <QAbstractItemView>
@@ -133,6 +134,7 @@ TEST_F(PresetsPanelTest, TwelvePresetsEachTakeTheirOwnIssues) {
     openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"light_presets": [)" +
              presets + "]}}");
     showPanel(SelectionType::lightPresets);
+    norel::test::ui_driver::makeEveryItem(panel);
     ASSERT_EQ(cardCount(), 12);
     EXPECT_EQ(inCard<QLabel>(1, QStringLiteral("title"))->text(), QStringLiteral("🎨 Preset #2"));
     EXPECT_EQ(issueLines(card(1)), QStringList{QStringLiteral("⚠️ name: Nom du preset manquant")});

@@ -163,6 +163,8 @@ TEST_F(RegistryPanelTest, ARefusalShowsNextToTheFormThatCausedIt) {
         click(QStringLiteral("createZoneButton"));
     };
     const auto typeInLast = [this](const char* field, const char* text) {
+        // The last card is made in the turns after the first cards' paint.
+        ASSERT_TRUE(waitUntil([this] { return zoneCard(5) != nullptr; }));
         auto* input = inCard<QLineEdit>(5, QString::fromLatin1(field));
         selectAllIn(input);
         QTest::keyClicks(input, QString::fromLatin1(text));
@@ -665,7 +667,8 @@ TEST_F(RegistryPanelTest, ALongRegistryDropsTheCardOfADeletedZoneAlone) {
     }
     writeRegistry(entries);
     ASSERT_NO_FATAL_FAILURE(openProject());
-    ASSERT_TRUE(waitUntil([this] { return zoneCard(29) != nullptr; }));
+    norel::test::ui_driver::makeEveryItem(find(QStringLiteral("zoneRegistryPanel")));
+    ASSERT_NE(zoneCard(29), nullptr);
     const QPointer<QWidget> sixth = zoneCard(5);
 
     click(inCard<QPushButton>(3, "zoneDeleteButton"));

@@ -107,8 +107,14 @@ class Owner {
         }
         return shown;
     }
+    // The turns make what is within reach of the view; the rest is made as
+    // a jump would make it, one place after the other.
     void makeAll() {
-        ASSERT_TRUE(driver::waitUntil([this] { return m_list->allMade(); }, 30000));
+        QApplication::processEvents();
+        for (std::size_t i = 0; i < m_list->count(); ++i)
+            m_list->itemNow(i);
+        QApplication::processEvents();
+        ASSERT_TRUE(m_list->allMade());
     }
     std::string shapeOf(std::size_t i) const { return m_texts[i].rfind("tall", 0) == 0 ? "tall" : "short"; }
 
@@ -143,6 +149,29 @@ TEST(LazyList, IsWholeAtOnceAndMakesTheItemsTheViewComesToBeforeTheirPaint) {
     ASSERT_NO_FATAL_FAILURE(owner.makeAll());
     EXPECT_EQ(owner.made, 300) << "an item was made twice";
     EXPECT_EQ(bar->maximum(), wholeLength);
+}
+
+// The turns make the items within three views of the view and stop there;
+// the view moving on brings the turns back around its new place. (The view
+// is 10 items tall.)
+TEST(LazyList, TheTurnsMakeOnlyTheItemsWithinAFewViewsOfTheView) {
+    Owner owner(numbered("item ", 300));
+    LazyList& list = *owner.m_list;
+    ASSERT_TRUE(driver::waitUntil([&] { return list.settled(); }, 30000));
+    EXPECT_NE(list.item(35), nullptr);
+    EXPECT_EQ(list.item(60), nullptr);
+    EXPECT_LT(list.madeCount(), 60u);
+
+    QScrollBar* bar = owner.m_area->verticalScrollBar();
+    bar->setValue(150 * 30);
+    EXPECT_NE(list.item(150), nullptr) << "made as the bar moved";
+    ASSERT_TRUE(driver::waitUntil([&] { return list.settled(); }, 30000));
+    for (std::size_t i : {125u, 175u})
+        EXPECT_NE(list.item(i), nullptr) << i;
+    for (std::size_t i : {60u, 250u})
+        EXPECT_EQ(list.item(i), nullptr) << i;
+    EXPECT_EQ(bar->value(), 150 * 30) << "the view stayed where it was while the items above it were made";
+    EXPECT_EQ(fieldOf(list.item(150))->text(), QStringLiteral("item 150"));
 }
 
 // Places come and go anywhere: the made items stay made and in order, the
