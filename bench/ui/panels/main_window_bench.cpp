@@ -32,6 +32,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -477,7 +479,16 @@ void BM_LightsKeystroke(benchmark::State& state, int zones, int lights) {
         app.click(QStringLiteral("treeDevice_1_lights"));
         waitIdle();
     }
-    QWidget* card = app.find(QStringLiteral("card%1").arg(lights / 2));
+    // Scrolled to the middle of the list, as a person goes to a light there.
+    if (auto* area = app.find<QScrollArea>(QStringLiteral("mainContent"))) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+        waitIdle();
+    }
+    QWidget* card = nullptr;
+    for (int k = 0; k < lights / 2 && !card; ++k)
+        for (int index : {lights / 2 + k, lights / 2 - k})
+            if (!card)
+                card = app.find(QStringLiteral("card%1").arg(index));
     keystrokes(state, card ? card->findChild<QLineEdit*>(QStringLiteral("name")) : nullptr);
 }
 
