@@ -391,8 +391,22 @@ void NavigationTree::sync() {
     setVisibleIfDifferent(m_empty, shape.empty());
 
     const Json& entries = registryEntries(state);
+    // A badge shown in a shown box lays out the boxes around it there and
+    // then: when many zones changed (a project's zones loaded), the box is
+    // hidden meanwhile and laid out once (unless it holds the focus).
+    std::size_t changed = 0;
+    for (const ZoneRows& rows : m_zones)
+        if (!rows.drawn || rows.zone != zoneOf(rows.id, rows.key))
+            ++changed;
+    const bool hideBox =
+        changed > kNodesShownOneByOne && m_zonesBox->isVisible() &&
+        !(QApplication::focusWidget() && m_zonesBox->isAncestorOf(QApplication::focusWidget()));
+    if (hideBox)
+        m_zonesBox->hide();
     for (std::size_t i = 0; i < m_zones.size() && i < entries.size(); ++i)
         syncZone(m_zones[i], entries[i]);
+    if (hideBox)
+        m_zonesBox->show();
 }
 
 } // namespace norel::ui
