@@ -313,7 +313,10 @@ bool ZoneEntryCard::sync(const View& view) {
     const bool committedShown = m_filenameCommitted && m_filename->text() == *m_filenameCommitted;
     const bool userTyping =
         m_filename->hasFocus() && m_filename->text() != m_filenameShown && !committedShown;
-    if (view.refillFilename && !userTyping) {
+    // A card drawn for the first time (made after the registry changed, as
+    // the view comes to it) shows it too.
+    const bool firstDrawing = !m_drawn || m_drawn->key != view.key;
+    if ((view.refillFilename || firstDrawing) && !userTyping) {
         m_filenameShown = toQString(memberText(entry, key::filename));
         m_filenameCommitted.reset();
         setTextIfDifferent(m_filename, m_filenameShown);

@@ -669,6 +669,11 @@ TEST_F(RegistryPanelTest, ALongRegistryDropsTheCardOfADeletedZoneAlone) {
     ASSERT_NO_FATAL_FAILURE(openProject());
     norel::test::ui_driver::makeEveryItem(find(QStringLiteral("zoneRegistryPanel")));
     ASSERT_NE(zoneCard(29), nullptr);
+    // Every card shows its entry, those made after the first turn too.
+    for (int i : {0, 5, 29}) {
+        EXPECT_EQ(inCard<QLineEdit>(i, "zoneNameField")->text(), QStringLiteral("Zone%1").arg(i + 1));
+        EXPECT_EQ(inCard<QLineEdit>(i, "zoneFilenameField")->text(), QStringLiteral("Zone%1").arg(i + 1));
+    }
     const QPointer<QWidget> sixth = zoneCard(5);
 
     click(inCard<QPushButton>(3, "zoneDeleteButton"));
