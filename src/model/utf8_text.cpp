@@ -123,6 +123,21 @@ std::string decodeUtf8Text(std::string_view bytes) {
     return replaceInvalidUtf8(bytes);
 }
 
+std::string decodeUtf8Text(std::string&& bytes) {
+    std::string_view text(bytes);
+    const bool mark = text.substr(0, 3) == "\xEF\xBB\xBF";
+    if (mark) {
+        text.remove_prefix(3);
+    }
+    if (!isValidUtf8(text)) {
+        return replaceInvalidUtf8(text);
+    }
+    if (mark) {
+        bytes.erase(0, 3);
+    }
+    return std::move(bytes);
+}
+
 void appendUtf8(std::string& out, std::uint32_t codePoint) {
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);

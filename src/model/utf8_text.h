@@ -12,6 +12,12 @@ namespace norel {
 // Decodes file bytes as UTF-8: a leading byte-order mark is dropped and every
 // invalid sequence becomes U+FFFD.
 std::string decodeUtf8Text(std::string_view bytes);
+// The same, taking the bytes: valid text (the common case) is returned
+// without being copied.
+std::string decodeUtf8Text(std::string&& bytes);
+inline std::string decodeUtf8Text(const char* bytes) {
+    return decodeUtf8Text(std::string_view(bytes));
+}
 
 // Length of the well-formed sequence at `pos` (pos < bytes.size()), or 0 when
 // it is ill-formed: overlong forms, surrogates, code points beyond U+10FFFF and

@@ -138,12 +138,15 @@ Result<std::string> readBytes(const std::string& shown, const std::string& actua
     if (S_ISREG(info.st_mode) && info.st_size > kMaxTextFileBytes)
         return Result<std::string>::failure(errorText(kReadFailed, shown, kFileTooLarge));
 
-    std::string bytes;
-    if (S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<size_t>(info.st_size));
-    std::array<char, 64 * 1024> chunk{};
+    // Read straight into the text: a regular file's size and one byte more
+    // (to see its end, or that it grew), in steps beyond that.
+    constexpr std::size_t kStep = 64 * 1024;
+    std::string bytes(S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) + 1 : kStep, '\0');
+    std::size_t used = 0;
     while (true) {
-        const ssize_t count = ::read(file.get(), chunk.data(), chunk.size());
+        if (used == bytes.size())
+            bytes.resize(bytes.size() + kStep);
+        const ssize_t count = ::read(file.get(), bytes.data() + used, bytes.size() - used);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
@@ -151,11 +154,12 @@ Result<std::string> readBytes(const std::string& shown, const std::string& actua
         }
         if (count == 0)
             break;
-        bytes.append(chunk.data(), static_cast<size_t>(count));
+        used += static_cast<size_t>(count);
         // The file may grow while it is read.
-        if (static_cast<std::int64_t>(bytes.size()) > kMaxTextFileBytes)
+        if (static_cast<std::int64_t>(used) > kMaxTextFileBytes)
             return Result<std::string>::failure(errorText(kReadFailed, shown, kFileTooLarge));
     }
+    bytes.resize(used);
     return Result<std::string>::success(std::move(bytes));
 }
 
@@ -163,7 +167,7 @@ Result<std::string> readAll(const std::string& shown, const std::string& actual)
     Result<std::string> bytes = readBytes(shown, actual);
     if (!bytes.ok())
         return bytes;
-    return Result<std::string>::success(decodeUtf8Text(bytes.value()));
+    return Result<std::string>::success(decodeUtf8Text(std::move(bytes.value())));
 }
 
 int writeFully(int fd, std::string_view bytes) {

@@ -33,7 +33,10 @@ TEST(Utf8Text, DecodingDropsABomAndReplacesEachInvalidSequence) {
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(decodeUtf8Text(c.bytes), c.text);
+        EXPECT_EQ(decodeUtf8Text(std::string_view(c.bytes)), c.text);
+        // Given away, the bytes decode the same.
+        std::string owned = c.bytes;
+        EXPECT_EQ(decodeUtf8Text(std::move(owned)), c.text);
     }
 }
 
