@@ -1,6 +1,12 @@
 #include "platform/qt_file_watcher.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 namespace norel::platform {
 
@@ -26,17 +32,25 @@ QtFileWatcher::QtFileWatcher(QObject* parent) : QObject(parent) {
 
 void QtFileWatcher::watch(const std::string& folder, const std::vector<std::string>& files,
                           std::function<void()> changed) {
-    // A new watcher drops whatever the old one still had to tell.
-    delete m_watcher;
-    m_watcher = nullptr;
-    m_settle.stop();
-    m_folder = QString::fromStdString(folder);
-    m_files.clear();
+    const QString newFolder = QString::fromStdString(folder);
     m_changed = std::move(changed);
-    if (m_folder.isEmpty())
-        return;
+    m_files.clear();
     for (const std::string& file : files)
         m_files.push_back(QString::fromStdString(file));
+    if (m_watcher && !newFolder.isEmpty() && newFolder == m_folder) {
+        // The same folder: the watches of the files that stay stay, and
+        // what they have to tell is told.
+        rewatch();
+        return;
+    }
+    // Another folder: a new watcher drops whatever the old one still had to tell.
+    delete m_watcher;
+    m_watcher = nullptr;
+    m_watched.clear();
+    m_settle.stop();
+    m_folder = newFolder;
+    if (m_folder.isEmpty())
+        return;
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &QtFileWatcher::somethingChanged);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &QtFileWatcher::somethingChanged);
@@ -52,21 +66,55 @@ void QtFileWatcher::somethingChanged() {
         m_settle.start();
 }
 
+std::optional<QtFileWatcher::Identity> QtFileWatcher::identityOf(const QString& file) {
+#if defined(Q_OS_UNIX)
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return std::nullopt;
+    return Identity{quint64(info.st_dev), quint64(info.st_ino)};
+#else
+    if (!QFileInfo::exists(file))
+        return std::nullopt;
+    return Identity{};
+#endif
+}
+
 void QtFileWatcher::rewatch() {
     if (!m_watcher)
         return;
     // A watch follows the file it was set on: one that an editor replaced
     // by renaming another file over it, or removed and wrote again, is
-    // another file now. Every wanted file that exists is watched anew.
-    const QStringList watched = m_watcher->files();
-    if (!watched.isEmpty())
-        m_watcher->removePaths(watched);
-    QStringList present;
-    for (const QString& file : m_files)
-        if (QFileInfo::exists(file))
-            present.push_back(file);
-    if (!present.isEmpty())
-        m_watcher->addPaths(present);
+    // another file now, watched anew; a file gone is no longer watched.
+    const QStringList watchedList = m_watcher->files();
+    const QSet<QString> stillWatched(watchedList.begin(), watchedList.end());
+    QHash<QString, Identity> now;
+    QStringList drop;
+    QStringList add;
+    for (const QString& file : m_files) {
+        const std::optional<Identity> identity = identityOf(file);
+        if (!identity || now.contains(file))
+            continue;
+        now.insert(file, *identity);
+        [[maybe_unused]] const auto known = m_watched.constFind(file);
+#if defined(Q_OS_UNIX)
+        const bool same = known != m_watched.constEnd() && *known == *identity;
+#else
+        const bool same = false;
+#endif
+        if (same && stillWatched.contains(file))
+            continue;
+        if (stillWatched.contains(file))
+            drop.push_back(file);
+        add.push_back(file);
+    }
+    for (const QString& file : watchedList)
+        if (!now.contains(file))
+            drop.push_back(file);
+    if (!drop.isEmpty())
+        m_watcher->removePaths(drop);
+    if (!add.isEmpty())
+        m_watcher->addPaths(add);
+    m_watched = std::move(now);
 }
 
 } // namespace norel::platform

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ namespace norel::platform {
 // QFileSystemWatcher, and tells of changes once per burst. A watched file
 // that an editor replaced by renaming another file over it is watched again
 // under its name; one that appears later is added when the folder changes.
+// A new list of files for the same folder changes only the watches of the
+// files that came, went or were replaced: a project of a thousand files
+// renames one at a keystroke.
 class QtFileWatcher final : public QObject {
     Q_OBJECT
   public:
@@ -25,12 +30,25 @@ class QtFileWatcher final : public QObject {
 
   private:
     void somethingChanged();
-    // Watches again every wanted file that exists now.
+    // Watches every wanted file that exists now, anew where it is another
+    // file than the one watched (replaced by a rename), and no other.
     void rewatch();
+
+    // What tells one file from another under the same name (device and
+    // inode where the system has them, else nothing: watched anew each time).
+    struct Identity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const Identity& other) const {
+            return device == other.device && inode == other.inode;
+        }
+    };
+    static std::optional<Identity> identityOf(const QString& file);
 
     QFileSystemWatcher* m_watcher = nullptr;
     QString m_folder;
     QStringList m_files;
+    QHash<QString, Identity> m_watched; // the files watched, as they were when watched
     std::function<void()> m_changed;
     // Gathers a burst of changes (a checkout touches many files) into one call.
     QTimer m_settle;

@@ -268,11 +268,24 @@ std::optional<LazyList::Anchor> LazyList::anchorAtViewTop() const {
     if (!m_view || !isVisible() || m_view->verticalScrollBar()->value() == 0)
         return std::nullopt;
     const int top = mapFrom(m_view->viewport(), QPoint(0, 0)).y();
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        const QWidget* place = m_slots[i].item ? m_slots[i].item : m_slots[i].placeholder;
-        const QRect at = placeOf(place);
+    const auto placeAt = [this](std::size_t i) {
+        return placeOf(m_slots[i].item ? m_slots[i].item : m_slots[i].placeholder);
+    };
+    // The places lie one under the other: the first that reaches the top is
+    // found by halves.
+    std::size_t low = 0;
+    std::size_t high = m_slots.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (placeAt(middle).bottom() < top)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < m_slots.size()) {
+        const QRect at = placeAt(low);
         if (at.top() <= top && at.bottom() >= top)
-            return Anchor{i, at.top()};
+            return Anchor{low, at.top()};
     }
     return std::nullopt;
 }

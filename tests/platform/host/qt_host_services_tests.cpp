@@ -509,6 +509,19 @@ TEST_F(HostServicesTest, TheWatcherTellsOfChangesAndFollowsReplacedFiles) {
     EXPECT_TRUE(toldAfter([&] { writeBytes(file, "4444"); })) << "the replaced file written in place";
     EXPECT_TRUE(toldAfter([&] { writeBytes(m_project + "/B.json", "b"); })) << "added";
 
+    // A new list for the same folder (a zone's file renamed): the file that
+    // left the list is no longer told of, the one that stayed and the one
+    // that came are.
+    writeBytes(m_project + "/C.json", "c");
+    QTest::qWait(400); // what that creation tells is over
+    m_host.watchFiles(m_project, {file, m_project + "/C.json"}, [&] { ++told; });
+    EXPECT_TRUE(toldAfter([&] { writeBytes(m_project + "/C.json", "cc"); })) << "came";
+    EXPECT_TRUE(toldAfter([&] { writeBytes(file, "666666"); })) << "stayed";
+    const int beforeLeft = told;
+    writeBytes(m_project + "/B.json", "bb");
+    QTest::qWait(400);
+    EXPECT_EQ(told, beforeLeft) << "left the list";
+
     m_host.watchFiles({}, {}, {});
     const int before = told;
     writeBytes(file, "55555");
