@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
@@ -47,12 +46,16 @@ void QtFileWatcher::watch(const std::string& folder, const std::vector<std::stri
     delete m_watcher;
     m_watcher = nullptr;
     m_watched.clear();
+    m_touched.clear();
     m_settle.stop();
     m_folder = newFolder;
     if (m_folder.isEmpty())
         return;
     m_watcher = new QFileSystemWatcher(this);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &QtFileWatcher::somethingChanged);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& file) {
+        m_touched.insert(file);
+        somethingChanged();
+    });
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &QtFileWatcher::somethingChanged);
     if (QFileInfo(m_folder).isDir())
         m_watcher->addPath(m_folder);
@@ -84,37 +87,46 @@ void QtFileWatcher::rewatch() {
         return;
     // A watch follows the file it was set on: one that an editor replaced
     // by renaming another file over it, or removed and wrote again, is
-    // another file now, watched anew; a file gone is no longer watched.
+    // another file now (an event named it), watched anew; a file gone, or
+    // no longer wanted, is no longer watched.
     const QStringList watchedList = m_watcher->files();
     const QSet<QString> stillWatched(watchedList.begin(), watchedList.end());
-    QHash<QString, Identity> now;
+    const QSet<QString> wanted(m_files.begin(), m_files.end());
     QStringList drop;
     QStringList add;
-    for (const QString& file : m_files) {
-        const std::optional<Identity> identity = identityOf(file);
-        if (!identity || now.contains(file))
+    for (const QString& file : wanted) {
+        const bool watched = stillWatched.contains(file);
+        if (watched && !m_touched.contains(file))
             continue;
-        now.insert(file, *identity);
+        const std::optional<Identity> identity = identityOf(file);
+        if (!identity) {
+            m_watched.remove(file);
+            if (watched)
+                drop.push_back(file);
+            continue;
+        }
         [[maybe_unused]] const auto known = m_watched.constFind(file);
 #if defined(Q_OS_UNIX)
-        const bool same = known != m_watched.constEnd() && *known == *identity;
-#else
-        const bool same = false;
-#endif
-        if (same && stillWatched.contains(file))
+        if (watched && known != m_watched.constEnd() && *known == *identity)
             continue;
-        if (stillWatched.contains(file))
+#endif
+        if (watched)
             drop.push_back(file);
         add.push_back(file);
+        m_watched.insert(file, *identity);
     }
     for (const QString& file : watchedList)
-        if (!now.contains(file))
+        if (!wanted.contains(file)) {
             drop.push_back(file);
+            m_watched.remove(file);
+        }
+    for (auto it = m_watched.begin(); it != m_watched.end();)
+        it = wanted.contains(it.key()) ? std::next(it) : m_watched.erase(it);
+    m_touched.clear();
     if (!drop.isEmpty())
         m_watcher->removePaths(drop);
     if (!add.isEmpty())
         m_watcher->addPaths(add);
-    m_watched = std::move(now);
 }
 
 } // namespace norel::platform

@@ -3,6 +3,7 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -30,8 +31,9 @@ class QtFileWatcher final : public QObject {
 
   private:
     void somethingChanged();
-    // Watches every wanted file that exists now, anew where it is another
-    // file than the one watched (replaced by a rename), and no other.
+    // Watches every wanted file that exists now and no other: those not
+    // watched yet, and anew those that events named (`m_touched`) and that
+    // are another file than the one watched (replaced by a rename).
     void rewatch();
 
     // What tells one file from another under the same name (device and
@@ -49,6 +51,7 @@ class QtFileWatcher final : public QObject {
     QString m_folder;
     QStringList m_files;
     QHash<QString, Identity> m_watched; // the files watched, as they were when watched
+    QSet<QString> m_touched;            // the files events named since the last rewatch
     std::function<void()> m_changed;
     // Gathers a burst of changes (a checkout touches many files) into one call.
     QTimer m_settle;
