@@ -3,7 +3,6 @@
 #include "model/exact_numbers.h"
 #include "model/utf8_text.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -400,17 +399,9 @@ class DocumentParser {
             members[found].second = std::move(value);
             return &members[found].second;
         }
-        // The members' names are constant: a vector that grows by itself
-        // would copy every member with its whole value. It grows here, the
-        // names copied and the values moved.
-        if (members.size() == members.capacity()) {
-            Json::object_t::Container grown;
-            grown.reserve(std::max<std::size_t>(1, members.capacity() * 2));
-            for (auto& member : members) {
-                grown.emplace_back(member.first, std::move(member.second));
-            }
-            members.swap(grown);
-        }
+        // A member list that grows copies its earlier members (their names
+        // are constant): measured, the documents it leaves are faster to go
+        // through than those of a list grown by moving the values.
         members.emplace_back(m_key, std::move(value));
         if (parent.index) {
             parent.index->emplace(m_key, members.size() - 1);
