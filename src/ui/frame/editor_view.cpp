@@ -29,12 +29,21 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace norel::ui {
 
 EditorView::EditorView(Workspace& workspace, DeviceOperations& devices, HostServices& host, QWidget* parent)
     : QFrame(parent), m_workspace(workspace), m_joins(std::make_unique<ProjectJoins>(workspace)) {
+    m_prepareJoins = new QTimer(this);
+    m_prepareJoins->setSingleShot(true);
+    m_prepareJoins->setInterval(0);
+    connect(m_prepareJoins, &QTimer::timeout, this, [this] {
+        // A few zones a turn (a few milliseconds): typing and clicks go first.
+        if (m_joins->prepareStep(kJoinZonesPerTurn))
+            m_prepareJoins->start();
+    });
     setObjectName(QStringLiteral("editorView"));
     setRoles(this, {QStringLiteral("app")});
     auto* layout = new QHBoxLayout(this);
@@ -172,6 +181,8 @@ void EditorView::sync() {
     m_search->sync();
     m_joinMap->sync();
     syncSaveQuestion();
+    if (!m_workspace.isBusy() && isVisible() && !m_prepareJoins->isActive())
+        m_prepareJoins->start();
 }
 
 bool EditorView::goTo(const FieldTarget& target) {

@@ -9,6 +9,8 @@
 class QLabel;
 class QMessageBox;
 
+class QTimer;
+
 namespace norel {
 class Workspace;
 class DeviceOperations;
@@ -70,12 +72,16 @@ class EditorView : public QFrame {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    static constexpr std::size_t kJoinZonesPerTurn = 20;
+
     void syncSaveQuestion();
     void syncErrorBar();
 
     Workspace& m_workspace;
     // The project's joins, which the panels and the join map read.
     std::unique_ptr<ProjectJoins> m_joins;
+    // Makes the join index of a project just opened, a few zones a turn.
+    QTimer* m_prepareJoins = nullptr;
     Sidebar* m_sidebar;
     MainHeader* m_header;
     ContentRouter* m_router;

@@ -37,6 +37,22 @@ QString JoinConflicts::textFor(std::string_view group, std::string_view member) 
 
 ProjectJoins::ProjectJoins(const Workspace& workspace) : m_workspace(workspace) {}
 
+namespace {
+
+// The index's view of the zones: the first `withDocuments` with their document.
+std::vector<JoinIndex::Zone> indexZones(const std::vector<LoadedZonePtr>& zones, std::size_t withDocuments) {
+    std::vector<JoinIndex::Zone> out;
+    out.reserve(zones.size());
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const LoadedZone& zone = *zones[i];
+        out.push_back({memberOrNull(zone.config, key::id), memberText(zone.config, key::name),
+                       i < withDocuments ? zone.data : nullptr});
+    }
+    return out;
+}
+
+} // namespace
+
 const JoinIndex& ProjectJoins::index() {
     const auto& entries = m_workspace.state().loadedZones.entries();
     bool same = entries.size() == m_seen.size();
@@ -44,21 +60,44 @@ const JoinIndex& ProjectJoins::index() {
         same = entries[i].second == m_seen[i];
     if (same)
         return m_index;
-    std::vector<JoinIndex::Zone> zones;
-    zones.reserve(entries.size());
     m_seen.clear();
     m_seen.reserve(entries.size());
-    for (const auto& [id, zone] : entries) {
-        zones.push_back(
-            {memberOrNull(zone->config, key::id), memberText(zone->config, key::name), zone->data});
+    for (const auto& [id, zone] : entries)
         m_seen.push_back(zone);
-    }
-    m_index.update(zones);
+    // Whatever a preparation already brought in, the index keeps: only the
+    // zones that differ from it are read.
+    m_index.update(indexZones(m_seen, m_seen.size()));
+    m_preparing.clear();
+    m_prepared = 0;
     return m_index;
+}
+
+bool ProjectJoins::prepareStep(std::size_t zones) {
+    // Once made, the index follows an edit at the cost of the zone edited:
+    // only a first making is prepared.
+    const auto& entries = m_workspace.state().loadedZones.entries();
+    if (!m_seen.empty() || entries.empty())
+        return false;
+    // An edit meanwhile changes one zone: what was prepared stays, and the
+    // next update reads that zone again. Zones that came or went start it over.
+    if (entries.size() != m_preparing.size())
+        m_prepared = 0;
+    m_preparing.clear();
+    for (const auto& [id, zone] : entries)
+        m_preparing.push_back(zone);
+    m_prepared = std::min(m_preparing.size(), m_prepared + zones);
+    if (m_prepared == m_preparing.size()) {
+        index();
+        return false;
+    }
+    m_index.update(indexZones(m_preparing, m_prepared));
+    return true;
 }
 
 void ProjectJoins::clear() {
     m_seen.clear();
+    m_preparing.clear();
+    m_prepared = 0;
     m_index.update({});
 }
 

@@ -44,6 +44,12 @@ class ProjectJoins {
 
     // The index, up to date with the workspace's zones.
     const JoinIndex& index();
+    // Makes the index of a project just opened a few zones at a time, so
+    // that it is ready before a view asks (the first join field of a large
+    // project would otherwise wait for every zone's joins); true while there
+    // is more to do. What index() finds done it does not do again; once the
+    // index is made, there is nothing to prepare.
+    bool prepareStep(std::size_t zones);
     // Lets go of the joins (the project closed); the next index() makes them again.
     void clear();
 
@@ -61,6 +67,10 @@ class ProjectJoins {
     const Workspace& m_workspace;
     JoinIndex m_index;
     std::vector<LoadedZonePtr> m_seen; // the zones the index was last brought to
+    // While it is being prepared: the zones it is being brought to, those
+    // beyond `m_prepared` still without their document.
+    std::vector<LoadedZonePtr> m_preparing;
+    std::size_t m_prepared = 0;
 };
 
 // The shortcut that opens and closes the join map: Ctrl+J (⌘J on macOS).

@@ -9,6 +9,7 @@
 #include "ui/joinmap/join_table_model.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/tokens.h"
+#include "ui/widgets/project_joins.h"
 #include "workspace/device_operations.h"
 #include "workspace/workspace.h"
 
@@ -263,6 +264,31 @@ TEST_F(JoinMapTest, FollowsEditsWhileItShows) {
     devices.addLight(1, false);
     QCoreApplication::processEvents();
     EXPECT_EQ(rows().size(), 9);
+}
+
+// The join index of a project just opened is made a zone or a few at a
+// time while the window is idle; made so, with an edit in the middle, it is
+// the index made at once.
+TEST_F(JoinMapTest, AJoinIndexMadeAFewZonesAtATimeIsTheOneMadeAtOnce) {
+    ProjectJoins prepared(workspace());
+    ASSERT_TRUE(prepared.prepareStep(1));
+    root->devices().updateLightCommand(2, 0, "digital", "power_off", 4);
+    int steps = 1;
+    while (prepared.prepareStep(1))
+        ++steps;
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(prepared.prepareStep(1)) << "made: nothing left to prepare";
+    ProjectJoins direct(workspace());
+    const JoinIndex& a = prepared.index();
+    const JoinIndex& b = direct.index();
+    for (std::size_t zone = 0; zone < 3; ++zone)
+        for (const JoinGroup group : {JoinGroup::Digital, JoinGroup::Ushort})
+            for (std::int64_t number = 0; number <= 45; ++number) {
+                const JoinNumber join = JoinNumber::of(number);
+                EXPECT_EQ(a.useCount(zone, group, join), b.useCount(zone, group, join))
+                    << zone << " " << number;
+            }
+    EXPECT_EQ(a.useCount(0, JoinGroup::Digital, JoinNumber::of(4)), 2u) << "the edit is in";
 }
 
 TEST_F(JoinMapTest, CopyAsCsvPutsTheRowsAsShownInTheCheckersForm) {
