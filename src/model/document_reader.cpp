@@ -50,8 +50,8 @@ class DocumentParser {
         }
     }
 
-    // NOLINTNEXTLINE(readability-function-cognitive-complexity): the grammar of a text, kept whole to be read
-    // as one
+    // The grammar of a text, kept whole to be read as one.
+    // NOLINTNEXTLINE(readability-function-cognitive-complexity)
     bool parseText() {
         skipBlanks();
         bool needValue = true;
@@ -171,8 +171,8 @@ class DocumentParser {
     // Integers become signed (negative) or unsigned (otherwise) as the library's own reader makes
     // them; anything else, including integers too large for 64 bits, becomes a double (the largest
     // keep their text for the writer).
-    // NOLINTNEXTLINE(readability-function-cognitive-complexity): the grammar of a number, kept whole to be
-    // read as one
+    // The grammar of a number, kept whole to be read as one.
+    // NOLINTNEXTLINE(readability-function-cognitive-complexity)
     bool parseNumber() {
         const std::size_t start = m_pos;
         const bool negative = peek() == '-';

@@ -140,7 +140,7 @@ Result<std::string> readBytes(const std::string& shown, const std::string& actua
 
     // Read straight into the text: a regular file's size and one byte more
     // (to see its end, or that it grew), in steps beyond that.
-    constexpr std::size_t kStep = 64 * 1024;
+    constexpr std::size_t kStep = std::size_t{64} * 1024;
     std::string bytes(S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) + 1 : kStep, '\0');
     std::size_t used = 0;
     while (true) {
@@ -229,7 +229,9 @@ struct PreparedFile {
 
 // The new content goes to a hidden file next to the target, complete and on
 // disk; replaceTarget then puts it in the target's place in one rename, so a
-// failure at any point leaves the old file as it was.
+// failure at any point leaves the old file as it was. Its steps are kept in
+// the order the system takes them.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 Result<PreparedFile> prepareReplacement(const std::string& shown, const std::string& actual,
                                         std::string_view bytes, bool syncNow = true) {
     if (!fitsTextFileLimit(bytes))
@@ -299,7 +301,7 @@ Result<Unit> replaceWhole(const std::string& shown, const std::string& actual, s
     const Result<PreparedFile> prepared = prepareReplacement(shown, actual, bytes);
     if (!prepared.ok())
         return Result<Unit>::failure(prepared.error());
-    const Result<Unit> replaced = replaceTarget(prepared.value());
+    Result<Unit> replaced = replaceTarget(prepared.value());
     if (!replaced.ok())
         return replaced;
     // The new text is in place but not yet durable: a save that cannot say
@@ -373,7 +375,7 @@ std::optional<FileStamp> FileAccess::stampOf(const std::string& path) const {
 }
 
 Result<std::string> FileAccess::readText(const std::string& path) {
-    const Result<std::string> entry = m_granted.check(path);
+    Result<std::string> entry = m_granted.check(path);
     if (!entry.ok())
         return entry;
     return readAll(path, entry.value());
@@ -406,6 +408,9 @@ Result<Unit> syncPrepared(const std::vector<PreparedFile>& prepared, std::size_t
     return Result<Unit>::success(Unit{});
 }
 
+// The batch's steps (prepare, sync, replace, sync the folders) are kept in
+// one place, in the order they run.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 Result<Unit> FileAccess::writeTexts(const std::vector<FileText>& files) {
     std::vector<PreparedFile> prepared;
     prepared.reserve(files.size());
@@ -512,7 +517,10 @@ void FileAccess::removeSaveLeftovers(const std::string& folder) {
             leftovers.emplace_back(entry->d_name);
     ::closedir(listing);
     for (const std::string& name : leftovers) {
-        const std::string path = folder + (folder == "/" ? "" : "/") + name;
+        std::string path = folder;
+        if (folder != "/")
+            path += '/';
+        path += name;
         // Only a plain file of that name is ours; a link or a folder is not.
         struct stat info {};
         if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))

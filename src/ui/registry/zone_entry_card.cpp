@@ -223,7 +223,7 @@ const Json* ZoneEntryCard::currentEntry() const {
     return &entries[static_cast<std::size_t>(m_index)];
 }
 
-void ZoneEntryCard::commit(Field field, Json value) {
+void ZoneEntryCard::commit(Field field, const Json& value) {
     ++m_pending[field];
     // The entry is named by its key, so a change of its id on the way does
     // not send later changes elsewhere.

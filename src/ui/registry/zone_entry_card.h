@@ -109,7 +109,7 @@ class ZoneEntryCard : public QFrame {
     };
     bool drawnFrom(const View& view) const;
 
-    void commit(Field field, Json value);
+    void commit(Field field, const Json& value);
     void finished(Field field);
     const Json* currentEntry() const;
 

@@ -189,27 +189,7 @@ void LazyList::sync(const Drawer& draw) {
         if (draw(i, slot.item))
             drawnNow.push_back(slot.item);
     }
-    // Shown once drawn (a hidden item is drawn without laying anything
-    // out), and now rather than when the event loop comes round: laid out
-    // before the next paint, never painted as an empty frame. Showing an item
-    // in a shown group makes Qt lay out the group and every box around it
-    // there and then; in a hidden group it costs nothing, and the group is
-    // laid out once when it shows again (in the same turn: nothing is painted
-    // between). A group holding the focus stays shown.
-    {
-        std::vector<QWidget*> hidden;
-        QWidget* focus = QApplication::focusWidget();
-        for (std::size_t i : made) {
-            QWidget* group = m_slots[i].group;
-            if (group->isVisible() && !(focus && group->isAncestorOf(focus))) {
-                group->hide();
-                hidden.push_back(group);
-            }
-            m_slots[i].item->show();
-        }
-        for (QWidget* group : hidden)
-            group->show();
-    }
+    showMade(made);
 
     // When an item they are measured by is another or was drawn again (its
     // height may have changed), the placeholders measure theirs again.
@@ -236,6 +216,28 @@ void LazyList::sync(const Drawer& draw) {
         scrollIntoView(m_slots[*m_revealAt].item);
         m_revealAt.reset();
     }
+}
+
+void LazyList::showMade(const std::vector<std::size_t>& made) {
+    // Shown once drawn (a hidden item is drawn without laying anything
+    // out), and now rather than when the event loop comes round: laid out
+    // before the next paint, never painted as an empty frame. Showing an item
+    // in a shown group makes Qt lay out the group and every box around it
+    // there and then; in a hidden group it costs nothing, and the group is
+    // laid out once when it shows again (in the same turn: nothing is painted
+    // between). A group holding the focus stays shown.
+    std::vector<QWidget*> hidden;
+    QWidget* focus = QApplication::focusWidget();
+    for (std::size_t i : made) {
+        QWidget* group = m_slots[i].group;
+        if (group->isVisible() && !(focus && group->isAncestorOf(focus))) {
+            group->hide();
+            hidden.push_back(group);
+        }
+        m_slots[i].item->show();
+    }
+    for (QWidget* group : hidden)
+        group->show();
 }
 
 void LazyList::focusItemAt(LazyListPlaceholder* placeholder, bool backward) {

@@ -134,6 +134,8 @@ class LazyList : public QWidget {
     std::vector<std::size_t> itemsToMake(const QRect& view);
     // Makes the item of a place in its placeholder's place (drawn by the pass).
     void makeItem(std::size_t index);
+    // Shows the items just made and drawn, each group laid out once.
+    void showMade(const std::vector<std::size_t>& made);
     // Where the view is, in the list's coordinates, once laid out; empty
     // while the list is not shown.
     QRect shownView() const;

@@ -143,7 +143,8 @@ void WrappingLabel::paintEvent(QPaintEvent* event) {
         QLabel::paintEvent(event);
         return;
     }
-    QFrame::paintEvent(event);
+    // The frame only: the text is drawn below, laid out as measured.
+    QFrame::paintEvent(event); // NOLINT(bugprone-parent-virtual-call)
     const int m = margin();
     const QRect area = contentsRect().adjusted(m, m, -m, -m);
     QTextLayout layout(shownText());

@@ -397,7 +397,7 @@ TEST_F(HostServicesTest, ABatchWriteReplacesInOrderAndStopsAtAFailure) {
     const std::string c = m_project + "/C.json";
     for (const std::string& path : {a, b, c})
         writeBytes(path, "old");
-    const auto writeAll = [&](std::vector<FileText> files) {
+    const auto writeAll = [&](const std::vector<FileText>& files) {
         return onFiles<Unit>([files](FileSystem& fs) { return fs.writeTexts(files); });
     };
 
@@ -548,19 +548,19 @@ TEST_F(HostServicesTest, RequestsCompleteInTheOrderTheyWereMade) {
     std::optional<std::string> readBack;
     runFiles(
         m_host, [path](FileSystem& files) { return files.writeText(path, "one"); },
-        [&](Result<Unit>) { order.push_back(1); });
+        [&](const Result<Unit>&) { order.push_back(1); });
     runFiles(
         m_host, [path](FileSystem& files) { return files.writeText(path, "two"); },
-        [&](Result<Unit>) { order.push_back(2); });
+        [&](const Result<Unit>&) { order.push_back(2); });
     runFiles(
         m_host, [path](FileSystem& files) { return files.readText(path); },
-        [&](Result<std::string> text) {
+        [&](const Result<std::string>& text) {
             order.push_back(3);
             readBack = text.ok() ? text.value() : text.error();
         });
     runFiles(
         m_host, [path](FileSystem& files) { return files.remove(path); },
-        [&](Result<Unit>) { order.push_back(4); });
+        [&](const Result<Unit>&) { order.push_back(4); });
     EXPECT_TRUE(order.empty());
     // The last request's answer comes last; waiting on it waits for all.
     const Result<bool> last = exists(path);
@@ -575,8 +575,8 @@ TEST(HostServicesLifetime, AnswersStillOnTheWayAreDroppedWithTheServices) {
         QtHostServices host([](const QString&) { return std::nullopt; });
         runFiles(
             host, [](FileSystem& files) { return files.exists("/nowhere"); },
-            [&](Result<bool>) { answered = true; });
-        host.chooseFolder("x", [&](Result<std::optional<std::string>>) { answered = true; });
+            [&](const Result<bool>&) { answered = true; });
+        host.chooseFolder("x", [&](const Result<std::optional<std::string>>&) { answered = true; });
     }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

@@ -191,8 +191,11 @@ TEST_F(RegistryPanelTest, ARefusalShowsNextToTheFormThatCausedIt) {
         std::string entries;
         for (int i = 1; i <= 6; ++i) {
             const std::string id = std::to_string(i);
-            entries += std::string(i > 1 ? "," : "") + R"({"id": )" + id + R"(, "name": "Zone )" + id +
-                       R"(", "filename": "Zone)" + id + R"(", "icon": ""})";
+            entries += i > 1 ? "," : "";
+            entries += R"({"id": )" + id;
+            entries += R"(, "name": "Zone )" + id;
+            entries += R"(", "filename": "Zone)" + id;
+            entries += R"(", "icon": ""})";
             dir.write("Zone" + id + ".json", kCleanZone);
         }
         writeRegistry(entries);
@@ -661,8 +664,11 @@ TEST_F(RegistryPanelTest, ALongRegistryDropsTheCardOfADeletedZoneAlone) {
     std::string entries;
     for (int id = 1; id <= 30; ++id) {
         const std::string name = "Zone" + std::to_string(id);
-        entries += std::string(id > 1 ? "," : "") + R"({ "id": )" + std::to_string(id) + R"(, "name": ")" +
-                   name + R"(", "filename": ")" + name + R"(", "icon": "house.fill" })";
+        entries += id > 1 ? "," : "";
+        entries += R"({ "id": )" + std::to_string(id);
+        entries += R"(, "name": ")" + name;
+        entries += R"(", "filename": ")" + name;
+        entries += R"(", "icon": "house.fill" })";
         dir.write(name + ".json", kCleanZone);
     }
     writeRegistry(entries);

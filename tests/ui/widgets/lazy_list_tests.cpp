@@ -127,6 +127,7 @@ class Owner {
 
 std::vector<std::string> numbered(const char* prefix, int count) {
     std::vector<std::string> texts;
+    texts.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i)
         texts.push_back(prefix + std::to_string(i));
     return texts;
