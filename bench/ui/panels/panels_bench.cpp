@@ -6,6 +6,7 @@
 #include "support/manual_scheduler.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
+#include "ui/panels/device_list_panel.h"
 #include "ui/panels/zone_panel_factory.h"
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/resources.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -85,20 +87,29 @@ struct Bench {
         window->resize(920, 800);
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
-        waitForCards(panel, count);
+        waitForCards(panel);
     }
 
-    // Long lists are completed over a few turns of the event loop.
-    static void waitForCards(QWidget* panel, int count) {
-        const QString last = QStringLiteral("card%1").arg(count - 1);
-        while (count > 0 && !panel->findChild<QWidget*>(last))
+    // A long list's cards near the view are made over a few turns of the
+    // event loop; the others when the view comes to them.
+    static void waitForCards(QWidget* panel) {
+        const auto* list = dynamic_cast<const ui::DeviceListPanel*>(panel);
+        while (list && !list->cardsSettled())
             QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
 
-    QLineEdit* nameField(int card) const {
-        QWidget* c = panel->findChild<QWidget*>(QStringLiteral("card%1").arg(card));
-        return c ? c->findChild<QLineEdit*>(QStringLiteral("name")) : nullptr;
+    // The name field of the made card nearest to `card`, the view scrolled
+    // there first as a person scrolls to it.
+    QLineEdit* nameFieldNear(int card, int count) const {
+        QScrollBar* bar = window->verticalScrollBar();
+        bar->setValue(count > 0 ? int(qint64(bar->maximum()) * card / count) : 0);
+        waitForCards(panel);
+        for (int k = 0; k <= count; ++k)
+            for (int index : {card + k, card - k})
+                if (QWidget* c = panel->findChild<QWidget*>(QStringLiteral("card%1").arg(index)))
+                    return c->findChild<QLineEdit*>(QStringLiteral("name"));
+        return nullptr;
     }
 
     test::TempDir dir;
@@ -115,7 +126,7 @@ struct Bench {
 // each iteration is one keystroke with everything it sets off.
 void keystroke(benchmark::State& state, SelectionType type, const char* listKey, int zones) {
     Bench bench(type, listKey, int(state.range(0)), zones);
-    QLineEdit* field = bench.nameField(int(state.range(0)) / 2);
+    QLineEdit* field = bench.nameFieldNear(int(state.range(0)) / 2, int(state.range(0)));
     if (!field) {
         state.SkipWithError("no name field");
         return;
@@ -136,7 +147,7 @@ void keystroke(benchmark::State& state, SelectionType type, const char* listKey,
 // A keystroke that adds or removes an issue, in a card in the middle of the list.
 void issueKeystroke(benchmark::State& state, SelectionType type, const char* listKey) {
     Bench bench(type, listKey, int(state.range(0)), 1);
-    oneLetterKeystrokes(state, bench.nameField(int(state.range(0)) / 2));
+    oneLetterKeystrokes(state, bench.nameFieldNear(int(state.range(0)) / 2, int(state.range(0))));
 }
 
 // The re-sync alone, after a change in another zone: nothing to set, every
@@ -148,8 +159,8 @@ void resyncOnly(benchmark::State& state, SelectionType type, const char* listKey
 }
 
 // Opening the panel when its node is selected: the first cards shown and
-// laid out (`whole` false), or every card of the list (`whole` true); the
-// window answers between the turns that complete a long list.
+// laid out (`whole` false), or every card near the view (`whole` true); the
+// window answers between the turns that make them.
 void panelBuild(benchmark::State& state, SelectionType type, const char* listKey, bool whole) {
     Bench bench(type, listKey, int(state.range(0)), 1);
     QWidget* content = bench.window->widget();
@@ -159,7 +170,7 @@ void panelBuild(benchmark::State& state, SelectionType type, const char* listKey
         content->layout()->addWidget(panel);
         QCoreApplication::processEvents();
         if (whole)
-            Bench::waitForCards(panel, int(state.range(0)));
+            Bench::waitForCards(panel);
         state.PauseTiming();
         delete panel;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -85,8 +85,8 @@ struct Window {
     }
     void selectLights() { workspace().selectItem(Selection{SelectionType::lights, ZoneId{1}}); }
     // Until the cards near the view are made (in turns while the window is idle).
-    void waitForAllCards(int count) {
-        waitFor([this, count] { return card(count - 1) != nullptr && panel() && panel()->cardsSettled(); });
+    void waitForCardsNearView() {
+        waitFor([this] { return panel() && panel()->cardsSettled(); });
         QCoreApplication::processEvents();
     }
 
@@ -110,8 +110,15 @@ void BM_WindowIssueKeystroke(benchmark::State& state) {
     const int count = int(state.range(0));
     Window window(count);
     window.selectLights();
-    window.waitForAllCards(count);
-    QWidget* card = window.card(count / 2);
+    window.waitForCardsNearView();
+    // Scrolled to the middle of the list, as a person goes to a light there.
+    window.bar()->setValue(window.bar()->maximum() / 2);
+    window.waitForCardsNearView();
+    QWidget* card = nullptr;
+    for (int k = 0; k <= count / 2 && !card; ++k)
+        for (int index : {count / 2 + k, count / 2 - k})
+            if (!card)
+                card = window.card(index);
     oneLetterKeystrokes(state, card ? card->findChild<QLineEdit*>(QStringLiteral("name")) : nullptr);
 }
 
@@ -129,7 +136,7 @@ struct FirstPaint : QObject {
 enum class Until {
     firstCardPainted, // card 0 painted
     listWhole,        // every light has its card or its place, as tall as its card, and card 0 is painted
-    everyCardMade,    // every card made, the last ones while the window was idle
+    nearCardsMade,    // every card near the view made, the last ones while the window was idle
     endPainted,       // then the view jumped to the end: the last card painted
 };
 
@@ -156,8 +163,8 @@ void openLights(benchmark::State& state, Until until) {
             // Checked once card 0 is painted: a figure no lower than either moment.
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
             break;
-        case Until::everyCardMade:
-            window.waitForAllCards(count);
+        case Until::nearCardsMade:
+            window.waitForCardsNearView();
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
             break;
         case Until::endPainted: {
@@ -178,7 +185,7 @@ void openLights(benchmark::State& state, Until until) {
         }
         if (first)
             first->removeEventFilter(&painted);
-        window.waitForAllCards(count);
+        window.waitForCardsNearView();
         window.workspace().selectItem(Selection{SelectionType::zone, ZoneId{1}});
         Window::settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -191,8 +198,8 @@ void BM_WindowOpenLightsFirstCards(benchmark::State& state) {
 void BM_WindowOpenLightsAllCards(benchmark::State& state) {
     openLights(state, Until::listWhole);
 }
-void BM_WindowOpenLightsEveryCardMade(benchmark::State& state) {
-    openLights(state, Until::everyCardMade);
+void BM_WindowOpenLightsNearCardsMade(benchmark::State& state) {
+    openLights(state, Until::nearCardsMade);
 }
 // Opened, then at once to the list's end: the wait for its last card.
 void BM_WindowOpenLightsJumpToTheEnd(benchmark::State& state) {
@@ -205,7 +212,7 @@ void BM_WindowIdleWithUnsavedChanges(benchmark::State& state) {
     const int count = int(state.range(0));
     Window window(count);
     window.selectLights();
-    window.waitForAllCards(count);
+    window.waitForCardsNearView();
     auto* field = window.card(0)->findChild<QLineEdit*>(QStringLiteral("name"));
     field->setFocus();
     QTest::keyClick(field, Qt::Key_X);
@@ -230,7 +237,7 @@ void BM_WindowIdleWithUnsavedChanges(benchmark::State& state) {
 BENCHMARK(BM_WindowIssueKeystroke)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpenLightsFirstCards)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpenLightsAllCards)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowOpenLightsEveryCardMade)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpenLightsNearCardsMade)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpenLightsJumpToTheEnd)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowIdleWithUnsavedChanges)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
