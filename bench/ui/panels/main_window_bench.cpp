@@ -316,6 +316,17 @@ struct App {
         return measure([this] { click(QStringLiteral("openProjectButton")); }, [this] { return loaded(); },
                        profiled);
     }
+    // Scrolls the tree, as a person drags its scroll bar, until the zone's row shows.
+    void showZoneRow(int id) const {
+        auto* area = find<QScrollArea>(QStringLiteral("sidebarContent"));
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setValue(bar->maximum() * (id - 1) / std::max(1, zones - 1));
+        waitIdle();
+        if (QWidget* row = find(QStringLiteral("treeZoneRow_%1").arg(id))) {
+            area->ensureWidgetVisible(row);
+            waitIdle();
+        }
+    }
     ui::DeviceListPanel* lights() const { return find<ui::DeviceListPanel>(QStringLiteral("lightsPanel")); }
 
     int zones;
@@ -365,6 +376,7 @@ void BM_Open(benchmark::State& state, int zones) {
 // A click on a zone of the tree opens it and shows its panel; a second click closes it.
 void BM_TreeExpandCollapse(benchmark::State& state, int zones) {
     App& app = openedApp(zones, 0);
+    app.showZoneRow(zones / 2);
     const QString row = zoneRow(zones / 2);
     Sums expand;
     Sums collapse;
@@ -383,6 +395,7 @@ void BM_TreeExpandCollapse(benchmark::State& state, int zones) {
 void BM_TreeSelectDevice(benchmark::State& state, int zones) {
     App& app = openedApp(zones, 0);
     const int zone = zones / 2;
+    app.showZoneRow(zone);
     app.click(zoneRow(zone));
     waitIdle();
     Sums sums;

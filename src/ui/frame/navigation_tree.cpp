@@ -8,9 +8,9 @@
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/column_layout.h"
 #include "ui/widgets/eliding_label.h"
 #include "ui/widgets/emoji_label.h"
+#include "ui/widgets/lazy_list.h"
 #include "ui/widgets/panel_data.h"
 #include "ui/widgets/widget_helpers.h"
 #include "workspace/workspace.h"
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <bit>
 
 namespace norel::ui {
 
@@ -44,6 +45,12 @@ QLabel* makeBadge(const char* roles, const QString& objectName, QWidget* parent)
     badge->setAlignment(Qt::AlignCenter);
     badge->hide();
     return badge;
+}
+
+// What decides the height of a zone's node besides the tree's width.
+std::string heightShape(bool expanded, unsigned deviceKinds, bool hasLoadError) {
+    return std::to_string(std::popcount(expanded ? deviceKinds : 0u)) +
+           (expanded && hasLoadError ? "+error" : "");
 }
 
 bool isActive(const WorkspaceState& state, SelectionType type, std::optional<ZoneId> zoneId) {
@@ -103,7 +110,17 @@ NavigationTree::NavigationTree(Workspace& workspace, QWidget* parent)
     m_layout->addWidget(m_empty);
 
     m_zonesBox = new QWidget(this);
-    m_zonesLayout = new ColumnLayout(m_zonesBox);
+    auto* boxLayout = new QVBoxLayout(m_zonesBox);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    m_list = new LazyList(
+        [this](std::size_t index, QWidget* parent) {
+            m_zones[index] = makeNode(m_shape[index], parent);
+            return m_zones[index].node;
+        },
+        m_zonesBox);
+    m_list->setMadeAtOnce(kNodesMadeAtOnce);
+    connect(m_list, &LazyList::itemsWanted, this, [this] { syncNodes(); });
+    boxLayout->addWidget(m_list);
     m_layout->addWidget(m_zonesBox);
     m_layout->addStretch(1);
 }
@@ -146,9 +163,9 @@ std::vector<NavigationTree::ZoneShape> NavigationTree::currentShape() const {
     return shape;
 }
 
-NavigationTree::ZoneRows NavigationTree::makeNode(const ZoneShape& zone) {
+NavigationTree::ZoneRows NavigationTree::makeNode(const ZoneShape& zone, QWidget* parent) {
     const QString suffix = QString::number(zone.id);
-    auto* node = new QWidget(m_zonesBox);
+    auto* node = new QWidget(parent);
     setRoles(node, {QStringLiteral("tree-zone")});
     auto* nodeLayout = new QVBoxLayout(node);
 
@@ -225,52 +242,63 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
     const std::size_t removed = m_shape.size() - same - sameAtEnd;
     const std::size_t added = shape.size() - same - sameAtEnd;
 
-    // The row with the focus is made again under the same name: it keeps the focus.
-    // The focus leaves a node that goes without passing on to the next
-    // widget, which may lie in the content and scroll it.
-    QString focusedRow;
+    // The row with the focus is made again under the same name: it takes
+    // the focus back once made. The focus leaves a node that goes without
+    // passing on to the next widget, which may lie in the content and scroll it.
     QWidget* focus = QApplication::focusWidget();
     if (focus && m_zonesBox->isAncestorOf(focus))
-        focusedRow = focus->objectName();
-    for (std::size_t i = same; i < same + removed; ++i) {
-        if (focus && m_zones[i].node->isAncestorOf(focus))
+        m_focusedRow = focus->objectName();
+    // A place whose node was made has its new node made at once, and so
+    // have new places among made nodes: what showed still shows.
+    std::vector<bool> makeAgain(added, false);
+    const bool amongMade = (same > 0 && m_zones[same - 1].node) ||
+                           (same + removed < m_zones.size() && m_zones[same + removed].node);
+    for (std::size_t k = 0; k < added; ++k)
+        makeAgain[k] = k < removed ? m_zones[same + k].node != nullptr : amongMade;
+    for (std::size_t i = same; i < same + removed; ++i)
+        if (focus && m_zones[i].node && m_zones[i].node->isAncestorOf(focus))
             focus->clearFocus();
-        retire(m_zones[i].node);
-    }
+    m_list->removePlaces(same, removed);
     m_zones.erase(m_zones.begin() + std::ptrdiff_t(same), m_zones.begin() + std::ptrdiff_t(same + removed));
 
-    // A node shown in a shown box lays out every box around it there and
-    // then: many nodes are shown at once with the box, hidden meanwhile
-    // (unless it holds the focus).
-    const bool hideBox =
-        added > kNodesShownOneByOne && m_zonesBox->isVisible() &&
-        !(QApplication::focusWidget() && m_zonesBox->isAncestorOf(QApplication::focusWidget()));
-    if (hideBox)
-        m_zonesBox->hide();
-    std::vector<ZoneRows> made;
-    made.reserve(added);
+    std::vector<ZoneRows> places(added);
     for (std::size_t k = 0; k < added; ++k) {
-        made.push_back(makeNode(shape[same + k]));
-        m_zonesLayout->insertWidget(int(same + k), made.back().node);
-        if (!hideBox)
-            made.back().node->show();
+        places[k].id = shape[same + k].id;
+        places[k].key = shape[same + k].key;
+        places[k].first = shape[same + k].first;
     }
-    m_zones.insert(m_zones.begin() + std::ptrdiff_t(same), std::make_move_iterator(made.begin()),
-                   std::make_move_iterator(made.end()));
-    if (hideBox)
-        m_zonesBox->show();
+    m_zones.insert(m_zones.begin() + std::ptrdiff_t(same), std::make_move_iterator(places.begin()),
+                   std::make_move_iterator(places.end()));
+    m_list->insertPlaces(same, added);
+    for (std::size_t k = 0; k < added; ++k) {
+        const ZoneShape& zone = shape[same + k];
+        m_list->setShape(same + k, heightShape(zone.expanded, zone.deviceKinds, zone.hasLoadError));
+        if (makeAgain[k])
+            m_list->makeInNextPass(same + k);
+    }
     m_shape = shape;
     m_built = true;
-    if (!focusedRow.isEmpty() &&
-        (!QApplication::focusWidget() || QApplication::focusWidget()->objectName() != focusedRow)) {
-        if (auto* row = m_zonesBox->findChild<TreeRow*>(focusedRow))
-            row->setFocus(Qt::OtherFocusReason);
-    }
+}
+
+std::optional<std::size_t> NavigationTree::placeOfRow(const QWidget* row) const {
+    if (!row || !m_zonesBox->isAncestorOf(row))
+        return std::nullopt;
+    for (std::size_t i = 0; i < m_zones.size(); ++i)
+        if (m_zones[i].node && m_zones[i].node->isAncestorOf(row))
+            return i;
+    return std::nullopt;
+}
+
+void NavigationTree::makeNodeNow(std::size_t index) {
+    if (index < m_zones.size() && !m_zones[index].node)
+        m_list->itemNow(index);
 }
 
 std::vector<std::pair<TreeRow*, const NavigationTree::ZoneRows*>> NavigationTree::rowsInOrder() const {
     std::vector<std::pair<TreeRow*, const ZoneRows*>> rows{{m_root, nullptr}};
     for (const ZoneRows& zone : m_zones) {
+        if (!zone.node)
+            continue;
         rows.emplace_back(zone.row, &zone);
         for (const auto& [kind, row] : zone.deviceRows)
             rows.emplace_back(row, &zone);
@@ -278,7 +306,15 @@ std::vector<std::pair<TreeRow*, const NavigationTree::ZoneRows*>> NavigationTree
     return rows;
 }
 
-QWidget* NavigationTree::activeRow() const {
+QWidget* NavigationTree::activeRow() {
+    const WorkspaceState& state = m_workspace.state();
+    if (state.selectedItem && state.selectedItem->zoneId) {
+        const auto selected = std::find_if(m_zones.begin(), m_zones.end(), [&](const ZoneRows& zone) {
+            return zone.first && zone.id == *state.selectedItem->zoneId;
+        });
+        if (selected != m_zones.end())
+            makeNodeNow(std::size_t(selected - m_zones.begin()));
+    }
     for (const auto& [row, zone] : rowsInOrder())
         if (hasRole(row, QStringLiteral("active")))
             return row;
@@ -286,6 +322,22 @@ QWidget* NavigationTree::activeRow() const {
 }
 
 void NavigationTree::keyPressEvent(QKeyEvent* event) {
+    // The row the key moves to is made first when its zone's node is not yet.
+    if (event->modifiers() == Qt::NoModifier && !m_zones.empty()) {
+        QWidget* focus = QApplication::focusWidget();
+        const std::optional<std::size_t> place = placeOfRow(focus);
+        const ZoneRows* zone = place ? &m_zones[*place] : nullptr;
+        const bool lastRowOfZone =
+            zone && focus == (zone->deviceRows.empty() ? zone->row : zone->deviceRows.back().second);
+        if (event->key() == Qt::Key_Down && focus == m_root)
+            makeNodeNow(0);
+        else if (event->key() == Qt::Key_Down && lastRowOfZone)
+            makeNodeNow(*place + 1);
+        else if (event->key() == Qt::Key_Up && zone && focus == zone->row && *place > 0)
+            makeNodeNow(*place - 1);
+        else if (event->key() == Qt::Key_End)
+            makeNodeNow(m_zones.size() - 1);
+    }
     const auto rows = rowsInOrder();
     const auto current =
         std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.first->hasFocus(); });
@@ -294,8 +346,10 @@ void NavigationTree::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const auto focusRow = [](TreeRow* row) {
-        if (row)
-            row->setFocus(Qt::OtherFocusReason);
+        if (!row)
+            return;
+        row->setFocus(Qt::OtherFocusReason);
+        scrollIntoView(row);
     };
     const auto [row, zone] = *current;
     const bool isZoneRow = zone && row == zone->row;
@@ -336,7 +390,7 @@ void NavigationTree::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void NavigationTree::syncZone(ZoneRows& rows, const Json& entry) {
+bool NavigationTree::syncZone(ZoneRows& rows, const Json& entry) {
     const WorkspaceState& state = m_workspace.state();
     std::string name = memberText(entry, key::name);
     LoadedZonePtr zone = zoneOf(rows.id, rows.key);
@@ -347,7 +401,7 @@ void NavigationTree::syncZone(ZoneRows& rows, const Json& entry) {
     // Nothing it shows changed: its rows stay as they are.
     if (rows.drawn && rows.name == name && rows.zone == zone && rows.selected == selected &&
         rows.language == language)
-        return;
+        return false;
     rows.drawn = true;
     rows.name = std::move(name);
     rows.zone = zone;
@@ -379,6 +433,13 @@ void NavigationTree::syncZone(ZoneRows& rows, const Json& entry) {
     }
     if (rows.loadError && loadFailed)
         setTextIfDifferent(rows.loadError, toQString(text::warningPrefix) + toQString(*loaded->loadError));
+    return true;
+}
+
+void NavigationTree::syncNodes() {
+    const Json& entries = registryEntries(m_workspace.state());
+    m_list->sync(
+        [&](std::size_t i, QWidget*) { return i < entries.size() && syncZone(m_zones[i], entries[i]); });
 }
 
 void NavigationTree::sync() {
@@ -390,23 +451,28 @@ void NavigationTree::sync() {
     setRole(m_root, QStringLiteral("active"), isActive(state, SelectionType::zonesConfig, std::nullopt));
     setVisibleIfDifferent(m_empty, shape.empty());
 
-    const Json& entries = registryEntries(state);
     // A badge shown in a shown box lays out the boxes around it there and
     // then: when many zones changed (a project's zones loaded), the box is
     // hidden meanwhile and laid out once (unless it holds the focus).
     std::size_t changed = 0;
     for (const ZoneRows& rows : m_zones)
-        if (!rows.drawn || rows.zone != zoneOf(rows.id, rows.key))
+        if (rows.node && (!rows.drawn || rows.zone != zoneOf(rows.id, rows.key)))
             ++changed;
     const bool hideBox =
         changed > kNodesShownOneByOne && m_zonesBox->isVisible() &&
         !(QApplication::focusWidget() && m_zonesBox->isAncestorOf(QApplication::focusWidget()));
     if (hideBox)
         m_zonesBox->hide();
-    for (std::size_t i = 0; i < m_zones.size() && i < entries.size(); ++i)
-        syncZone(m_zones[i], entries[i]);
+    syncNodes();
     if (hideBox)
         m_zonesBox->show();
+    if (!m_focusedRow.isEmpty()) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->objectName() != m_focusedRow)
+            if (auto* row = m_zonesBox->findChild<TreeRow*>(m_focusedRow))
+                row->setFocus(Qt::OtherFocusReason);
+        m_focusedRow.clear();
+    }
 }
 
 } // namespace norel::ui

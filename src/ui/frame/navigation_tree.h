@@ -19,7 +19,7 @@ class Workspace;
 
 namespace norel::ui {
 
-class ColumnLayout;
+class LazyList;
 
 // One row of the tree: an icon, a label taking the free width, and badges.
 class TreeRow : public ClickableFrame {
@@ -45,6 +45,12 @@ class TreeRow : public ClickableFrame {
 // entry, loaded zone or selection changed. A node made again keeps the
 // keyboard focus on the row that had it.
 //
+// The nodes are places of a long list: a tree of up to a hundred zones has
+// every node made, a longer one the first hundred and those near the view
+// (the others are made as the view, the keyboard or the selection reaches
+// them), so that a project of a thousand zones opens as fast as one of a
+// hundred.
+//
 // The keyboard drives it as a native tree: Up and Down move the focus from row
 // to row (Home and End to the first and last), Right opens a closed zone or
 // goes to its first device, Left closes an open zone or goes from a device to
@@ -55,8 +61,9 @@ class NavigationTree : public QWidget {
     NavigationTree(Workspace& workspace, QWidget* parent = nullptr);
 
     void sync();
-    // The row of the selection, or null when none shows it.
-    QWidget* activeRow() const;
+    // The row of the selection, made now when its node is not yet, or null
+    // when none shows it.
+    QWidget* activeRow();
 
   signals:
     // The row of a later entry of an id was clicked: its registry entry is
@@ -102,9 +109,16 @@ class NavigationTree : public QWidget {
     LoadedZonePtr zoneOf(ZoneId id, EntryKey key) const;
     // Makes again the nodes of the zones whose shape changed.
     void rebuild(const std::vector<ZoneShape>& shape);
-    // A zone's node and rows, not shown.
-    ZoneRows makeNode(const ZoneShape& zone);
-    void syncZone(ZoneRows& rows, const Json& entry);
+    // A zone's node and rows, not shown, in `parent`.
+    ZoneRows makeNode(const ZoneShape& zone, QWidget* parent);
+    // Draws a made node; says whether its height may have changed.
+    bool syncZone(ZoneRows& rows, const Json& entry);
+    // The list's pass: the nodes due are made, every made one drawn.
+    void syncNodes();
+    // The node of the zone at this place, made now when it is not yet.
+    void makeNodeNow(std::size_t index);
+    // The place of the zone whose node holds this row, if any.
+    std::optional<std::size_t> placeOfRow(const QWidget* row) const;
     // The rows in reading order, and the zone of each (none for the root).
     std::vector<std::pair<TreeRow*, const ZoneRows*>> rowsInOrder() const;
 
@@ -113,9 +127,13 @@ class NavigationTree : public QWidget {
     TreeRow* m_root;
     QLabel* m_empty;
     QWidget* m_zonesBox;
-    ColumnLayout* m_zonesLayout;
-    // More new nodes than this are shown at once with their box.
+    LazyList* m_list;
+    // More changed nodes than this are drawn hidden, and shown at once with their box.
     static constexpr std::size_t kNodesShownOneByOne = 4;
+    // Trees of up to this many zones have every node made.
+    static constexpr std::size_t kNodesMadeAtOnce = 100;
+    // The name of the focused row of a node made again, to take the focus back.
+    QString m_focusedRow;
 
     std::vector<ZoneShape> m_shape;
     std::vector<ZoneRows> m_zones;

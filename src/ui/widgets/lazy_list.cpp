@@ -154,6 +154,11 @@ void LazyList::revealWhenMade(std::size_t index) {
     m_revealAt = index;
 }
 
+void LazyList::makeInNextPass(std::size_t index) {
+    if (index < m_slots.size() && !m_slots[index].item)
+        m_requested.push_back(index);
+}
+
 QWidget* LazyList::itemNow(std::size_t index) {
     if (index >= m_slots.size())
         return nullptr;
@@ -312,9 +317,10 @@ std::vector<std::size_t> LazyList::itemsToMake(const QRect& view) {
         if (index < m_slots.size() && !m_slots[index].item)
             make.push_back(index);
     };
-    // The first turn makes only what fills a window, so that the list shows at once.
-    if (m_made == 0)
-        for (std::size_t i = 0; i < std::min(m_slots.size(), itemsFirstTurn); ++i)
+    // The first turn makes only what fills a window, so that the list shows
+    // at once; a short list is made whole.
+    if (m_made == 0 || m_slots.size() <= m_madeAtOnce)
+        for (std::size_t i = 0; i < std::min(m_slots.size(), m_madeAtOnce); ++i)
             want(i);
     for (std::size_t index : m_requested)
         want(index);
@@ -451,7 +457,7 @@ void LazyList::scheduleTurn() {
     if (m_moreItemsScheduled)
         return;
     m_moreItemsScheduled = true;
-    if (m_made <= itemsFirstTurn) {
+    if (m_made <= m_madeAtOnce) {
         // The first items are painted before the next turn; should no
         // paint come (a hidden window), the making goes on anyway.
         m_nextTurnAfterPaint = true;

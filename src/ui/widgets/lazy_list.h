@@ -93,6 +93,13 @@ class LazyList : public QWidget {
     // The item of this place, made now when it is not yet (the owner's pass
     // runs at once through itemsWanted); null for a place beyond the list.
     QWidget* itemNow(std::size_t index);
+    // The item of this place is made in the next pass.
+    void makeInNextPass(std::size_t index);
+    // The first `count` places are made in the list's first pass (instead of
+    // the few that fill a window of cards), and a list of no more places than
+    // that has every item made in every pass, as a plain column would: for
+    // lists of small items, of which a window shows many.
+    void setMadeAtOnce(std::size_t count) { m_madeAtOnce = count; }
     void setFocusOnRemoval(FocusOnRemoval pick) { m_focusOnRemoval = std::move(pick); }
 
   signals:
@@ -176,6 +183,7 @@ class LazyList : public QWidget {
     bool m_viewMoved = false; // the view moved during a pass
     bool m_reachMade = false; // a turn found nothing left to make within reach
     qint64 m_itemCostNs = 0;  // what an item cost in the last pass that made some
+    std::size_t m_madeAtOnce = itemsFirstTurn;
 
     static constexpr std::size_t itemsPerTurn = 4;
     static constexpr int turnReachViews = 3;

@@ -2,12 +2,14 @@
 // the tree's arrow keys and the Tab order.
 #include "support/frame_fixture.h"
 #include "support/ui_driver.h"
+#include "ui/widgets/lazy_list_placeholder.h"
 #include "ui/widgets/panel_data.h"
 #include "workspace/workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -185,6 +187,73 @@ TEST_F(KeyboardTest, ArrowKeysDriveTheTree) {
     EXPECT_TRUE(expanded(1));
     EXPECT_EQ(root->workspace().state().selectedItem->type, SelectionType::zone);
     EXPECT_EQ(focusName(), QStringLiteral("treeZoneRow_1"));
+}
+
+// A long tree has the nodes near its view made; the keys, the scroll bar
+// and a jump to an issue reach every other one.
+TEST_F(KeyboardTest, TheRowsOfALongTreeAreMadeWhereverTheKeysTheViewOrAJumpGo) {
+    constexpr int zones = 300;
+    constexpr int withIssues = 250;
+    std::string entries;
+    for (int id = 1; id <= zones; ++id) {
+        const std::string file = "Zone" + std::to_string(id);
+        entries += (id > 1 ? ",\n" : "") + std::string(R"({ "id": )") + std::to_string(id) +
+                   R"(, "name": ")" + file + R"(", "filename": ")" + file + R"(", "icon": "sofa.fill" })";
+        dir.write(file + ".json", id == withIssues ? kZoneWithIssues : kCleanZone);
+    }
+    writeRegistry(entries);
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("treeZoneRow_1")) != nullptr; }));
+    EXPECT_EQ(find(QStringLiteral("treeZoneRow_") + QString::number(zones)), nullptr)
+        << "every node of a long tree was made at once";
+
+    auto* sidebar = find<QScrollArea>(QStringLiteral("sidebarContent"));
+    const auto inView = [sidebar](const QString& name) {
+        QWidget* row = sidebar->findChild<QWidget*>(name);
+        if (!row || !row->isVisible())
+            return false;
+        const QRect place(row->mapTo(sidebar->viewport(), QPoint(0, 0)), row->size());
+        return sidebar->viewport()->rect().contains(place);
+    };
+
+    // End, Up and Right at the far end of the tree.
+    find(QStringLiteral("treeRootRow"))->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_End);
+    EXPECT_EQ(focusName(), QStringLiteral("treeZoneRow_300"));
+    ASSERT_TRUE(waitUntil([&] { return inView(QStringLiteral("treeZoneRow_300")); }));
+    press(Qt::Key_Right);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(focusName(), QStringLiteral("treeZoneRow_300"));
+    press(Qt::Key_Up);
+    EXPECT_EQ(focusName(), QStringLiteral("treeZoneRow_299"));
+    press(Qt::Key_Home);
+    EXPECT_EQ(focusName(), QStringLiteral("treeRootRow"));
+
+    // The scroll bar dragged anywhere: the rows it shows are made before the paint.
+    QScrollBar* bar = sidebar->verticalScrollBar();
+    for (const double at : {0.5, 0.8, 0.3}) {
+        bar->setValue(int(bar->maximum() * at));
+        for (const int y : {1, sidebar->viewport()->height() / 2, sidebar->viewport()->height() - 2}) {
+            bool placeholder = false;
+            for (QWidget* under = sidebar->viewport()->childAt(QPoint(40, y)); under;
+                 under = under->parentWidget())
+                placeholder = placeholder || dynamic_cast<LazyListPlaceholder*>(under) != nullptr;
+            EXPECT_FALSE(placeholder) << "no zone row at " << y << " with the scroll bar at " << at;
+        }
+    }
+
+    // The search's jump to a light of a zone far down shows its row, open and active.
+    bar->setValue(0);
+    driver::press(Qt::Key_F, root.get(), Qt::ControlModifier);
+    auto* search = find<QLineEdit>(QStringLiteral("searchField"));
+    ASSERT_NE(search, nullptr);
+    driver::type(search, QStringLiteral("Plafonnier"));
+    driver::press(Qt::Key_Return, root.get());
+    ASSERT_TRUE(waitIdle());
+    const QString row = QStringLiteral("treeZoneRow_") + QString::number(withIssues);
+    ASSERT_TRUE(waitUntil([&] { return inView(QStringLiteral("treeDevice_250_lights")); }));
+    EXPECT_TRUE(inView(row));
+    EXPECT_TRUE(hasRole(find(QStringLiteral("treeDevice_250_lights")), QStringLiteral("active")));
 }
 
 TEST_F(KeyboardTest, TabFollowsTheReadingOrderOfEachPartOfTheWindow) {
