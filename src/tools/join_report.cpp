@@ -4,6 +4,8 @@
 #include "model/members.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace norel::tools {
@@ -30,13 +32,39 @@ std::string dumpJson(const Json& value, int indent) {
 
 } // namespace
 
-JoinReport collectJoins(const WorkspaceState& state) {
-    std::vector<JoinZone> zones;
-    zones.reserve(state.loadedZones.size());
-    for (const auto& [id, zone] : state.loadedZones)
-        zones.push_back(
-            {memberOrNull(zone->config, key::id), memberText(zone->config, key::name), zone->data.get()});
-    return norel::collectJoins(zones);
+void JoinCollector::look(EntryKey key, const Json& document) {
+    appendZoneJoins(document, m_read.size(), m_uses);
+    m_read.push_back({key, joinSpaceAddress(document)});
+}
+
+// As norel::collectJoins over the zones with their documents: each zone's
+// joins in file order, sorted with the others by zone place, group and number.
+JoinReport JoinCollector::report(const WorkspaceState& state) {
+    JoinReport report;
+    report.zones.reserve(state.loadedZones.size());
+    std::unordered_map<EntryKey, std::size_t> places;
+    for (const auto& [id, zone] : state.loadedZones) {
+        places.emplace(zone->entryKey, report.zones.size());
+        report.zones.push_back(
+            {memberOrNull(zone->config, key::id), memberText(zone->config, key::name), std::nullopt});
+    }
+    // The place of each zone read; none for one the project does not hold.
+    std::vector<std::optional<std::size_t>> placeOfRead(m_read.size());
+    for (std::size_t i = 0; i < m_read.size(); ++i)
+        if (const auto found = places.find(m_read[i].key); found != places.end()) {
+            placeOfRead[i] = found->second;
+            report.zones[found->second].wsUrl = std::move(m_read[i].wsUrl);
+        }
+    report.joins.reserve(m_uses.size());
+    for (JoinUse& use : m_uses)
+        if (const std::optional<std::size_t> place = placeOfRead[use.zone]) {
+            use.zone = *place;
+            report.joins.push_back(std::move(use));
+        }
+    m_read.clear();
+    m_uses.clear();
+    sortAndFindConflicts(report);
+    return report;
 }
 
 std::string renderJoinsText(const JoinReport& report) {

@@ -202,8 +202,15 @@ int main(int argc, char** argv) {
     NoEvents events;
     norel::Workspace workspace(host, loop, events);
 
+    // The project is opened to report: each zone document is looked at as it
+    // is read and then let go, so that a large project is never held whole.
+    norel::tools::JoinCollector joins;
+    norel::Workspace::DocumentLook look;
+    if (arguments->joins)
+        look = [&joins](norel::EntryKey key, const norel::Json& document) { joins.look(key, document); };
+
     int status = kExitUnusable;
-    workspace.openProject([&] {
+    workspace.openProjectToReport(look, [&] {
         const norel::WorkspaceState& state = workspace.state();
         loop.quit();
         if (state.currentView != "editor" || !state.zonesConfig) {
@@ -218,7 +225,7 @@ int main(int argc, char** argv) {
                      stdout);
             return;
         }
-        const norel::JoinReport report = norel::tools::collectJoins(state);
+        const norel::JoinReport report = joins.report(state);
         switch (arguments->format) {
         case Format::Text:
             writeOut(norel::tools::renderJoinsText(report), stdout);
@@ -235,8 +242,7 @@ int main(int argc, char** argv) {
     });
     loop.run();
     // The report is out; the system takes back the memory of the open project
-    // at once, where freeing its documents one by one would cost a fifth of
-    // the run on a large project.
+    // (its entries, issues and joins) at once, rather than one by one.
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);

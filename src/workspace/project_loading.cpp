@@ -51,9 +51,54 @@ RegistryRead readRegistryFile(FileSystem& files, const std::string& path) {
 // One zone file to read for a load.
 struct ZoneFileRequest {
     Json entry;
+    EntryKey key = 0;
     std::string filename;
     std::string path;
 };
+
+// Parses and validates a zone file's text; the text's hash and stamp are
+// the caller's.
+ZoneRead checkZoneText(const Json& entry, const std::string& filename, const Result<std::string>& text) {
+    ZoneRead read;
+    if (!text.ok()) {
+        read.readFailed = true;
+        read.error = messages::kReadFailed + text.error();
+        return read;
+    }
+    read.textRead = true;
+    auto document = parseDocument(text.value());
+    if (!document) {
+        read.error = messages::invalidJson(filename);
+        return read;
+    }
+    auto issues = validateZone(entryName(entry), filename, *document);
+    if (!issues) {
+        read.error = messages::invalidJson(filename);
+        return read;
+    }
+    read.document = std::make_shared<const Json>(std::move(*document));
+    read.issues = std::move(*issues);
+    return read;
+}
+
+// A zone file read for a report: its document goes to `look` and is let
+// go; the read keeps the issues or the load error.
+ZoneRead reportZoneText(const ZoneFileRequest& request, const Result<std::string>& text,
+                        const Workspace::DocumentLook& look) {
+    ZoneRead read = checkZoneText(request.entry, request.filename, text);
+    if (read.document) {
+        look(request.key, *read.document);
+        read.document.reset();
+    }
+    return read;
+}
+
+// The zone a read for a report gives, the read's issues taken.
+LoadedZonePtr reportedZone(const Json& entry, EntryKey key, ZoneRead& read) {
+    if (read.error)
+        return makeUnloadedZone(entry, key, *read.error);
+    return makeLoadedZone(entry, key, std::shared_ptr<const Json>(), std::move(read.issues));
+}
 
 // Reads the zone files one after the other, as one job. A file is loaded
 // for one zone only: two entries whose names reach one file (another letter
@@ -61,18 +106,24 @@ struct ZoneFileRequest {
 // document, so a file that the registry is, that a zone kept as it is holds,
 // or that an earlier entry took, is refused. Names that differ only in case
 // are two files on a disk that keeps case, and both load. `count` follows
-// the files read, for the progress shown while a long open reads them.
+// the files read, for the progress shown while a long open reads them. With
+// `look` set, each document goes to it as it is read (see reportZoneText),
+// and neither stamps nor hashes are taken: nothing is remembered of the files.
 std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::string& registryPath,
                                     const std::vector<std::string>& keptPaths,
-                                    const std::vector<ZoneFileRequest>& requests, ZoneLoadCount& count) {
-    std::vector<std::string> paths;
-    paths.reserve(requests.size());
-    for (const ZoneFileRequest& request : requests)
-        paths.push_back(request.path);
-    // Stamps taken before the files are read, so that a change while reading shows later.
-    std::vector<std::optional<FileStamp>> stamps = files.stamps(paths);
-    if (stamps.size() != paths.size())
-        stamps.assign(paths.size(), std::nullopt);
+                                    const std::vector<ZoneFileRequest>& requests, ZoneLoadCount& count,
+                                    const Workspace::DocumentLook& look) {
+    std::vector<std::optional<FileStamp>> stamps;
+    if (!look) {
+        std::vector<std::string> paths;
+        paths.reserve(requests.size());
+        for (const ZoneFileRequest& request : requests)
+            paths.push_back(request.path);
+        // Stamps taken before the files are read, so that a change while reading shows later.
+        stamps = files.stamps(paths);
+    }
+    if (stamps.size() != requests.size())
+        stamps.assign(requests.size(), std::nullopt);
     // Files already held or read, by device and inode.
     std::set<std::pair<std::uint64_t, std::uint64_t>> claimed;
     const auto claim = [&claimed](const FileIdentity& id) { claimed.emplace(id.device, id.inode); };
@@ -112,8 +163,11 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::string& regist
             continue;
         }
         claim(*identity.value());
-        reads.push_back(
-            readZoneText(request.entry, request.filename, files.readText(request.path), stamps[i]));
+        if (look)
+            reads.push_back(reportZoneText(request, files.readText(request.path), look));
+        else
+            reads.push_back(
+                readZoneText(request.entry, request.filename, files.readText(request.path), stamps[i]));
     }
     return reads;
 }
@@ -122,27 +176,10 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::string& regist
 
 ZoneRead readZoneText(const Json& entry, const std::string& filename, const Result<std::string>& text,
                       std::optional<FileStamp> stamp) {
-    ZoneRead read;
+    ZoneRead read = checkZoneText(entry, filename, text);
     read.stamp = stamp;
-    if (!text.ok()) {
-        read.readFailed = true;
-        read.error = messages::kReadFailed + text.error();
-        return read;
-    }
-    read.textRead = true;
-    read.hash = textHash(text.value());
-    auto document = parseDocument(text.value());
-    if (!document) {
-        read.error = messages::invalidJson(filename);
-        return read;
-    }
-    auto issues = validateZone(entryName(entry), filename, *document);
-    if (!issues) {
-        read.error = messages::invalidJson(filename);
-        return read;
-    }
-    read.document = std::make_shared<const Json>(std::move(*document));
-    read.issues = std::move(*issues);
+    if (read.textRead)
+        read.hash = textHash(text.value());
     return read;
 }
 
@@ -205,11 +242,11 @@ void Workspace::Impl::loadFreedDuplicates(const Finish& finish) {
 
 // --- opening and creating ------------------------------------------------------
 
-void Workspace::Impl::runOpen(const Finish& finish) {
+void Workspace::Impl::runOpen(const Finish& finish, const DocumentLook& look) {
     host.chooseFolder(
         messages::kOpenTitle,
-        queue.deliver<Result<std::optional<std::string>>>([this, finish](
-                                                              Result<std::optional<std::string>> chosen) {
+        queue.deliver<Result<std::optional<std::string>>>([this, finish,
+                                                           look](Result<std::optional<std::string>> chosen) {
             if (!chosen.ok()) {
                 setError(messages::kOpenFailed + chosen.error());
                 return finish();
@@ -218,7 +255,7 @@ void Workspace::Impl::runOpen(const Finish& finish) {
                 return finish();
             const std::string folder = *chosen.value();
             withFiles([path = registryPath(folder)](FileSystem& fs) { return readRegistryFile(fs, path); },
-                      [this, folder, finish](RegistryRead read) {
+                      [this, folder, finish, look](RegistryRead read) {
                           if (!read.found.ok()) {
                               setError(messages::kOpenFailed + read.found.error());
                               return finish();
@@ -235,13 +272,14 @@ void Workspace::Impl::runOpen(const Finish& finish) {
                               setError(messages::kInvalidRegistry);
                               return finish();
                           }
-                          showRegistry(folder, read.registry, read.hash, read.stamp, finish);
+                          showRegistry(folder, read.registry, read.hash, read.stamp, finish, look);
                       });
         }));
 }
 
 void Workspace::Impl::showRegistry(const std::string& folder, const std::shared_ptr<const Json>& registry,
-                                   std::uint64_t hash, std::optional<FileStamp> stamp, const Finish& finish) {
+                                   std::uint64_t hash, std::optional<FileStamp> stamp, const Finish& finish,
+                                   const DocumentLook& look) {
     showProject(folder, registry);
     const std::string path = registryPath(folder);
     files.rememberRead(path, hash, stamp);
@@ -249,15 +287,17 @@ void Workspace::Impl::showRegistry(const std::string& folder, const std::shared_
     notify();
     const std::uint64_t gen = generation;
     // What interrupted saves left in the folder goes first; the zones load next.
-    loadZones(folder, planLoad(folder, *registry, state.entryKeys, {}), true,
-              [this, finish, gen](std::optional<LoadedZones> zones) {
-                  if (!zones || gen != generation)
-                      return finish(); // the project was closed meanwhile
-                  replaceZones(std::move(*zones));
-                  notify();
-                  report(messages::kEventProjectOpened);
-                  finish();
-              });
+    loadZones(
+        folder, planLoad(folder, *registry, state.entryKeys, {}), true,
+        [this, finish, gen](std::optional<LoadedZones> zones) {
+            if (!zones || gen != generation)
+                return finish(); // the project was closed meanwhile
+            replaceZones(std::move(*zones));
+            notify();
+            report(messages::kEventProjectOpened);
+            finish();
+        },
+        look);
 }
 
 std::vector<EntryPlan> Workspace::Impl::planLoad(const std::string& folder, const Json& registry,
@@ -305,12 +345,12 @@ std::vector<EntryPlan> Workspace::Impl::planLoad(const std::string& folder, cons
 }
 
 void Workspace::Impl::loadZones(const std::string& folder, std::vector<EntryPlan> plans, bool cleanFolder,
-                                std::function<void(std::optional<LoadedZones>)> then) {
+                                std::function<void(std::optional<LoadedZones>)> then, DocumentLook look) {
     std::vector<ZoneFileRequest> requests;
     std::vector<std::string> keptPaths;
     for (const EntryPlan& plan : plans) {
         if (plan.kind == EntryPlan::Kind::Load)
-            requests.push_back({plan.entry, plan.filename, plan.path});
+            requests.push_back({plan.entry, plan.key, plan.filename, plan.path});
         if (plan.kind == EntryPlan::Kind::Kept)
             if (const std::string* filename = entryFilename(plan.entry))
                 keptPaths.push_back(pathOf(folder, *filename));
@@ -321,13 +361,14 @@ void Workspace::Impl::loadZones(const std::string& folder, std::vector<EntryPlan
     count->generation = gen;
     loading = count;
     withFiles(
-        [folder, cleanFolder, count, keptPaths = std::move(keptPaths),
-         requests = std::move(requests)](FileSystem& fs) {
+        [folder, cleanFolder, count, keptPaths = std::move(keptPaths), requests = std::move(requests),
+         look](FileSystem& fs) {
             if (cleanFolder)
                 fs.removeSaveLeftovers(folder);
-            return readZoneFiles(fs, registryPath(folder), keptPaths, requests, *count);
+            return readZoneFiles(fs, registryPath(folder), keptPaths, requests, *count, look);
         },
-        [this, gen, count, plans = std::move(plans), then = std::move(then)](std::vector<ZoneRead> reads) {
+        [this, gen, count, plans = std::move(plans), then = std::move(then),
+         reported = static_cast<bool>(look)](std::vector<ZoneRead> reads) {
             if (loading == count)
                 loading.reset();
             if (gen != generation)
@@ -351,10 +392,13 @@ void Workspace::Impl::loadZones(const std::string& folder, std::vector<EntryPlan
                     zones.entries().emplace_back(plan.id, std::move(zone));
                     break;
                 }
-                case EntryPlan::Kind::Load:
+                case EntryPlan::Kind::Load: {
+                    ZoneRead& read = reads.at(next++);
                     zones.entries().emplace_back(plan.id,
-                                                 takeZone(plan.entry, plan.key, plan.path, reads.at(next++)));
+                                                 reported ? reportedZone(plan.entry, plan.key, read)
+                                                          : takeZone(plan.entry, plan.key, plan.path, read));
                     break;
+                }
                 }
             }
             then(std::move(zones));

@@ -258,6 +258,14 @@ void Workspace::openProject(std::function<void()> done) {
                           std::move(done));
 }
 
+void Workspace::openProjectToReport(DocumentLook look, std::function<void()> done) {
+    if (!look)
+        look = [](EntryKey, const Json&) {};
+    m_impl->queue.enqueue([impl = m_impl.get(), look = std::move(look)](
+                              const Impl::Finish& finish) { impl->runOpen(finish, look); },
+                          std::move(done));
+}
+
 void Workspace::createProject(std::function<void()> done) {
     m_impl->queue.enqueue([impl = m_impl.get()](const Impl::Finish& finish) { impl->runCreate(finish); },
                           std::move(done));

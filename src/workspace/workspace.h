@@ -36,6 +36,17 @@ class Workspace {
     // Folder operations; `done`, when given, runs once the operation has
     // finished (successfully or not).
     void openProject(std::function<void()> done = {});
+    // A look at one zone document as a load reads it, with the key of its
+    // registry entry.
+    using DocumentLook = std::function<void(EntryKey, const Json&)>;
+    // Opens the project as openProject does, for a report made in one pass
+    // (norel-check): each zone document is handed to `look` as it is read,
+    // on the thread of the file job, and then let go, so that a project of
+    // any size is never held whole. The zones come as openProject gives
+    // them, with their entries, issues and load errors, but without their
+    // documents (`data` is null), and nothing is remembered of the zone
+    // files: such a project is to be reported on, not edited or saved.
+    void openProjectToReport(DocumentLook look, std::function<void()> done = {});
     void createProject(std::function<void()> done = {});
     void saveProject(std::function<void()> done = {});
     void addZone(const std::string& name, const std::string& icon, std::function<void()> done = {});

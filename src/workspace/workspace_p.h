@@ -102,6 +102,7 @@ std::optional<std::size_t> entryOnDisk(const Json& registry, const std::string* 
 
 struct Workspace::Impl {
     using Finish = OperationQueue::Finish;
+    using DocumentLook = Workspace::DocumentLook;
 
     Impl(HostServices& h, Scheduler& s, EventReporter& r);
 
@@ -193,11 +194,13 @@ struct Workspace::Impl {
 
     // --- opening, creating and loading (project_loading.cpp) ----------------
 
-    void runOpen(const Finish& finish);
+    // With `look` set, the zones load as Workspace::openProjectToReport says.
+    void runOpen(const Finish& finish, const DocumentLook& look = {});
     void runCreate(const Finish& finish);
     // Shows the registry read, then loads its zones.
     void showRegistry(const std::string& folder, const std::shared_ptr<const Json>& registry,
-                      std::uint64_t hash, std::optional<FileStamp> stamp, const Finish& finish);
+                      std::uint64_t hash, std::optional<FileStamp> stamp, const Finish& finish,
+                      const DocumentLook& look);
     // The plan of each entry of a registry about to be loaded: `keys` one per
     // entry, `kept` the zones that stay as they are, by entry key.
     std::vector<EntryPlan> planLoad(const std::string& folder, const Json& registry,
@@ -205,9 +208,11 @@ struct Workspace::Impl {
                                     const std::map<EntryKey, LoadedZonePtr>& kept) const;
     // Removes what interrupted saves left (with `cleanFolder`), then reads
     // every zone file the plans load, in one job; `then` gets the zones, or
-    // nothing when the project was closed meanwhile.
+    // nothing when the project was closed meanwhile. With `look` set, each
+    // document read goes to it in the job and is not kept, and nothing is
+    // remembered of the zone files.
     void loadZones(const std::string& folder, std::vector<EntryPlan> plans, bool cleanFolder,
-                   std::function<void(std::optional<LoadedZones>)> then);
+                   std::function<void(std::optional<LoadedZones>)> then, DocumentLook look = {});
     // Loads the entries left out as a second entry of their id that are now
     // the first of it (the other one was deleted or given another id); the
     // other zones stay as they are.

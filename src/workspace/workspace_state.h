@@ -26,7 +26,7 @@ using EntryKey = std::uint64_t;
 struct LoadedZone {
     Json config;                             // the zone's registry entry
     EntryKey entryKey = 0;                   // the key of that entry
-    std::shared_ptr<const Json> data;        // the zone document; null when not loaded
+    std::shared_ptr<const Json> data;        // the zone document; null when not loaded, or opened to report
     std::shared_ptr<const IssueList> errors; // never null; empty when not loaded
     bool isLoaded = false;
     std::optional<std::string> loadError; // set only when the zone is not loaded
