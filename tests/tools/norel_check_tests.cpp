@@ -437,4 +437,60 @@ TEST_F(NorelCheckTest, JoinReportSkipsZonesThatDidNotLoadAndKeepsTheUnusableExit
     EXPECT_EQ(unusable.out, "");
 }
 
+// Zones that do not load (a missing file, a later entry of an id, a file
+// reached through a link, invalid JSON) keep their places: the report names
+// them, and the joins of the zones after them are listed under their own ids.
+TEST_F(NorelCheckTest, ZonesThatDoNotLoadKeepThePlacesOfTheOthersInBothReports) {
+    writeRegistry(
+        Json::array({entry(1, "Absent", "Absent"), entry(2, "Salon", "Salon"), entry(2, "Copie", "Copie"),
+                     entry(3, "Lien", "Lien"), entry(4, "Cassé", "Casse"), entry(5, "Cuisine", "Cuisine")}));
+    writeFile("Salon.json", zoneWith(2, "ws://hub", {{"lights", {light("Plafond", 5, 6, 7)}}},
+                                     {{"power_on", 1}, {"power_off", 2}})
+                                .dump(2));
+    writeFile("Copie.json", zoneWith(2, "ws://hub", {{"lights", {light("Copie", 5, 6, 7)}}}).dump(2));
+    fs::create_symlink("Salon.json", root() / "Lien.json");
+    writeFile("Casse.json", "{ not json");
+    writeFile("Cuisine.json", zoneWith(5, "ws://hub", {{"lights", {light("Applique", 8, 6, 9)}}},
+                                       {{"power_on", 3}, {"power_off", 4}})
+                                  .dump(2));
+    struct Case {
+        QStringList args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{},
+         "Zone 1: Absent (Absent.json)\n"
+         "  error Absent: Fichier Absent.json introuvable\n"
+         "Zone 2: Salon (Salon.json)\n"
+         "Zone 2: Copie (Copie.json)\n"
+         "  error Copie: ID 2 en double : zone non chargée\n"
+         "Zone 3: Lien (Lien.json)\n"
+         "  error Lien: Fichier Lien.json déjà utilisé par une autre zone\n"
+         "Zone 4: Cassé (Casse.json)\n"
+         "  error Cassé: JSON invalide dans Casse.json\n"
+         "Zone 5: Cuisine (Cuisine.json)\n"
+         "4 errors, 0 warnings\n"},
+        {{QStringLiteral("--joins")},
+         "ZONE  NAME     KIND    INDEX  DEVICE    GROUP    COMMAND    JOIN\n"
+         "2     Salon    global  -                digital  power_on   1\n"
+         "2     Salon    global  -                digital  power_off  2\n"
+         "2     Salon    lights  0      Plafond   digital  power_on   5\n"
+         "2     Salon    lights  0      Plafond   digital  power_off  6\n"
+         "2     Salon    lights  0      Plafond   ushort   intensity  7\n"
+         "5     Cuisine  global  -                digital  power_on   3\n"
+         "5     Cuisine  global  -                digital  power_off  4\n"
+         "5     Cuisine  lights  0      Applique  digital  power_off  6\n"
+         "5     Cuisine  lights  0      Applique  digital  power_on   8\n"
+         "5     Cuisine  lights  0      Applique  ushort   intensity  9\n"
+         "10 joins, 1 conflict\n"
+         "conflict: digital 6 on ws://hub: Salon #2 lights[0].power_off, Cuisine #5 lights[0].power_off\n"},
+    };
+    for (const Case& c : cases) {
+        const CheckRun run = runCheck(c.args + QStringList{folder()});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 } // namespace

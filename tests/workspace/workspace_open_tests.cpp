@@ -385,6 +385,80 @@ TEST_F(WorkspaceTest, EntriesWhoseFilesAreLinkedToOneFileLoadOnlyTheFirst) {
     }
 }
 
+// Opened to report, a project gives the zones an open gives, whatever keeps
+// one from loading, without their documents: each goes to the look, once,
+// with its entry's key, in registry order.
+TEST_F(WorkspaceTest, OpeningToReportGivesTheZonesOfAnOpenAndLooksAtEachDocument) {
+    TempDir outside;
+    outside.write("Dehors.json", writeDocument(zoneDocument(8, "Dehors")));
+    Json salon = zoneDocument(1, "Salon");
+    salon["devices"]["lights"] = Json::parse(
+        R"([{"is_rgb": false, "commands": {"digital": {"power_on": 1, "power_off": null}, "ushort": {}}}])");
+    writeRegistry(Json::array(
+        {entry(1, "Salon", "Salon"), entry(2, "Absent", "Absent"), entry(3, "Broken", "Broken"),
+         entry(4, "Lien", "Lien"), entry(1, "Copie", "Copie"), entry(5, "Registre", "Registre"),
+         entry(6, "Unreadable", "Unreadable"), entry(7, "Unknown", "Unknown"), entry(8, "Dehors", "Dehors"),
+         Json{{"name", "no id"}, {"filename", "Fine"}}, entry(10, "Bad", "../Fine"),
+         entry(11, "Unwalkable", "Unwalkable"), entry(9, "Fine", "Fine")}));
+    writeZone("Salon", salon);
+    dir.write("Broken.json", "{\"zone_id\": 3,");
+    std::filesystem::create_symlink("Salon.json", dir.file("Lien.json"));
+    writeZone("Copie", zoneDocument(1, "Copie"));
+    std::filesystem::create_symlink("zones.config.json", dir.file("Registre.json"));
+    writeZone("Unreadable", zoneDocument(6, "x"));
+    writeZone("Unknown", zoneDocument(7, "x"));
+    std::filesystem::create_symlink(outside.file("Dehors.json"), dir.file("Dehors.json"));
+    dir.write("Unwalkable.json", "{\"zone_id\": 11, \"room_name\": 5}");
+    writeZone("Fine", zoneDocument(9, "Fine"));
+    host.failOn(Call::ReadTextFile, "/Unreadable.json", "read boom");
+    host.failOn(Call::FileExists, "/Unknown.json", "exists boom");
+
+    open();
+    const LoadedZones opened = state().loadedZones;
+    std::vector<std::string> loadErrors;
+    for (const auto& [id, zone] : opened)
+        loadErrors.push_back(zone->loadError.value_or("loaded"));
+    const std::string invalidEntry = "Nom de fichier invalide dans zones.config.json";
+    EXPECT_THAT(loadErrors,
+                ElementsAre("loaded", "Fichier Absent.json introuvable", "JSON invalide dans Broken.json",
+                            "Fichier Lien.json déjà utilisé par une autre zone",
+                            "ID 1 en double : zone non chargée", invalidEntry, "Erreur de lecture: read boom",
+                            "Erreur de lecture: exists boom",
+                            "Erreur de lecture: forbidden path: " + dir.file("Dehors.json"), invalidEntry,
+                            "JSON invalide dans Unwalkable.json", "loaded"));
+    ASSERT_FALSE(opened.find(1)->errors->empty());
+
+    std::vector<std::pair<EntryKey, Json>> looked;
+    workspace.openProjectToReport(
+        [&](EntryKey key, const Json& document) { looked.emplace_back(key, document); });
+    host.releaseAll();
+    EXPECT_EQ(state().currentView, "editor");
+    EXPECT_FALSE(state().error);
+    const LoadedZones& reported = state().loadedZones;
+    ASSERT_EQ(reported.size(), opened.size());
+    std::size_t nextLook = 0;
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        const auto& [id, before] = opened.entries()[i];
+        const auto& [reportedId, zone] = reported.entries()[i];
+        SCOPED_TRACE(before->config.dump());
+        EXPECT_EQ(reportedId, id);
+        EXPECT_EQ(zone->config, before->config);
+        EXPECT_EQ(zone->isLoaded, before->isLoaded);
+        EXPECT_EQ(zone->loadError, before->loadError);
+        EXPECT_EQ(zone->duplicateId, before->duplicateId);
+        EXPECT_EQ(*zone->errors, *before->errors);
+        EXPECT_FALSE(zone->data);
+        if (!before->isLoaded)
+            continue;
+        ASSERT_LT(nextLook, looked.size());
+        EXPECT_EQ(looked[nextLook].first, zone->entryKey);
+        EXPECT_EQ(looked[nextLook].second, *before->data);
+        ++nextLook;
+    }
+    EXPECT_EQ(nextLook, looked.size());
+    EXPECT_EQ(nextLook, 2u); // Salon and Fine
+}
+
 TEST_F(WorkspaceTest, MalformedEntriesNeverCrashAndStayInTheRegistry) {
     const Json zones = Json::parse(R"([
         5, "text", null, [],
