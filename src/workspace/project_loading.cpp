@@ -93,6 +93,32 @@ ZoneRead reportZoneText(const ZoneFileRequest& request, const Result<std::string
     return read;
 }
 
+// Reads one zone file; for a report when `look` is set.
+ZoneRead readZoneFile(FileSystem& files, const ZoneFileRequest& request, std::optional<FileStamp> stamp,
+                      const Workspace::DocumentLook& look) {
+    const Result<std::string> text = files.readText(request.path);
+    return look ? reportZoneText(request, text, look)
+                : readZoneText(request.entry, request.filename, text, stamp);
+}
+
+// The stamps of the zone files, one per request, taken before they are read
+// so that a change while reading shows later; none for a report, which
+// remembers nothing of the files.
+std::vector<std::optional<FileStamp>>
+stampsBeforeReading(FileSystem& files, const std::vector<ZoneFileRequest>& requests, bool report) {
+    std::vector<std::optional<FileStamp>> stamps;
+    if (!report) {
+        std::vector<std::string> paths;
+        paths.reserve(requests.size());
+        for (const ZoneFileRequest& request : requests)
+            paths.push_back(request.path);
+        stamps = files.stamps(paths);
+    }
+    if (stamps.size() != requests.size())
+        stamps.assign(requests.size(), std::nullopt);
+    return stamps;
+}
+
 // The zone a read for a report gives, the read's issues taken.
 LoadedZonePtr reportedZone(const Json& entry, EntryKey key, ZoneRead& read) {
     if (read.error)
@@ -113,17 +139,8 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::string& regist
                                     const std::vector<std::string>& keptPaths,
                                     const std::vector<ZoneFileRequest>& requests, ZoneLoadCount& count,
                                     const Workspace::DocumentLook& look) {
-    std::vector<std::optional<FileStamp>> stamps;
-    if (!look) {
-        std::vector<std::string> paths;
-        paths.reserve(requests.size());
-        for (const ZoneFileRequest& request : requests)
-            paths.push_back(request.path);
-        // Stamps taken before the files are read, so that a change while reading shows later.
-        stamps = files.stamps(paths);
-    }
-    if (stamps.size() != requests.size())
-        stamps.assign(requests.size(), std::nullopt);
+    const std::vector<std::optional<FileStamp>> stamps =
+        stampsBeforeReading(files, requests, static_cast<bool>(look));
     // Files already held or read, by device and inode.
     std::set<std::pair<std::uint64_t, std::uint64_t>> claimed;
     const auto claim = [&claimed](const FileIdentity& id) { claimed.emplace(id.device, id.inode); };
@@ -163,11 +180,7 @@ std::vector<ZoneRead> readZoneFiles(FileSystem& files, const std::string& regist
             continue;
         }
         claim(*identity.value());
-        if (look)
-            reads.push_back(reportZoneText(request, files.readText(request.path), look));
-        else
-            reads.push_back(
-                readZoneText(request.entry, request.filename, files.readText(request.path), stamps[i]));
+        reads.push_back(readZoneFile(files, request, stamps[i], look));
     }
     return reads;
 }
@@ -360,15 +373,16 @@ void Workspace::Impl::loadZones(const std::string& folder, std::vector<EntryPlan
     count->total = requests.size();
     count->generation = gen;
     loading = count;
+    const bool reported = static_cast<bool>(look);
     withFiles(
         [folder, cleanFolder, count, keptPaths = std::move(keptPaths), requests = std::move(requests),
-         look](FileSystem& fs) {
+         look = std::move(look)](FileSystem& fs) {
             if (cleanFolder)
                 fs.removeSaveLeftovers(folder);
             return readZoneFiles(fs, registryPath(folder), keptPaths, requests, *count, look);
         },
-        [this, gen, count, plans = std::move(plans), then = std::move(then),
-         reported = static_cast<bool>(look)](std::vector<ZoneRead> reads) {
+        [this, gen, count, reported, plans = std::move(plans),
+         then = std::move(then)](std::vector<ZoneRead> reads) {
             if (loading == count)
                 loading.reset();
             if (gen != generation)
