@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
@@ -137,8 +138,12 @@ void BM_OpenProject100x50Uncached(benchmark::State& state) {
 BENCHMARK(BM_OpenProject100x50Uncached)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One edit (outside the clock) sets the unsaved flag; the save writes the
-// registry and every loaded zone.
-void BM_SaveProject100x50(benchmark::State& state) {
+// registry and every loaded zone. With `pauseMs`, the window's event loop runs
+// that long after each save (outside the clock), as it does while a person
+// edits between two saves: the look that follows the save's own file events
+// comes then. Without, the saves follow one another at once, and each one
+// reads again every file the one before wrote.
+void saveProject100x50(benchmark::State& state, int pauseMs) {
     TempDir dir;
     writeProject(dir);
     platform::QtHostServices host = makeHost(dir);
@@ -157,9 +162,23 @@ void BM_SaveProject100x50(benchmark::State& state) {
             secondsUntilDone([&](std::function<void()> done) { workspace.saveProject(std::move(done)); }));
         if (workspace.state().error || workspace.state().hasUnsavedChanges)
             state.SkipWithError("the save failed");
+        if (pauseMs > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(pauseMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
     }
 }
+
+void BM_SaveProject100x50(benchmark::State& state) {
+    saveProject100x50(state, 500);
+}
 BENCHMARK(BM_SaveProject100x50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SaveProject100x50BackToBack(benchmark::State& state) {
+    saveProject100x50(state, 0);
+}
+BENCHMARK(BM_SaveProject100x50BackToBack)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What one request costs the workspace beyond the file work itself: to the
 // worker and back through the event loop.

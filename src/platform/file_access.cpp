@@ -11,9 +11,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#elif defined(__APPLE__)
+#include <sys/mount.h>
+#endif
 
 namespace norel::platform {
 
@@ -29,6 +35,40 @@ constexpr std::string_view kWithError = kErrorJoin;
 constexpr std::string_view kFileTooLarge = kFileTooLargeReason;
 
 constexpr int kTempNameAttempts = 16;
+
+// How long after its last change a file's time can be trusted where the file
+// system keeps times to the nanosecond from the system's clock: the time of a
+// later change then differs once a clock tick (at most 10 ms) has passed.
+constexpr std::int64_t kFineStampSettledNs = std::int64_t{100} * 1000 * 1000;
+
+// Whether the file system holding `path` is a local one that keeps a file's
+// times to the nanosecond, by its type as the system names it. Network file
+// systems, FAT and those not known here keep the coarsest step.
+bool keepsFineTimes(const std::string& path) {
+#if defined(__linux__)
+    struct statfs info {};
+    if (::statfs(path.c_str(), &info) != 0)
+        return false;
+    switch (static_cast<std::uint32_t>(info.f_type)) {
+    case 0xEF53U:     // ext4 (and ext2 and ext3, whose times may be whole seconds)
+    case 0x58465342U: // XFS
+    case 0x9123683EU: // Btrfs
+    case 0x01021994U: // tmpfs
+    case 0xF2F52010U: // F2FS
+    case 0x2FC12FC1U: // ZFS
+    case 0x794C7630U: // overlay (the times of the disk below)
+        return true;
+    default:
+        return false;
+    }
+#elif defined(__APPLE__)
+    struct statfs info {};
+    return ::statfs(path.c_str(), &info) == 0 && std::string_view(info.f_fstypename) == "apfs";
+#else
+    (void)path;
+    return false;
+#endif
+}
 
 // A fresh number for a temporary name, per thread.
 std::uint64_t randomNumber() {
@@ -352,7 +392,7 @@ std::vector<std::optional<FileStamp>> FileAccess::stamps(const std::vector<std::
     return found;
 }
 
-std::optional<FileStamp> FileAccess::stampOf(const std::string& path) const {
+std::optional<FileStamp> FileAccess::stampOf(const std::string& path) {
     const Result<std::string> entry = m_granted.check(path);
     struct stat info {};
     if (!entry.ok() || ::stat(entry.value().c_str(), &info) != 0)
@@ -368,10 +408,17 @@ std::optional<FileStamp> FileAccess::stampOf(const std::string& path) const {
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t nowNs =
         static_cast<std::int64_t>(now.tv_sec) * 1000000000 + static_cast<std::int64_t>(now.tv_nsec);
-    return FileStamp{
-        static_cast<std::int64_t>(info.st_size), modifiedNs,
-        FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
-        nowNs - modifiedNs >= kStampSettledNs};
+    const auto device = static_cast<std::uint64_t>(info.st_dev);
+    auto fine = m_fineTimes.find(device);
+    if (fine == m_fineTimes.end())
+        fine = m_fineTimes.emplace(device, keepsFineTimes(entry.value())).first;
+    // A time without a part of a second may come from a disk that keeps
+    // whole seconds (ext3): it settles after the coarsest step.
+    const std::int64_t settleNs =
+        fine->second && modified.tv_nsec != 0 ? kFineStampSettledNs : kStampSettledNs;
+    return FileStamp{static_cast<std::int64_t>(info.st_size), modifiedNs,
+                     FileIdentity{device, static_cast<std::uint64_t>(info.st_ino)},
+                     nowNs - modifiedNs >= settleNs};
 }
 
 Result<std::string> FileAccess::readText(const std::string& path) {

@@ -4,9 +4,11 @@
 #include "platform/granted_folders.h"
 #include "ports/file_system.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace norel::platform {
@@ -33,9 +35,12 @@ class FileAccess final : public FileSystem {
     void removeSaveLeftovers(const std::string& folder) override;
 
   private:
-    std::optional<FileStamp> stampOf(const std::string& path) const;
+    std::optional<FileStamp> stampOf(const std::string& path);
 
     const GrantedFolders& m_granted;
+    // By device: whether its file system keeps times to the nanosecond (see
+    // stampOf). Only the thread that runs the file work reaches it.
+    std::unordered_map<std::uint64_t, bool> m_fineTimes;
 };
 
 } // namespace norel::platform

@@ -486,6 +486,38 @@ TEST_F(HostServicesTest, StampsGiveSizeAndTimeAndNothingForAMissingOrForbiddenFi
     EXPECT_NE(aged.value().front(), found.value()[0]);
 }
 
+// A time is trusted once no later change can share it: after a tenth of a
+// second where the disk keeps times to the nanosecond, after two seconds
+// where a time holds whole seconds (the coarsest disks).
+TEST_F(HostServicesTest, AStampSettlesAfterTheStepOfItsDisksTimes) {
+    chooseProject();
+    const std::string file = m_project + "/A.json";
+    writeBytes(file, "abc");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    if (info.st_mtim.tv_nsec == 0)
+        GTEST_SKIP() << "this disk keeps whole seconds";
+    struct timespec now {};
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
+    const struct {
+        std::int64_t agoNs;
+        long nanoseconds; // of the time set
+        bool settled;
+    } cases[] = {
+        {std::int64_t{500} * 1000 * 1000, 123456789, true},
+        {std::int64_t{200} * 1000 * 1000, 0, false},
+        {std::int64_t{3} * 1000 * 1000 * 1000, 0, true},
+    };
+    for (const auto& c : cases) {
+        const std::int64_t at = (std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec - c.agoNs) / 1000000000;
+        const struct timespec times[2] = {{at, c.nanoseconds}, {at, c.nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        const auto found = stamps({file});
+        ASSERT_TRUE(found.ok() && found.value().front());
+        EXPECT_EQ(found.value().front()->settled, c.settled) << c.agoNs << " ns ago, " << c.nanoseconds;
+    }
+}
+
 // The watcher tells of a file written in place, of one replaced by renaming
 // another over it (and keeps watching the new one), and of one added.
 TEST_F(HostServicesTest, TheWatcherTellsOfChangesAndFollowsReplacedFiles) {
