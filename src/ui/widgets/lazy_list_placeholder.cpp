@@ -2,6 +2,7 @@
 
 #include "ui/widgets/lazy_list.h"
 
+#include <QEvent>
 #include <QFocusEvent>
 
 namespace norel::ui {
@@ -34,6 +35,17 @@ QSize LazyListPlaceholder::sizeHint() const {
 QSize LazyListPlaceholder::minimumSizeHint() const {
     const QWidget* like = m_list.itemLike(m_shape);
     return like ? like->minimumSizeHint() : QSize();
+}
+
+bool LazyListPlaceholder::event(QEvent* event) {
+    // It draws nothing, so the style has nothing to set up: a list of
+    // thousands of places would otherwise pay the style sheet's matching
+    // and memory for each of them as it shows.
+    if (event->type() == QEvent::Polish) {
+        setAttribute(Qt::WA_WState_Polished);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void LazyListPlaceholder::focusInEvent(QFocusEvent* event) {

@@ -22,6 +22,7 @@ class LazyListPlaceholder : public QWidget {
     QSize minimumSizeHint() const override;
 
   protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
   private:
