@@ -321,23 +321,27 @@ QWidget* NavigationTree::activeRow() {
     return nullptr;
 }
 
+void NavigationTree::makeRowForKey(int key) {
+    if (m_zones.empty())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    const std::optional<std::size_t> place = placeOfRow(focus);
+    const ZoneRows* zone = place ? &m_zones[*place] : nullptr;
+    const bool lastRowOfZone =
+        zone && focus == (zone->deviceRows.empty() ? zone->row : zone->deviceRows.back().second);
+    if (key == Qt::Key_Down && focus == m_root)
+        makeNodeNow(0);
+    else if (key == Qt::Key_Down && lastRowOfZone)
+        makeNodeNow(*place + 1);
+    else if (key == Qt::Key_Up && zone && focus == zone->row && *place > 0)
+        makeNodeNow(*place - 1);
+    else if (key == Qt::Key_End)
+        makeNodeNow(m_zones.size() - 1);
+}
+
 void NavigationTree::keyPressEvent(QKeyEvent* event) {
-    // The row the key moves to is made first when its zone's node is not yet.
-    if (event->modifiers() == Qt::NoModifier && !m_zones.empty()) {
-        QWidget* focus = QApplication::focusWidget();
-        const std::optional<std::size_t> place = placeOfRow(focus);
-        const ZoneRows* zone = place ? &m_zones[*place] : nullptr;
-        const bool lastRowOfZone =
-            zone && focus == (zone->deviceRows.empty() ? zone->row : zone->deviceRows.back().second);
-        if (event->key() == Qt::Key_Down && focus == m_root)
-            makeNodeNow(0);
-        else if (event->key() == Qt::Key_Down && lastRowOfZone)
-            makeNodeNow(*place + 1);
-        else if (event->key() == Qt::Key_Up && zone && focus == zone->row && *place > 0)
-            makeNodeNow(*place - 1);
-        else if (event->key() == Qt::Key_End)
-            makeNodeNow(m_zones.size() - 1);
-    }
+    if (event->modifiers() == Qt::NoModifier)
+        makeRowForKey(event->key());
     const auto rows = rowsInOrder();
     const auto current =
         std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.first->hasFocus(); });

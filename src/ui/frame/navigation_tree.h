@@ -115,6 +115,8 @@ class NavigationTree : public QWidget {
     bool syncZone(ZoneRows& rows, const Json& entry);
     // The list's pass: the nodes due are made, every made one drawn.
     void syncNodes();
+    // The row the key moves the focus to, made first when its zone's node is not yet.
+    void makeRowForKey(int key);
     // The node of the zone at this place, made now when it is not yet.
     void makeNodeNow(std::size_t index);
     // The place of the zone whose node holds this row, if any.

@@ -197,8 +197,11 @@ TEST_F(KeyboardTest, TheRowsOfALongTreeAreMadeWhereverTheKeysTheViewOrAJumpGo) {
     std::string entries;
     for (int id = 1; id <= zones; ++id) {
         const std::string file = "Zone" + std::to_string(id);
-        entries += (id > 1 ? ",\n" : "") + std::string(R"({ "id": )") + std::to_string(id) +
-                   R"(, "name": ")" + file + R"(", "filename": ")" + file + R"(", "icon": "sofa.fill" })";
+        entries += id > 1 ? ",\n" : "";
+        entries += R"({ "id": )" + std::to_string(id);
+        entries += R"(, "name": ")" + file;
+        entries += R"(", "filename": ")" + file;
+        entries += R"(", "icon": "sofa.fill" })";
         dir.write(file + ".json", id == withIssues ? kZoneWithIssues : kCleanZone);
     }
     writeRegistry(entries);
