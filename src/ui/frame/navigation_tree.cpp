@@ -435,9 +435,15 @@ bool NavigationTree::syncZone(ZoneRows& rows, const Json& entry) {
         setTextIfDifferent(row->label(), text);
         setRole(row, QStringLiteral("active"), selected == kind.selection);
     }
-    if (rows.loadError && loadFailed)
-        setTextIfDifferent(rows.loadError, toQString(text::warningPrefix) + toQString(*loaded->loadError));
-    return true;
+    // Only the load error's lines can change a node's height: its rows and
+    // badges keep theirs whatever they show.
+    bool heightMayChange = false;
+    if (rows.loadError && loadFailed) {
+        const QString error = toQString(text::warningPrefix) + toQString(*loaded->loadError);
+        heightMayChange = rows.loadError->text() != error;
+        setTextIfDifferent(rows.loadError, error);
+    }
+    return heightMayChange;
 }
 
 void NavigationTree::syncNodes() {
