@@ -103,6 +103,20 @@ void FrameTest::writeRegistry(const std::string& entriesJson) {
     dir.write("zones.config.json", "{\n  \"zones\": [" + entriesJson + "]\n}");
 }
 
+void FrameTest::writeNumberedZones(int count, int withIssues) {
+    std::string entries;
+    for (int id = 1; id <= count; ++id) {
+        const std::string name = "Zone" + std::to_string(id);
+        entries += id > 1 ? ",\n" : "";
+        entries += R"({ "id": )" + std::to_string(id);
+        entries += R"(, "name": ")" + name;
+        entries += R"(", "filename": ")" + name;
+        entries += R"(", "icon": "house.fill" })";
+        dir.write(name + ".json", id == withIssues ? kZoneWithIssues : kCleanZone);
+    }
+    writeRegistry(entries);
+}
+
 void FrameTest::openProject() {
     chooserAnswer = QString::fromStdString(dir.path());
     click(QStringLiteral("openProjectButton"));

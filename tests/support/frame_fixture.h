@@ -58,6 +58,9 @@ class FrameTest : public ::testing::Test {
     void writeRegistry(const std::string& entriesJson);
     // Opens the project in `dir` through the welcome screen's open button.
     void openProject();
+    // Writes a registry of zones 1 to `count`, each "Zone<id>" in "Zone<id>.json"
+    // (clean, or with issues for the id `withIssues`).
+    void writeNumberedZones(int count, int withIssues = 0);
     // A project with zone 1 "Salon" (issues) and zone 2 "Cuisine" (clean).
     void openTwoZoneProject();
 

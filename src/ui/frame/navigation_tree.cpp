@@ -243,8 +243,7 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
     const std::size_t added = shape.size() - same - sameAtEnd;
 
     // The row with the focus is made again under the same name: it takes
-    // the focus back once made. The focus leaves a node that goes without
-    // passing on to the next widget, which may lie in the content and scroll it.
+    // the focus back once made.
     QWidget* focus = QApplication::focusWidget();
     if (focus && m_zonesBox->isAncestorOf(focus))
         m_focusedRow = focus->objectName();
@@ -255,9 +254,7 @@ void NavigationTree::rebuild(const std::vector<ZoneShape>& shape) {
                            (same + removed < m_zones.size() && m_zones[same + removed].node);
     for (std::size_t k = 0; k < added; ++k)
         makeAgain[k] = k < removed ? m_zones[same + k].node != nullptr : amongMade;
-    for (std::size_t i = same; i < same + removed; ++i)
-        if (focus && m_zones[i].node && m_zones[i].node->isAncestorOf(focus))
-            focus->clearFocus();
+    // (The list takes the focus out of a node it removes.)
     m_list->removePlaces(same, removed);
     m_zones.erase(m_zones.begin() + std::ptrdiff_t(same), m_zones.begin() + std::ptrdiff_t(same + removed));
 

@@ -194,17 +194,7 @@ TEST_F(KeyboardTest, ArrowKeysDriveTheTree) {
 TEST_F(KeyboardTest, TheRowsOfALongTreeAreMadeWhereverTheKeysTheViewOrAJumpGo) {
     constexpr int zones = 300;
     constexpr int withIssues = 250;
-    std::string entries;
-    for (int id = 1; id <= zones; ++id) {
-        const std::string file = "Zone" + std::to_string(id);
-        entries += id > 1 ? ",\n" : "";
-        entries += R"({ "id": )" + std::to_string(id);
-        entries += R"(, "name": ")" + file;
-        entries += R"(", "filename": ")" + file;
-        entries += R"(", "icon": "sofa.fill" })";
-        dir.write(file + ".json", id == withIssues ? kZoneWithIssues : kCleanZone);
-    }
-    writeRegistry(entries);
+    writeNumberedZones(zones, withIssues);
     ASSERT_NO_FATAL_FAILURE(openProject());
     ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("treeZoneRow_1")) != nullptr; }));
     EXPECT_EQ(find(QStringLiteral("treeZoneRow_") + QString::number(zones)), nullptr)

@@ -661,17 +661,7 @@ TEST_F(RegistryPanelTest, AKeyAfterTheDeleteButtonEditsNothing) {
 // middle takes its own card away: the cards after it keep their fields and
 // follow their new places, and the card in its place takes the focus.
 TEST_F(RegistryPanelTest, ALongRegistryDropsTheCardOfADeletedZoneAlone) {
-    std::string entries;
-    for (int id = 1; id <= 30; ++id) {
-        const std::string name = "Zone" + std::to_string(id);
-        entries += id > 1 ? "," : "";
-        entries += R"({ "id": )" + std::to_string(id);
-        entries += R"(, "name": ")" + name;
-        entries += R"(", "filename": ")" + name;
-        entries += R"(", "icon": "house.fill" })";
-        dir.write(name + ".json", kCleanZone);
-    }
-    writeRegistry(entries);
+    writeNumberedZones(30);
     ASSERT_NO_FATAL_FAILURE(openProject());
     norel::test::ui_driver::makeEveryItem(find(QStringLiteral("zoneRegistryPanel")));
     ASSERT_NE(zoneCard(29), nullptr);
