@@ -6,11 +6,13 @@
 #include "ui/text/text_catalogue.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/lazy_list.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui::test {
 
@@ -106,9 +108,14 @@ ContentPanel* PanelTest::showPanel(SelectionType type, ZoneId zoneId) {
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    // The first cards are painted, then the next turn of a long list is made.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The first cards are painted, then the turns of a long list make those
+    // within reach of the view.
+    EXPECT_TRUE(norel::test::ui_driver::waitUntil(
+        [this] {
+            const QList<LazyList*> lists = panel->findChildren<LazyList*>();
+            return std::all_of(lists.begin(), lists.end(), [](const LazyList* l) { return l->settled(); });
+        },
+        5000));
     return panel;
 }
 

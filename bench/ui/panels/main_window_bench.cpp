@@ -253,6 +253,9 @@ Figures measure(const std::function<void()>& action, std::function<bool()> resul
     figures.events = meter.events;
     figures.layouts = meter.layouts;
     figures.paints = meter.paints;
+    if (trace)
+        std::fprintf(stderr, "  == shown %.2f ms, busy %.2f ms, idle %.2f ms\n", figures.shownMs, figures.busyMs,
+                     figures.idleMs);
     return figures;
 }
 

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace norel::ui {
 
@@ -211,16 +212,22 @@ void LazyList::sync(const Drawer& draw) {
         m_itemCostNs = clock.nsecsElapsed() / qint64(made.size());
     if (m_made < count && !m_reachMade)
         scheduleTurn();
-    m_changing = false;
     m_viewMoved = false;
     // (Only places can move without an item above the view being edited.)
+    // Should the layouts or the scroll move the view meanwhile, the places
+    // coming near it are made once this pass is over, from where the view is
+    // then: a pass run in the middle of this one would leave the anchor stale.
     if (anchor && (!made.empty() || (remeasure && m_made < count)))
         keepInView(*anchor);
+    m_changing = false;
+    const bool viewMoved = std::exchange(m_viewMoved, false);
     // An item to reveal comes into view, wherever the view was.
     if (m_revealAt && count > *m_revealAt && m_slots[*m_revealAt].item) {
         scrollIntoView(m_slots[*m_revealAt].item);
         m_revealAt.reset();
     }
+    if (viewMoved)
+        followView();
 }
 
 void LazyList::showMade(const std::vector<std::size_t>& made) {
@@ -301,7 +308,7 @@ void LazyList::keepInView(const Anchor& anchor) {
     if (anchor.index >= m_slots.size() || !m_view)
         return;
     // Laid out now, so that the view moves with the items in one paint.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layOutNow();
     const Slot& slot = m_slots[anchor.index];
     const QWidget* place = slot.item ? slot.item : slot.placeholder;
     const int moved = placeOf(place).top() - anchor.top;
@@ -317,10 +324,14 @@ std::vector<std::size_t> LazyList::itemsToMake(const QRect& view) {
         if (index < m_slots.size() && !m_slots[index].item)
             make.push_back(index);
     };
-    // The first turn makes only what fills a window, so that the list shows
-    // at once; a short list is made whole.
-    if (m_made == 0 || m_slots.size() <= m_madeAtOnce)
-        for (std::size_t i = 0; i < std::min(m_slots.size(), m_madeAtOnce); ++i)
+    // A short list is made whole. A longer one makes only its first item in
+    // its first pass, and what the view shows when the list shows, so that
+    // the list is painted at once.
+    if (m_slots.size() <= m_madeAtOnce)
+        for (std::size_t i = 0; i < m_slots.size(); ++i)
+            want(i);
+    else if (m_made == 0)
+        for (std::size_t i = 0; i < std::min(m_slots.size(), m_firstPass); ++i)
             want(i);
     for (std::size_t index : m_requested)
         want(index);
@@ -335,18 +346,30 @@ std::vector<std::size_t> LazyList::itemsToMake(const QRect& view) {
     return make;
 }
 
+void LazyList::layOutNow() {
+    // The layouts of the boxes around the list are asked for while the list's
+    // own are done, and Qt leaves the requests posted meanwhile to the next
+    // round: the list's height, and the scroll bar's range that follows it,
+    // take a few rounds.
+    for (int round = 0; round < layoutRounds; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 QRect LazyList::shownView() const {
     if (!isVisible())
         return {};
     // Where the layout will put every place before the next paint.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layOutNow();
     QWidget* frame = m_view ? m_view->viewport() : window();
     return {mapFrom(frame, QPoint(0, 0)), frame->size()};
 }
 
 std::vector<std::size_t> LazyList::placeholdersNear(const QRect& view) const {
-    // A view's height above and below it, so that an item is made before it shows.
-    const QRect near = view.adjusted(0, -view.height(), 0, view.height());
+    // A view's height above and below it, so that an item is made before it
+    // shows; before the first paint, the view alone: the next turns come
+    // right after it.
+    const int margin = m_painted ? view.height() : 0;
+    const QRect near = view.adjusted(0, -margin, 0, margin);
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < m_slots.size(); ++i)
         if (const LazyListPlaceholder* placeholder = m_slots[i].placeholder) {
@@ -457,7 +480,7 @@ void LazyList::scheduleTurn() {
     if (m_moreItemsScheduled)
         return;
     m_moreItemsScheduled = true;
-    if (m_made <= m_madeAtOnce) {
+    if (!m_painted || m_made <= m_madeAtOnce) {
         // The first items are painted before the next turn; should no
         // paint come (a hidden window), the making goes on anyway.
         m_nextTurnAfterPaint = true;
@@ -476,15 +499,29 @@ void LazyList::askNextTurnAfterPaint() {
 
 void LazyList::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    m_painted = true;
     askNextTurnAfterPaint();
+}
+
+void LazyList::fillViewBeforePaint() {
+    if (m_painted)
+        return;
+    // Where the view will be at the paint.
+    layOutNow();
+    followView();
 }
 
 void LazyList::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // What comes within reach of the view now is made in the next turns.
     m_reachMade = false;
-    if (!allMade())
+    if (!allMade()) {
         scheduleTurn();
+        // Once laid out, what the view shows is made before the first paint
+        // (a paint request comes after the events posted before it).
+        if (!m_painted)
+            QMetaObject::invokeMethod(this, &LazyList::fillViewBeforePaint, Qt::QueuedConnection);
+    }
     QAbstractScrollArea* view = nullptr;
     for (QWidget* w = parentWidget(); w && !view; w = w->parentWidget())
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->viewport()->isAncestorOf(this))

@@ -96,10 +96,13 @@ class LazyList : public QWidget {
     // The item of this place is made in the next pass.
     void makeInNextPass(std::size_t index);
     // The first `count` places are made in the list's first pass (instead of
-    // the few that fill a window of cards), and a list of no more places than
-    // that has every item made in every pass, as a plain column would: for
-    // lists of small items, of which a window shows many.
-    void setMadeAtOnce(std::size_t count) { m_madeAtOnce = count; }
+    // the first item, with what fills the view once it shows), and a list of
+    // no more places than that has every item made in every pass, as a plain
+    // column would: for lists of small items, of which a window shows many.
+    void setMadeAtOnce(std::size_t count) {
+        m_madeAtOnce = count;
+        m_firstPass = count;
+    }
     void setFocusOnRemoval(FocusOnRemoval pick) { m_focusOnRemoval = std::move(pick); }
 
   signals:
@@ -146,6 +149,10 @@ class LazyList : public QWidget {
     // Where the view is, in the list's coordinates, once laid out; empty
     // while the list is not shown.
     QRect shownView() const;
+    // Every layout asked for is done now, the list's own and those around it.
+    static void layOutNow();
+    // The places not made in the view and, once the list was painted, a
+    // view's height above and below it.
     std::vector<std::size_t> placeholdersNear(const QRect& view) const;
     // The places not made within reach of the view (turnReachViews views'
     // heights above and below it), nearest first.
@@ -154,6 +161,8 @@ class LazyList : public QWidget {
     void makeTurnItems(const QRect& view, std::vector<std::size_t>& made);
     // The view moved: the placeholders coming near it are made now.
     void followView();
+    // Until the list is painted: the items in the view are made.
+    void fillViewBeforePaint();
     static int heightOf(const QWidget* widget, int width);
     // A widget's place in the list's coordinates.
     QRect placeOf(const QWidget* widget) const;
@@ -182,15 +191,18 @@ class LazyList : public QWidget {
     bool m_changing = false;  // in a pass, or places coming or going
     bool m_viewMoved = false; // the view moved during a pass
     bool m_reachMade = false; // a turn found nothing left to make within reach
+    bool m_painted = false;   // painted at least once
     qint64 m_itemCostNs = 0;  // what an item cost in the last pass that made some
-    std::size_t m_madeAtOnce = itemsFirstTurn;
+    std::size_t m_madeAtOnce = itemsMadeWhole;
+    std::size_t m_firstPass = 1; // the places made in a longer list's first pass
 
     static constexpr std::size_t itemsPerTurn = 4;
     static constexpr int turnReachViews = 3;
     static constexpr qint64 turnBudgetNs = 8'000'000;
     static constexpr std::size_t placesPerGroup = 16;
-    static constexpr std::size_t itemsFirstTurn = 4;
+    static constexpr std::size_t itemsMadeWhole = 4;
     static constexpr int nextTurnWithoutPaintMs = 100;
+    static constexpr int layoutRounds = 3;
 };
 
 } // namespace norel::ui
