@@ -254,8 +254,8 @@ Figures measure(const std::function<void()>& action, std::function<bool()> resul
     figures.layouts = meter.layouts;
     figures.paints = meter.paints;
     if (trace)
-        std::fprintf(stderr, "  == shown %.2f ms, busy %.2f ms, idle %.2f ms\n", figures.shownMs, figures.busyMs,
-                     figures.idleMs);
+        std::fprintf(stderr, "  == shown %.2f ms, busy %.2f ms, idle %.2f ms\n", figures.shownMs,
+                     figures.busyMs, figures.idleMs);
     return figures;
 }
 
