@@ -19,6 +19,7 @@ void DirectHostServices::chooseFolder(const std::string&,
 
 void DirectHostServices::runFileJob(std::function<void(FileSystem&)> job, std::function<void()> done) {
     job(m_files);
+    m_files.dropSetAside();
     m_scheduler.runAfter(std::chrono::milliseconds(0), std::move(done));
 }
 

@@ -20,6 +20,9 @@ namespace norel::platform {
 class FileAccess final : public FileSystem {
   public:
     explicit FileAccess(const GrantedFolders& granted) : m_granted(granted) {}
+    ~FileAccess() override;
+    FileAccess(const FileAccess&) = delete;
+    FileAccess& operator=(const FileAccess&) = delete;
 
     Result<bool> exists(const std::string& path) override;
     Result<std::optional<FileIdentity>> identity(const std::string& path) override;
@@ -34,6 +37,12 @@ class FileAccess final : public FileSystem {
     Result<Unit> rename(const std::string& from, const std::string& to) override;
     void removeSaveLeftovers(const std::string& folder) override;
 
+    // Removes the second names that the last batch of writes gave the files
+    // it replaced (see writeTexts): the host calls it once the batch's answer
+    // is on its way, so that freeing the old files' space is not part of the
+    // save's time. Any other file work does it first too.
+    void dropSetAside();
+
   private:
     std::optional<FileStamp> stampOf(const std::string& path);
 
@@ -41,6 +50,7 @@ class FileAccess final : public FileSystem {
     // By device: whether its file system keeps times to the nanosecond (see
     // stampOf). Only the thread that runs the file work reaches it.
     std::unordered_map<std::uint64_t, bool> m_fineTimes;
+    std::vector<std::string> m_setAside; // the replaced files' second names
 };
 
 } // namespace norel::platform

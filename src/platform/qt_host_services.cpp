@@ -72,6 +72,8 @@ void QtHostServices::runFileJob(std::function<void(FileSystem&)> job, std::funct
         // pointer keeps this honest if that ever changes.
         if (context)
             QMetaObject::invokeMethod(context.data(), done, Qt::QueuedConnection);
+        // What a save set aside goes while its answer is being taken.
+        m_files.dropSetAside();
     });
 }
 

@@ -67,6 +67,9 @@ void FakeHost::runFileJob(std::function<void(FileSystem&)> job, std::function<vo
     perform([this, job = std::move(job), done = std::move(done)] {
         m_faulty.takeWrote();
         job(m_faulty);
+        // The app's host drops them while the answer is on its way; here the
+        // answer comes after, so that a test sees the folder as it then stays.
+        m_access.dropSetAside();
         // The real watcher tells of the host's own writes before it answers.
         if (m_faulty.takeWrote() && m_reportOwnWrites)
             reportChange();

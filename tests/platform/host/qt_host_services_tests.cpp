@@ -1,4 +1,6 @@
 #include "host_test_support.h"
+#include "platform/file_access.h"
+#include "platform/granted_folders.h"
 #include "platform/qt_host_services.h"
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -403,6 +406,8 @@ TEST_F(HostServicesTest, ABatchWriteReplacesInOrderAndStopsAtAFailure) {
 
     EXPECT_TRUE(writeAll({{a, "a1"}, {b, "b1"}, {c, "c1"}}).ok());
     EXPECT_EQ(readBytes(a) + readBytes(b) + readBytes(c), "a1b1c1");
+    // (The replaced files are dropped before the next request runs.)
+    ASSERT_TRUE(exists(a).ok());
     EXPECT_TRUE(leftoverTempFiles().empty());
 
     // The second target cannot be written: the first has its new text, the
@@ -415,7 +420,46 @@ TEST_F(HostServicesTest, ABatchWriteReplacesInOrderAndStopsAtAFailure) {
     EXPECT_FALSE(writeAll({{a, "a3"}, {m_outside + "/secret.json", "x"}}).ok());
     EXPECT_EQ(readBytes(a), "a3");
     EXPECT_EQ(readBytes(m_outside + "/secret.json"), "secret");
+    ASSERT_TRUE(exists(a).ok());
     EXPECT_TRUE(leftoverTempFiles().empty());
+}
+
+// A batch frees none of the files it replaces: each keeps a save's
+// temporary name until the batch's answer is out, then goes.
+TEST_F(HostServicesTest, ABatchWriteSetsTheFilesItReplacedAsideUntilItsAnswerIsOut) {
+    chooseProject();
+    const std::string a = m_project + "/A.json";
+    const std::string b = m_project + "/B.json";
+    const std::string c = m_project + "/C.json";
+    writeBytes(a, "old a");
+    writeBytes(b, "old b");
+    platform::GrantedFolders granted;
+    granted.grant(m_project);
+    platform::FileAccess files(granted);
+
+    ASSERT_TRUE(files.writeTexts({{a, "a1"}, {b, "b1"}, {c, "c1"}}).ok());
+    EXPECT_EQ(readBytes(a) + readBytes(b) + readBytes(c), "a1b1c1");
+    std::vector<std::string> aside;
+    for (const std::string& name : leftoverTempFiles())
+        aside.push_back(readBytes(m_project + "/" + name));
+    std::sort(aside.begin(), aside.end());
+    EXPECT_EQ(aside, (std::vector<std::string>{"old a", "old b"}));
+    files.dropSetAside();
+    EXPECT_TRUE(leftoverTempFiles().empty());
+
+    // Left behind by a crash, they go with the other leftovers.
+    ASSERT_TRUE(files.writeTexts({{a, "a2"}}).ok());
+    EXPECT_EQ(leftoverTempFiles().size(), 1u);
+    files.removeSaveLeftovers(m_project);
+    EXPECT_TRUE(leftoverTempFiles().empty());
+    files.dropSetAside();
+    EXPECT_EQ(readBytes(a), "a2");
+
+    // The app's worker drops them before it takes the next request.
+    ASSERT_TRUE(onFiles<Unit>([&](FileSystem& fs) { return fs.writeTexts({{a, "a3"}, {b, "b3"}}); }).ok());
+    ASSERT_TRUE(exists(a).value());
+    EXPECT_TRUE(leftoverTempFiles().empty());
+    EXPECT_EQ(readBytes(a) + readBytes(b), "a3b3");
 }
 
 TEST_F(HostServicesTest, SaveLeftoversGoButNothingElse) {
