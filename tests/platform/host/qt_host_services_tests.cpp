@@ -424,6 +424,37 @@ TEST_F(HostServicesTest, ABatchWriteReplacesInOrderAndStopsAtAFailure) {
     EXPECT_TRUE(leftoverTempFiles().empty());
 }
 
+// A long batch is written on two threads, and still stops in order: the
+// files before the one that fails get their new text, and none after it.
+TEST_F(HostServicesTest, ALongBatchStopsAtItsFirstFailureInOrder) {
+    chooseProject();
+    std::vector<FileText> batch;
+    for (int i = 0; i < 12; ++i) {
+        const std::string path = m_project + "/Z" + std::to_string(i) + ".json";
+        writeBytes(path, "old");
+        batch.push_back({path, "new"});
+    }
+    batch[5].path = m_project + "/sub";
+    batch[9].path = m_outside + "/secret.json";
+    const auto written = onFiles<Unit>([batch](FileSystem& fs) { return fs.writeTexts(batch); });
+    EXPECT_EQ(errorOf(written),
+              "failed to open file at path: " + m_project + "/sub with error: " + osReason(EISDIR));
+    std::string texts;
+    for (int i = 0; i < 12; ++i)
+        if (i != 5 && i != 9)
+            texts += readBytes(m_project + "/Z" + std::to_string(i) + ".json") + " ";
+    EXPECT_EQ(texts, "new new new new new old old old old old ");
+    EXPECT_EQ(readBytes(m_outside + "/secret.json"), "secret");
+    ASSERT_TRUE(exists(m_project + "/Z0.json").ok());
+    EXPECT_TRUE(leftoverTempFiles().empty());
+
+    for (int i = 0; i < 12; ++i)
+        batch[std::size_t(i)].path = m_project + "/Z" + std::to_string(i) + ".json";
+    ASSERT_TRUE(onFiles<Unit>([batch](FileSystem& fs) { return fs.writeTexts(batch); }).ok());
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(readBytes(m_project + "/Z" + std::to_string(i) + ".json"), "new") << i;
+}
+
 // A batch frees none of the files it replaces: each keeps a save's
 // temporary name until the batch's answer is out, then goes.
 TEST_F(HostServicesTest, ABatchWriteSetsTheFilesItReplacedAsideUntilItsAnswerIsOut) {
