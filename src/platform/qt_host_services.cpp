@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 namespace norel::platform {
 
@@ -30,7 +31,8 @@ QString chooserStartFolder(const std::optional<QString>& lastProject) {
 
 FolderChooser nativeFolderChooser(QWidget* parent, std::function<QString()> startFolder) {
     QPointer<QWidget> guardedParent(parent);
-    return [guardedParent, startFolder](const QString& title) -> std::optional<QString> {
+    return [guardedParent,
+            startFolder = std::move(startFolder)](const QString& title) -> std::optional<QString> {
         const QString start = startFolder ? startFolder() : QDir::homePath();
         const QString folder =
             QFileDialog::getExistingDirectory(guardedParent.data(), title, start, QFileDialog::ShowDirsOnly);
