@@ -263,6 +263,12 @@ int syncFolder(const std::string& folder) {
     return error == EINVAL || error == ENOTSUP ? 0 : error;
 }
 
+// A fresh save's temporary name in the folder (see isSaveTemporaryName).
+std::string saveTemporaryName(const std::string& folder) {
+    return folder + (folder == "/" ? "" : "/") + std::string(kTempPrefix) + std::to_string(randomNumber()) +
+           std::string(kTempSuffix);
+}
+
 // A new text written in full beside its target, on disk, waiting to replace it.
 struct PreparedFile {
     std::string shown;  // the path as asked, for the error texts
@@ -298,8 +304,7 @@ Result<PreparedFile> prepareReplacement(const std::string& shown, const std::str
     int tempFd = -1;
     int openError = 0;
     for (int attempt = 0; attempt < kTempNameAttempts && tempFd < 0; ++attempt) {
-        tempPath = folder + (folder == "/" ? "" : "/") + std::string(kTempPrefix) +
-                   std::to_string(randomNumber()) + std::string(kTempSuffix);
+        tempPath = saveTemporaryName(folder);
         // 0666 lets the user's umask decide, as for any new file.
         tempFd = openRetrying(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         openError = tempFd < 0 ? errno : 0;
@@ -343,8 +348,7 @@ Result<PreparedFile> prepareReplacement(const std::string& shown, const std::str
 std::string setAside(const std::string& actual) {
     const std::string folder = folderOf(actual);
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        std::string name = folder + (folder == "/" ? "" : "/") + std::string(kTempPrefix) +
-                           std::to_string(randomNumber()) + std::string(kTempSuffix);
+        std::string name = saveTemporaryName(folder);
         if (::link(actual.c_str(), name.c_str()) == 0)
             return name;
         if (errno != EEXIST)

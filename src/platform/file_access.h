@@ -40,7 +40,7 @@ class FileAccess final : public FileSystem {
     // Removes the second names that the last batch of writes gave the files
     // it replaced (see writeTexts): the host calls it once the batch's answer
     // is on its way, so that freeing the old files' space is not part of the
-    // save's time. Any other file work does it first too.
+    // save's time. The next batch does it first too.
     void dropSetAside();
 
   private:
