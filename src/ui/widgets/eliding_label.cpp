@@ -1,5 +1,6 @@
 #include "ui/widgets/eliding_label.h"
 
+#include "ui/widgets/label_sizes.h"
 #include "ui/widgets/widget_helpers.h"
 
 #include <QEvent>
@@ -32,8 +33,20 @@ int ElidingLabel::fullWidth() const {
            1;
 }
 
+QSize ElidingLabel::sizeHint() const {
+    ensurePolished();
+    return measuredAsPlainLine(this) ? measured().hint : QLabel::sizeHint();
+}
+
+LabelSizes ElidingLabel::measured() const {
+    return rememberedLabelSizes(plainLineKey(this), [this] {
+        return LabelSizes{QLabel::sizeHint(), QLabel::minimumSizeHint()};
+    });
+}
+
 QSize ElidingLabel::minimumSizeHint() const {
-    QSize size = QLabel::minimumSizeHint();
+    ensurePolished();
+    QSize size = measuredAsPlainLine(this) ? measured().least : QLabel::minimumSizeHint();
     size.setWidth(std::min(size.width(), qRound(textAdvance(font(), QStringLiteral("W…"))) +
                                              contentsMargins().left() + contentsMargins().right()));
     return size;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/label_sizes.h"
+
 #include <QLabel>
 #include <QString>
 
@@ -20,6 +22,10 @@ class ElidingLabel : public QLabel {
     // The width the whole text needs, margins included.
     int fullWidth() const;
 
+    // Measured as a QLabel measures it, once for every label of the same
+    // text, font and box (see label_sizes.h): a card's title holds a colour
+    // emoji, and a list makes many cards of the same few titles.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
   protected:
@@ -29,6 +35,7 @@ class ElidingLabel : public QLabel {
 
   private:
     QRect textArea() const;
+    LabelSizes measured() const;
     void updateToolTip();
 };
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/emoji_label.h"
 
+#include "ui/widgets/label_sizes.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QPaintEvent>
@@ -16,11 +18,6 @@ namespace {
 
 // Kept for the life of the program: a few texts in a few fonts.
 constexpr qsizetype kMostKept = 512;
-
-QHash<QString, std::pair<QSize, QSize>>& knownSizes() {
-    static QHash<QString, std::pair<QSize, QSize>> sizes;
-    return sizes;
-}
 
 QHash<QString, QPixmap>& knownPictures() {
     static QHash<QString, QPixmap> pictures;
@@ -60,46 +57,28 @@ EmojiLabel::EmojiLabel(const QString& text, QWidget* parent) : QLabel(text, pare
 bool EmojiLabel::drawnPlain() const {
     // A frame or an indent moves the text by the width of an "x"; a wrapped
     // text is measured at its width: those are left to the QLabel.
-    return !text().isEmpty() && pixmap().isNull() && textFormat() == Qt::PlainText && !wordWrap() &&
-           frameWidth() == 0 && indent() <= 0 && !text().isRightToLeft();
+    return !text().isEmpty() && measuredAsPlainLine(this) && frameWidth() == 0 && indent() <= 0 &&
+           !text().isRightToLeft();
 }
 
 QString EmojiLabel::key() const {
-    const QMargins box = contentsMargins();
-    const QChar separator(0x1f);
-    return text() + separator + font().key() + separator + font().families().join(QChar(0x1e)) + separator +
-           QStringLiteral("%1 %2 %3 %4 %5 %6 ")
-               .arg(box.left())
-               .arg(box.top())
-               .arg(box.right())
-               .arg(box.bottom())
-               .arg(margin())
-               .arg(int(alignment())) +
-           sizeText(minimumSize()) + QLatin1Char(' ') + sizeText(maximumSize());
+    return plainLineKey(this);
+}
+
+LabelSizes EmojiLabel::measured() const {
+    return rememberedLabelSizes(key(), [this] {
+        return LabelSizes{QLabel::sizeHint(), QLabel::minimumSizeHint()};
+    });
 }
 
 QSize EmojiLabel::sizeHint() const {
     ensurePolished();
-    if (!drawnPlain())
-        return QLabel::sizeHint();
-    (void)minimumSizeHint();
-    return knownSizes().value(key()).first;
+    return drawnPlain() ? measured().hint : QLabel::sizeHint();
 }
 
 QSize EmojiLabel::minimumSizeHint() const {
     ensurePolished();
-    if (!drawnPlain())
-        return QLabel::minimumSizeHint();
-    const QString known = key();
-    auto& sizes = knownSizes();
-    if (const auto found = sizes.constFind(known); found != sizes.constEnd())
-        return found->second;
-    if (sizes.size() >= kMostKept)
-        sizes.clear();
-    const QSize least = QLabel::minimumSizeHint();
-    const QSize hint = QLabel::sizeHint();
-    sizes.insert(known, {hint, least});
-    return least;
+    return drawnPlain() ? measured().least : QLabel::minimumSizeHint();
 }
 
 void EmojiLabel::paintEvent(QPaintEvent* event) {

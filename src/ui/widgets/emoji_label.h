@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/label_sizes.h"
+
 #include <QLabel>
 #include <QPixmap>
 
@@ -33,6 +35,8 @@ class EmojiLabel : public QLabel {
     bool drawnPlain() const;
     // The key of what decides its look and size besides its rectangle.
     QString key() const;
+    // Its sizes, as QLabel gives them, remembered by key.
+    LabelSizes measured() const;
 };
 
 } // namespace norel::ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QLabel;
+
+namespace norel::ui {
+
+// What a QLabel of one line of plain text says of its size: its size hint
+// and its least size.
+struct LabelSizes {
+    QSize hint;
+    QSize least;
+};
+
+// Whether `label` shows one line of plain text that QLabel measures from its
+// text, font and box alone: no picture, no rich or wrapped text, no text
+// control. Only such a label's sizes can be remembered by its key.
+bool measuredAsPlainLine(const QLabel* label);
+
+// What decides such a label's sizes besides its rectangle: the text, the
+// font with its whole list of families (another fallback draws emoji from
+// another font), the box, the indent, the alignment and direction, and the
+// least and most sizes.
+QString plainLineKey(const QLabel* label);
+
+// The sizes that `measure` gives for `key`, measured once for every label of
+// that key and kept for the life of the program (a few texts in a few fonts;
+// forgotten all at once when too many). A colour emoji's glyph is read from
+// its font's PNG picture each time a text holding it is laid out, and QLabel
+// lays its text out again for its size after every change of its font,
+// style or box.
+const LabelSizes& rememberedLabelSizes(const QString& key, const std::function<LabelSizes()>& measure);
+
+} // namespace norel::ui
