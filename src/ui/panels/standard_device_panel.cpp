@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace norel::ui {
 
@@ -32,6 +33,9 @@ class StandardCard : public DeviceCard {
     QCheckBox* rgb = nullptr;
     struct Input {
         const JoinField* field;
+        CommandsSection* section;
+        // Null until it first shows: a plain light never makes its colour
+        // joins, a quarter of its card.
         JoinNumberInput* input;
     };
     std::vector<Input> inputs;
@@ -86,22 +90,26 @@ DeviceCard* StandardDevicePanel::createCard(std::size_t index) {
     for (const CommandSection& sectionSpec : m_traits.sections) {
         auto* section = new CommandsSection(toQString(sectionSpec.title), bodyWidget);
         section->setObjectName(QStringLiteral("section_%1").arg(sectionIndex++));
-        for (const JoinField& field : sectionSpec.fields) {
-            auto* input = new JoinNumberInput({}, {}, section->grid());
-            input->setObjectName(QString::fromLatin1(field.member));
-            bindText(input->label(), field.labelKey, toQString(field.labelPrefix));
-            const std::string group = field.group;
-            const std::string member = field.member;
-            connect(input, &JoinNumberInput::valueEdited, this,
-                    [this, index, group, member](const Json& value) {
-                        emit commandEdited(zoneId(), index, group, member, value);
-                    });
-            section->addInput(input);
-            card->inputs.push_back({&field, input});
-        }
+        for (const JoinField& field : sectionSpec.fields)
+            card->inputs.push_back(
+                {&field, section, field.rgbOnly ? nullptr : makeInput(index, field, section)});
         body->addWidget(section);
     }
     return card;
+}
+
+JoinNumberInput* StandardDevicePanel::makeInput(std::size_t index, const JoinField& field,
+                                                CommandsSection* section) {
+    auto* input = new JoinNumberInput({}, {}, section->grid());
+    input->setObjectName(QString::fromLatin1(field.member));
+    bindText(input->label(), field.labelKey, toQString(field.labelPrefix));
+    const std::string group = field.group;
+    const std::string member = field.member;
+    connect(input, &JoinNumberInput::valueEdited, this, [this, index, group, member](const Json& value) {
+        emit commandEdited(zoneId(), index, group, member, value);
+    });
+    section->addInput(input);
+    return input;
 }
 
 std::vector<CardIssues> StandardDevicePanel::matchIssues(const IssueList& issues, const Json& list) const {
@@ -126,9 +134,22 @@ void StandardDevicePanel::syncCard(DeviceCard* base, std::size_t index, const Js
     if (card->rgb)
         setCheckedIfDifferent(card->rgb, rgb);
 
-    for (const auto& [field, input] : card->inputs) {
+    QWidget* previous = nullptr; // the field before, in the order Tab takes
+    for (auto& [field, section, input] : card->inputs) {
         // Hiding the colour joins leaves their stored values alone.
         const bool shown = !field->rgbOnly || rgb;
+        if (!input && shown) {
+            // A record that is not an object is never a colour light, so a
+            // colour join is made in a card that takes edits.
+            input = makeInput(index, *field, section);
+            // Made after the rest of the window: Tab reaches it after the
+            // field before it, as if it had been made with the card.
+            if (previous)
+                QWidget::setTabOrder(previous, input->field());
+        }
+        if (!input)
+            continue;
+        previous = input->field();
         if (input->isHidden() == shown)
             input->setVisible(shown);
         if (shown) {
@@ -146,12 +167,22 @@ std::string StandardDevicePanel::cardShape(const Json& record, const CardIssues&
     return DeviceListPanel::cardShape(record, issues) + (rgb ? "rgb" : "");
 }
 
+namespace {
+
+bool isColourJoin(const StandardCard& card, const std::string& member) {
+    return std::any_of(card.inputs.begin(), card.inputs.end(), [&member](const StandardCard::Input& entry) {
+        return entry.field->rgbOnly && member == entry.field->member;
+    });
+}
+
+} // namespace
+
 QWidget* StandardDevicePanel::fieldInCard(DeviceCard* base, const FieldTarget& target) {
     auto* card = static_cast<StandardCard*>(base);
     QWidget* field = DeviceListPanel::fieldInCard(card, target);
-    // A colour join of a light that is not RGB is kept but not shown: the
-    // box that shows it stands for it.
-    if (field && card->rgb && !field->isVisibleTo(card))
+    // A colour join of a light that is not RGB is kept but not shown (or
+    // not made yet): the box that shows it stands for it.
+    if (card->rgb && (field ? !field->isVisibleTo(card) : isColourJoin(*card, target.field)))
         return card->rgb;
     return field;
 }

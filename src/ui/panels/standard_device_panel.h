@@ -8,6 +8,9 @@
 
 namespace norel::ui {
 
+class CommandsSection;
+class JoinNumberInput;
+
 // One join-number input of a card: its label (a fixed emoji prefix and a
 // catalogue text) and the command it edits.
 struct JoinField {
@@ -15,7 +18,9 @@ struct JoinField {
     const char* labelKey;
     const char* group;
     const char* member;
-    bool rgbOnly = false; // shown only while the light's is_rgb is set
+    // Shown only while the light's is_rgb is set. Such inputs come last in
+    // their section: they are made the first time they show.
+    bool rgbOnly = false;
 };
 
 // A commands section: a fixed title and its inputs.
@@ -66,6 +71,9 @@ class StandardDevicePanel : public DeviceListPanel {
     QWidget* fieldInCard(DeviceCard* card, const FieldTarget& target) override;
 
   private:
+    // The input of `field`, made in `section` of the card at `index`.
+    JoinNumberInput* makeInput(std::size_t index, const JoinField& field, CommandsSection* section);
+
     DevicePanelTraits m_traits;
     QString m_titleText;
 };

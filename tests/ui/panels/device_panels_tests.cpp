@@ -194,7 +194,8 @@ TEST_F(LightsPanelTest, NewLightsShowTheirJoinsInTheWarningStyle) {
     EXPECT_EQ(visibleJoins(0), 3);
     for (const char* member : {"power_on", "power_off", "intensity"})
         EXPECT_TRUE(warned(0, member)) << member;
-    EXPECT_FALSE(inCard(0, QStringLiteral("red"))->isVisible());
+    const QWidget* red = inCard(0, QStringLiteral("red"));
+    EXPECT_TRUE(!red || !red->isVisible());
     EXPECT_EQ(visibleJoins(1), 6);
     for (const char* member : {"power_on", "power_off", "intensity", "red", "green", "blue"})
         EXPECT_TRUE(warned(1, member)) << member;

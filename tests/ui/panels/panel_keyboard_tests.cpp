@@ -55,6 +55,27 @@ TEST_P(PanelTabOrder, FollowsTheReadingOrderAndRingsEveryStop) {
 INSTANTIATE_TEST_SUITE_P(Panels, PanelTabOrder, ::testing::ValuesIn(zonePanelTypes()),
                          [](const auto& info) { return panelTestName(info.param); });
 
+// A plain light's colour joins are made the first time its box is ticked,
+// after every other widget: Tab still reaches them right after its intensity.
+TEST_F(PanelKeyboardTest, ColourJoinsMadeByTheTickComeInReadingOrder) {
+    openZone(R"({"zone_id": 1, "room_name": "Salon", "ws_url": "ws://x", "devices": {"lights": [
+      {"name": "Spot"}, {"name": "Lamp"}]}})");
+    showPanel(SelectionType::lights);
+    window->resize(900, 3000);
+    auto* box = panel->findChild<QCheckBox*>(QStringLiteral("isRgb"));
+    ASSERT_TRUE(box);
+    click(box);
+    QCoreApplication::processEvents();
+    auto* red = panel->findChild<QWidget*>(QStringLiteral("red"));
+    ASSERT_TRUE(red && red->isVisible());
+
+    window->setFocus(Qt::TabFocusReason);
+    const std::vector<QWidget*> chain = driver::tabChain(window.get());
+    EXPECT_NE(std::find(chain.begin(), chain.end(), red->findChild<QWidget*>(QStringLiteral("field"))),
+              chain.end());
+    EXPECT_EQ(driver::readingOrderBreak(chain, panel), "");
+}
+
 TEST_F(PanelKeyboardTest, EscapeClosesAConfirmationAndGivesTheFocusBack) {
     struct Case {
         SelectionType type;
