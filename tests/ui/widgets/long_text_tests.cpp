@@ -114,6 +114,39 @@ TEST(ElidingLabel, EndsWithAnEllipsisAndCarriesTheWholeTextOnlyWhileCut) {
     EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
+// Its sizes are remembered by text, font and box: each change is measured
+// again, as a QLabel measures it.
+TEST(ElidingLabel, MeasuresAsALabelThroughChangesOfTextFontAndBox) {
+    QWidget window;
+    auto* label = static_cast<ElidingLabel*>(makeElidingLabel(QStringLiteral("💡 Lumières #1"), "", &window));
+    auto* plain = makeLabel(label->text(), "", &window);
+    const auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(label->sizeHint(), plain->sizeHint());
+        EXPECT_EQ(label->minimumSizeHint().height(), plain->minimumSizeHint().height());
+    };
+    expectSame("made");
+    for (QLabel* each : {static_cast<QLabel*>(label), plain})
+        each->setText(QStringLiteral("💡 Lumières #12 — Plafonnier du salon"));
+    expectSame("longer text");
+    QFont bigger = label->font();
+    bigger.setPixelSize(24);
+    for (QLabel* each : {static_cast<QLabel*>(label), plain})
+        each->setFont(bigger);
+    expectSame("bigger font");
+    for (QLabel* each : {static_cast<QLabel*>(label), plain}) {
+        each->setContentsMargins(3, 7, 5, 9);
+        each->setMargin(2);
+    }
+    expectSame("box");
+    // Another label of the same text, font and box takes what was measured.
+    auto* twin = static_cast<ElidingLabel*>(makeElidingLabel(label->text(), "", &window));
+    twin->setFont(bigger);
+    twin->setContentsMargins(3, 7, 5, 9);
+    twin->setMargin(2);
+    EXPECT_EQ(twin->sizeHint(), plain->sizeHint());
+}
+
 TEST(ElidingButton, ElidesWithItsTextAsTooltipButKeepsATooltipOfItsOwn) {
     Column column(120);
     QPushButton* plain = makeButton(QStringLiteral("➕ Ajouter une lumière RGB"), "", &column.window);
