@@ -22,7 +22,7 @@ bool measuredAsPlainLine(const QLabel* label) {
 }
 
 QString plainLineKey(const QLabel* label) {
-    const QFont font = label->font();
+    const QFont& font = label->font();
     const QMargins box = label->contentsMargins();
     const QChar separator(0x1f);
     return label->text() + separator + font.key() + separator + font.families().join(QChar(0x1e)) +
