@@ -37,7 +37,8 @@ QString plainLineKey(const QLabel* label) {
                .arg(label->frameWidth())
                .arg(int(label->alignment()))
                .arg(int(label->layoutDirection())) +
-           sizeText(label->minimumSize()) + QLatin1Char(' ') + sizeText(label->maximumSize());
+           sizeText(label->minimumSize()) + QLatin1Char(' ') + sizeText(label->maximumSize()) +
+           QLatin1Char(' ') + QString::number(label->logicalDpiY());
 }
 
 const LabelSizes& rememberedLabelSizes(const QString& key, const std::function<LabelSizes()>& measure) {

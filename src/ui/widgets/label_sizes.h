@@ -22,8 +22,9 @@ bool measuredAsPlainLine(const QLabel* label);
 
 // What decides such a label's sizes besides its rectangle: the text, the
 // font with its whole list of families (another fallback draws emoji from
-// another font), the box, the indent, the alignment and direction, and the
-// least and most sizes.
+// another font), the box, the indent, the alignment and direction, the
+// least and most sizes, and the screen's resolution (a font in points is as
+// many pixels as the screen makes it).
 QString plainLineKey(const QLabel* label);
 
 // The sizes that `measure` gives for `key`, measured once for every label of
