@@ -35,18 +35,12 @@ int ElidingLabel::fullWidth() const {
 
 QSize ElidingLabel::sizeHint() const {
     ensurePolished();
-    return measuredAsPlainLine(this) ? measured().hint : QLabel::sizeHint();
-}
-
-LabelSizes ElidingLabel::measured() const {
-    return rememberedLabelSizes(plainLineKey(this), [this] {
-        return LabelSizes{QLabel::sizeHint(), QLabel::minimumSizeHint()};
-    });
+    return measuredAsPlainLine(this) ? plainLineSizes(this).hint : QLabel::sizeHint();
 }
 
 QSize ElidingLabel::minimumSizeHint() const {
     ensurePolished();
-    QSize size = measuredAsPlainLine(this) ? measured().least : QLabel::minimumSizeHint();
+    QSize size = measuredAsPlainLine(this) ? plainLineSizes(this).least : QLabel::minimumSizeHint();
     size.setWidth(std::min(size.width(), qRound(textAdvance(font(), QStringLiteral("W…"))) +
                                              contentsMargins().left() + contentsMargins().right()));
     return size;

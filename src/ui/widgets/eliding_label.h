@@ -35,7 +35,6 @@ class ElidingLabel : public QLabel {
 
   private:
     QRect textArea() const;
-    LabelSizes measured() const;
     void updateToolTip();
 };
 

@@ -65,20 +65,14 @@ QString EmojiLabel::key() const {
     return plainLineKey(this);
 }
 
-LabelSizes EmojiLabel::measured() const {
-    return rememberedLabelSizes(key(), [this] {
-        return LabelSizes{QLabel::sizeHint(), QLabel::minimumSizeHint()};
-    });
-}
-
 QSize EmojiLabel::sizeHint() const {
     ensurePolished();
-    return drawnPlain() ? measured().hint : QLabel::sizeHint();
+    return drawnPlain() ? plainLineSizes(this).hint : QLabel::sizeHint();
 }
 
 QSize EmojiLabel::minimumSizeHint() const {
     ensurePolished();
-    return drawnPlain() ? measured().least : QLabel::minimumSizeHint();
+    return drawnPlain() ? plainLineSizes(this).least : QLabel::minimumSizeHint();
 }
 
 void EmojiLabel::paintEvent(QPaintEvent* event) {

@@ -35,8 +35,6 @@ class EmojiLabel : public QLabel {
     bool drawnPlain() const;
     // The key of what decides its look and size besides its rectangle.
     QString key() const;
-    // Its sizes, as QLabel gives them, remembered by key.
-    LabelSizes measured() const;
 };
 
 } // namespace norel::ui

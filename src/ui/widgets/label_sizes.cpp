@@ -41,13 +41,14 @@ QString plainLineKey(const QLabel* label) {
            QLatin1Char(' ') + QString::number(label->logicalDpiY());
 }
 
-const LabelSizes& rememberedLabelSizes(const QString& key, const std::function<LabelSizes()>& measure) {
+LabelSizes plainLineSizes(const QLabel* label) {
     static QHash<QString, LabelSizes> known;
+    const QString key = plainLineKey(label);
     if (const auto found = known.constFind(key); found != known.constEnd())
         return *found;
     if (known.size() >= kMostKept)
         known.clear();
-    return *known.insert(key, measure());
+    return *known.insert(key, LabelSizes{label->QLabel::sizeHint(), label->QLabel::minimumSizeHint()});
 }
 
 } // namespace norel::ui

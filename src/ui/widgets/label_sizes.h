@@ -2,7 +2,6 @@
 
 #include <QSize>
 #include <QString>
-#include <functional>
 
 class QLabel;
 
@@ -27,12 +26,12 @@ bool measuredAsPlainLine(const QLabel* label);
 // many pixels as the screen makes it).
 QString plainLineKey(const QLabel* label);
 
-// The sizes that `measure` gives for `key`, measured once for every label of
-// that key and kept for the life of the program (a few texts in a few fonts;
-// forgotten all at once when too many). A colour emoji's glyph is read from
-// its font's PNG picture each time a text holding it is laid out, and QLabel
-// lays its text out again for its size after every change of its font,
-// style or box.
-const LabelSizes& rememberedLabelSizes(const QString& key, const std::function<LabelSizes()>& measure);
+// The sizes QLabel gives such a label (its own size hint and least size,
+// not a subclass's), measured once for every label of its key and kept for
+// the life of the program (a few texts in a few fonts; forgotten all at once
+// when too many). A colour emoji's glyph is read from its font's PNG picture
+// each time a text holding it is laid out, and QLabel lays its text out
+// again for its size after every change of its font, style or box.
+LabelSizes plainLineSizes(const QLabel* label);
 
 } // namespace norel::ui
