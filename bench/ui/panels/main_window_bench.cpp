@@ -223,12 +223,18 @@ struct Figures {
 };
 
 // With NOREL_PERF_CONTROL naming perf record's control pipe
-// (--control=fifo:PATH -D -1), only the measured actions are profiled.
+// (--control=fifo:PATH -D -1), only the measured actions are profiled; with
+// NOREL_PROFILE_ONLY=N as well, only the Nth measured action (from 1).
 void profile(bool on) {
     static FILE* control = [] {
         const QByteArray path = qgetenv("NOREL_PERF_CONTROL");
         return path.isEmpty() ? nullptr : std::fopen(path.constData(), "w");
     }();
+    static const int only = qEnvironmentVariableIntValue("NOREL_PROFILE_ONLY");
+    static int actions = 0;
+    if (on && only > 0 && ++actions != only)
+        return;
+    static bool cg = false;
     if (control) {
         std::fputs(on ? "enable\n" : "disable\n", control);
         std::fflush(control);
@@ -394,6 +400,26 @@ void BM_TreeExpandCollapse(benchmark::State& state, int zones) {
     collapse.report(state, "collapse_");
 }
 
+// A click on another zone than the one shown: it opens in the tree and its
+// panel takes the place of the last one's, as when a person goes from room
+// to room. The zone left is closed again between the clicks, unmeasured.
+void BM_TreeExpandOther(benchmark::State& state, int zones) {
+    App& app = openedApp(zones, 0);
+    int zone = zones / 2;
+    app.showZoneRow(zone);
+    Sums sums;
+    for (auto _ : state) {
+        const QString row = zoneRow(zone);
+        const Figures figures = measure([&] { app.click(row); });
+        state.SetIterationTime(figures.idleMs / 1e3);
+        sums.add(figures);
+        app.click(row);
+        waitIdle();
+        zone = zone % zones + 1;
+    }
+    sums.report(state);
+}
+
 // A device row of an open zone: the zone's lights panel.
 void BM_TreeSelectDevice(benchmark::State& state, int zones) {
     App& app = openedApp(zones, 0);
@@ -545,6 +571,7 @@ void registerAll() {
         const bool large = zones >= 1000;
         add("Open/" + n, BM_Open, large ? 1 : 3, zones);
         add("TreeExpandCollapse/" + n, BM_TreeExpandCollapse, large ? 2 : 5, zones);
+        add("TreeExpandOther/" + n, BM_TreeExpandOther, large ? 3 : 5, zones);
         add("TreeSelectDevice/" + n, BM_TreeSelectDevice, large ? 2 : 5, zones);
         add("RegistryShow/" + n, BM_RegistryShow, large ? 1 : 3, zones);
         add("RegistryKeystroke/" + n, BM_RegistryKeystroke, large ? 6 : 20, zones);
