@@ -7,6 +7,7 @@
 #include "ui/text/text_catalogue.h"
 #include "ui/text/utf8.h"
 #include "ui/theme/roles.h"
+#include "ui/widgets/emoji_label.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/form_group.h"
 #include "ui/widgets/number_field.h"
@@ -123,7 +124,9 @@ ZonePanel::ZonePanel(const PanelContext& context, QWidget* parent)
     applyRoles(summary, "device-summary");
     auto* summaryLayout = new FlowLayout(summary, 16);
     for (std::size_t i = 0; i < summaryKinds.size(); ++i) {
-        m_summary[i] = makeLabel({}, "", summary);
+        // "💡 2 lumières": measured and drawn once per text, as a colour
+        // emoji is read from its font's picture at each layout otherwise.
+        m_summary[i] = new EmojiLabel({}, summary);
         m_summary[i]->setObjectName(QStringLiteral("summary_") + QString::fromLatin1(summaryKind(i).listKey));
         summaryLayout->addWidget(m_summary[i]);
     }

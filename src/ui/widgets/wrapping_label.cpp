@@ -66,12 +66,14 @@ void WrappingLabel::checkCache() const {
         const QChar separator(0x1f);
         m_sizes = sharedSizes(m_text + separator + m_font.key() + separator +
                               m_font.families().join(QChar(0x1e)) + separator +
-                              QStringLiteral("%1 %2 %3 %4 %5")
+                              QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                                   .arg(chrome.width())
                                   .arg(chrome.height())
                                   .arg(margin())
                                   .arg(indent())
-                                  .arg(int(alignment())));
+                                  .arg(int(alignment()))
+                                  .arg(isRichText() ? QLatin1Char('r') : QLatin1Char('p'))
+                                  .arg(maximumWidth()));
     }
 }
 
@@ -80,16 +82,19 @@ bool WrappingLabel::isRichText() const {
 }
 
 int WrappingLabel::heightForWidth(int width) const {
-    // Rich text (a bold path, say) is laid out and drawn as a label does.
-    if (isRichText())
-        return QLabel::heightForWidth(width);
     checkCache();
     Sizes& sizes = *m_sizes;
     for (const Height& entry : sizes.heights)
         if (entry.width == width)
             return entry.height;
-    QTextLayout layout(shownText());
-    const int height = layOut(layout, std::max(1, width - m_chrome.width())) + m_chrome.height();
+    int height = 0;
+    if (isRichText()) {
+        // Rich text (a bold path, say) is laid out and drawn as a label does.
+        height = QLabel::heightForWidth(width);
+    } else {
+        QTextLayout layout(shownText());
+        height = layOut(layout, std::max(1, width - m_chrome.width())) + m_chrome.height();
+    }
     Height& entry = sizes.heights[sizes.next];
     sizes.next = (sizes.next + 1) % sizes.heights.size();
     entry = Height{width, height};
@@ -97,11 +102,13 @@ int WrappingLabel::heightForWidth(int width) const {
 }
 
 QSize WrappingLabel::sizeHint() const {
-    if (isRichText())
-        return QLabel::sizeHint();
     checkCache();
     if (m_sizes->hint.isValid())
         return m_sizes->hint;
+    if (isRichText()) {
+        m_sizes->hint = QLabel::sizeHint();
+        return m_sizes->hint;
+    }
     // As wide as its text unwrapped, in its own font (capitals and letter
     // spacing included): it wraps only where it must.
     QTextLayout layout(shownText(), font());

@@ -19,7 +19,8 @@ namespace norel::ui {
 // of the same text, font and box share what they remember: the cards of a
 // list often show the same issue line, and a colour emoji in a text is read
 // from its font's PNG picture each time the text is laid out. Rich text is
-// laid out and drawn as a word-wrapping label does.
+// laid out and drawn as a word-wrapping label does, its sizes remembered in
+// the same way.
 class WrappingLabel : public QLabel {
     Q_OBJECT
   public:
@@ -48,7 +49,7 @@ class WrappingLabel : public QLabel {
     };
     // What the labels of one text, font and box remember.
     struct Sizes {
-        std::array<Height, 4> heights;
+        std::array<Height, 8> heights;
         std::size_t next = 0;
         QSize hint;
         QSize minimum;

@@ -95,6 +95,28 @@ TEST(WrappingLabel, RichTextIsDrawnAsALabelDrawsIt) {
     EXPECT_EQ(wrapping->heightForWidth(380), plain->heightForWidth(380));
     plain->resize(wrapping->size());
     EXPECT_EQ(wrapping->grab().toImage(), plain->grab().toImage());
+
+    // Its sizes are remembered, and measured again after each change, at
+    // every width a layout asks about.
+    const auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(wrapping->sizeHint(), plain->sizeHint());
+        for (int width : {380, 200, 120, 60, 380})
+            EXPECT_EQ(wrapping->heightForWidth(width), plain->heightForWidth(width)) << width;
+    };
+    for (QLabel* each : {static_cast<QLabel*>(wrapping), plain})
+        each->setText(QStringLiteral("<b>Salon principal &gt; Lumières &gt; Plafonnier du salon</b>: "
+                                     "ID Crestron 'power_off' manquant"));
+    expectSame("longer text");
+    QFont bigger = wrapping->font();
+    bigger.setPixelSize(22);
+    for (QLabel* each : {static_cast<QLabel*>(wrapping), plain})
+        each->setFont(bigger);
+    expectSame("bigger font");
+    // The same characters as plain text show their tags: measured apart.
+    auto* tags = static_cast<WrappingLabel*>(makeWrappingLabel(wrapping->text(), "", &window));
+    tags->setFont(bigger);
+    EXPECT_GT(tags->sizeHint().width(), wrapping->sizeHint().width());
 }
 
 TEST(ElidingLabel, EndsWithAnEllipsisAndCarriesTheWholeTextOnlyWhileCut) {
