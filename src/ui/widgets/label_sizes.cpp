@@ -1,7 +1,9 @@
 #include "ui/widgets/label_sizes.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QStyle>
 
 namespace norel::ui {
 
@@ -11,6 +13,39 @@ constexpr qsizetype kMostKept = 2048;
 
 QString sizeText(const QSize& size) {
     return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+}
+
+// The size QLabel finds for one line of plain text, found as it finds it
+// (the text's bounding box in its font, the margin, the indent, the box and
+// the least size) but with the text laid out once: QLabel lays it out three
+// times, once for its size hint and twice for its least size, which for a
+// line of plain text are the same size.
+QSize plainLineSize(const QLabel* label) {
+    const QFontMetrics metrics = label->fontMetrics();
+    const QMargins box = label->contentsMargins();
+    const int margin = label->margin();
+    int across = 2 * margin;
+    int down = across;
+    const Qt::Alignment align = QStyle::visualAlignment(
+        label->text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label->alignment());
+    // An indent of -1 is the width of an "x" when the label has a frame.
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth())
+        indent = metrics.horizontalAdvance(QLatin1Char('x')) - margin * 2;
+    if (indent > 0) {
+        if (align & (Qt::AlignLeft | Qt::AlignRight))
+            across += indent;
+        if (align & (Qt::AlignTop | Qt::AlignBottom))
+            down += indent;
+    }
+    // Centring is left out so that halving does not round the size.
+    const int flags = static_cast<int>((align & ~(Qt::AlignVCenter | Qt::AlignHCenter)).toInt());
+    constexpr int kUnwrappedWidth = 2000;
+    const int width = kUnwrappedWidth - across - box.left() - box.right();
+    const QRect text = metrics.boundingRect(0, 0, width, kUnwrappedWidth, flags, label->text());
+    return QSize(text.width() + across + box.left() + box.right(),
+                 text.height() + down + box.top() + box.bottom())
+        .expandedTo(label->minimumSize());
 }
 
 } // namespace
@@ -48,7 +83,12 @@ LabelSizes plainLineSizes(const QLabel* label) {
         return *found;
     if (known.size() >= kMostKept)
         known.clear();
-    return *known.insert(key, LabelSizes{label->QLabel::sizeHint(), label->QLabel::minimumSizeHint()});
+    // A label without text is measured by QLabel: cheap, and it tells a
+    // label never given a text from one given an empty one.
+    if (label->text().isEmpty())
+        return *known.insert(key, LabelSizes{label->QLabel::sizeHint(), label->QLabel::minimumSizeHint()});
+    const QSize size = plainLineSize(label);
+    return *known.insert(key, LabelSizes{size, size});
 }
 
 } // namespace norel::ui

@@ -27,11 +27,12 @@ bool measuredAsPlainLine(const QLabel* label);
 QString plainLineKey(const QLabel* label);
 
 // The sizes QLabel gives such a label (its own size hint and least size,
-// not a subclass's), measured once for every label of its key and kept for
-// the life of the program (a few texts in a few fonts; forgotten all at once
-// when too many). A colour emoji's glyph is read from its font's PNG picture
-// each time a text holding it is laid out, and QLabel lays its text out
-// again for its size after every change of its font, style or box.
+// not a subclass's), found as QLabel finds them but with the text laid out
+// once, once for every label of its key, and kept for the life of the
+// program (a few texts in a few fonts; forgotten all at once when too many).
+// A colour emoji's glyph is read from its font's PNG picture each time a text
+// holding it is laid out, and QLabel lays its text out three times for its
+// sizes after every change of its font, style or box.
 LabelSizes plainLineSizes(const QLabel* label);
 
 } // namespace norel::ui

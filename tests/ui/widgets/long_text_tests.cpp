@@ -3,6 +3,7 @@
 // tooltip.
 #include "ui/widgets/eliding_button.h"
 #include "ui/widgets/eliding_label.h"
+#include "ui/widgets/emoji_label.h"
 #include "ui/widgets/widget_helpers.h"
 #include "ui/widgets/wrapping_label.h"
 
@@ -167,6 +168,44 @@ TEST(ElidingLabel, MeasuresAsALabelThroughChangesOfTextFontAndBox) {
     twin->setContentsMargins(3, 7, 5, 9);
     twin->setMargin(2);
     EXPECT_EQ(twin->sizeHint(), plain->sizeHint());
+
+    // A frame, an indent, an alignment and a least size change what QLabel
+    // adds around the text.
+    auto* emoji = new EmojiLabel(label->text(), &window);
+    for (QLabel* each : {static_cast<QLabel*>(emoji), plain}) {
+        each->setContentsMargins(0, 0, 0, 0);
+        each->setMargin(0);
+    }
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setMargin(0);
+    emoji->setFont(bigger);
+    struct Box {
+        const char* name;
+        int frame;
+        int indent;
+        Qt::Alignment alignment;
+        int leastWidth;
+    };
+    for (const Box& box :
+         {Box{"frame", QFrame::Box, -1, Qt::AlignLeft | Qt::AlignVCenter, 0},
+          Box{"indent at the right", QFrame::NoFrame, 6, Qt::AlignRight | Qt::AlignBottom, 0},
+          Box{"frame and indent at the top", QFrame::Panel, 4, Qt::AlignTop, 0},
+          Box{"centred", QFrame::Box, -1, Qt::AlignCenter, 0},
+          Box{"least width", QFrame::NoFrame, -1, Qt::AlignLeft, 500}}) {
+        for (QLabel* each : {static_cast<QLabel*>(label), plain, static_cast<QLabel*>(emoji)}) {
+            each->setFrameStyle(box.frame);
+            each->setIndent(box.indent);
+            each->setAlignment(box.alignment);
+            each->setMinimumWidth(box.leastWidth);
+        }
+        expectSame(box.name);
+        // An emoji label takes both sizes from what was measured when it has
+        // no frame (with one, QLabel measures it).
+        if (box.frame == QFrame::NoFrame) {
+            EXPECT_EQ(emoji->sizeHint(), plain->sizeHint()) << box.name;
+            EXPECT_EQ(emoji->minimumSizeHint(), plain->minimumSizeHint()) << box.name;
+        }
+    }
 }
 
 TEST(ElidingButton, ElidesWithItsTextAsTooltipButKeepsATooltipOfItsOwn) {
