@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -181,8 +182,27 @@ void EditorView::sync() {
     m_search->sync();
     m_joinMap->sync();
     syncSaveQuestion();
-    if (!m_workspace.isBusy() && isVisible() && !m_prepareJoins->isActive())
-        m_prepareJoins->start();
+    prepareJoinsWhenIdle();
+}
+
+void EditorView::prepareJoinsWhenIdle() {
+    if (!m_workspace.isBusy()) {
+        if (isVisible() && !m_prepareJoins->isActive())
+            m_prepareJoins->start();
+        return;
+    }
+    // An open's last change comes while it still runs, and none comes after
+    // it: the joins are prepared once the queue is empty rather than at the
+    // user's first action.
+    if (m_joinsAwaitQueue)
+        return;
+    m_joinsAwaitQueue = true;
+    m_workspace.afterQueuedOperations([self = QPointer<EditorView>(this)] {
+        if (!self)
+            return;
+        self->m_joinsAwaitQueue = false;
+        self->prepareJoinsWhenIdle();
+    });
 }
 
 bool EditorView::goTo(const FieldTarget& target) {

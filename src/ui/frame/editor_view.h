@@ -64,6 +64,8 @@ class EditorView : public QFrame {
     void revealError();
     SearchOverlay* search() const { return m_search; }
     JoinMap* joinMap() const { return m_joinMap; }
+    // The project's joins, which the panels and the join map read.
+    const ProjectJoins& joins() const { return *m_joins; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,12 +78,16 @@ class EditorView : public QFrame {
 
     void syncSaveQuestion();
     void syncErrorBar();
+    // Starts making the join index once the workspace's queue is empty.
+    void prepareJoinsWhenIdle();
 
     Workspace& m_workspace;
     // The project's joins, which the panels and the join map read.
     std::unique_ptr<ProjectJoins> m_joins;
     // Makes the join index of a project just opened, a few zones a turn.
     QTimer* m_prepareJoins = nullptr;
+    // Whether the queue is awaited to prepare the joins.
+    bool m_joinsAwaitQueue = false;
     Sidebar* m_sidebar;
     MainHeader* m_header;
     ContentRouter* m_router;

@@ -50,6 +50,9 @@ class ProjectJoins {
     // is more to do. What index() finds done it does not do again; once the
     // index is made, there is nothing to prepare.
     bool prepareStep(std::size_t zones);
+    // Whether the index has been made for the zones (it may lag behind an
+    // edit until index() is asked).
+    bool isMade() const { return !m_seen.empty(); }
     // Lets go of the joins (the project closed); the next index() makes them again.
     void clear();
 

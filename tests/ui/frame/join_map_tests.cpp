@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -289,6 +290,19 @@ TEST_F(JoinMapTest, AJoinIndexMadeAFewZonesAtATimeIsTheOneMadeAtOnce) {
                     << zone << " " << number;
             }
     EXPECT_EQ(a.useCount(0, JoinGroup::Digital, JoinNumber::of(4)), 2u) << "the edit is in";
+}
+
+// The index is made in the turns after an open, before anything is asked of
+// it: the first join field or map of a large project does not wait for it.
+TEST_F(JoinMapTest, TheJoinsArePreparedOnceTheProjectHasOpened) {
+    auto* editor = find<EditorView>("editorView");
+    ASSERT_NE(editor, nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (!editor->joins().isMade() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(editor->joins().isMade());
+    EXPECT_FALSE(map->isVisible());
 }
 
 TEST_F(JoinMapTest, CopyAsCsvPutsTheRowsAsShownInTheCheckersForm) {
